@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The player's key-value preferences: 32-bit integers and UTF-8 texts under text keys, kept in
+// one SQLite file (prefs.db) in the data directory. Every set is committed before it returns.
+// Game code uses the static calls; the app opens the store once at start-up.
+class PlayerPrefs {
+public:
+    // Opens (or creates) the store in `dataDir`. A damaged file is moved aside and reported; a
+    // directory that cannot be created or written throws with a clear message.
+    static void Open(const std::filesystem::path& dataDir);
+    // Opens a store that lives only in memory (tests, tools).
+    static void OpenInMemory();
+    static void Close();
+    static bool IsOpen();
+
+    static bool HasKey(const std::string& key);
+    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+    static void SetInt(const std::string& key, int32_t value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+
+    struct Entry {
+        std::string key;
+        bool isInt;
+        int32_t intValue;
+        std::string textValue;
+    };
+    // Every stored value, ordered by key (automation and tools).
+    static std::vector<Entry> All();
+};
+
+}  // namespace engine
