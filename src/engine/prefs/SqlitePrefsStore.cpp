@@ -136,11 +136,6 @@ bool SqlitePrefsStore::TryOpen(std::string& reason) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             return std::string(p ? p : "");
         };
-        read("PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = text(s); });
-        if (mode != "wal") {
-            throw OpenFailure("the journal cannot be switched to WAL (mode " + mode + ")", SQLITE_IOERR);
-        }
-        Exec("PRAGMA synchronous = NORMAL");
         read("PRAGMA quick_check", [&](sqlite3_stmt* s) {
             if (check.empty()) {
                 check = text(s);
@@ -174,6 +169,12 @@ bool SqlitePrefsStore::TryOpen(std::string& reason) {
         prepare("DELETE FROM prefs WHERE key = ?1", &delete_);
         prepare("DELETE FROM prefs", &deleteAll_);
         prepare("SELECT key, int_value, text_value FROM prefs ORDER BY key", &all_);
+        // Only now is the file known to be ours (or new) and may be changed.
+        read("PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = text(s); });
+        if (mode != "wal") {
+            throw OpenFailure("the journal cannot be switched to WAL (mode " + mode + ")", SQLITE_IOERR);
+        }
+        Exec("PRAGMA synchronous = NORMAL");
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return true;
     } catch (const OpenFailure& failure) {
