@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -46,15 +45,6 @@ public:
     OpenFailure(const std::string& message, int code) : std::runtime_error(message), code(code) {}
     int code;
 };
-
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
 
 void BindKey(sqlite3_stmt* statement, const std::string& key) {
     sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -189,16 +179,7 @@ bool SqlitePrefsStore::TryOpen(std::string& reason) {
 }
 
 void SqlitePrefsStore::MoveAside(const std::string& reason) {
-    std::filesystem::path aside;
-    std::string stem = file_.string() + ".corrupt-" + TimeStamp();
-    for (int n = 1;; ++n) {
-        aside = n == 1 ? stem : stem + "-" + std::to_string(n);
-        std::error_code ignored;
-        if (!std::filesystem::exists(aside, ignored) &&
-            !std::filesystem::exists(aside.string() + "-wal", ignored)) {
-            break;
-        }
-    }
+    const std::filesystem::path aside = Files::AsideName(file_, "corrupt");
     std::error_code error;
     if (std::filesystem::exists(file_, error)) {
         std::filesystem::rename(file_, aside, error);
