@@ -47,7 +47,8 @@ public:
 };
 
 void BindKey(sqlite3_stmt* statement, const std::string& key) {
-    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    // The key outlives the statement's use (Use resets it before the caller's string can go).
+    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 // Statements are kept prepared for the life of the store; this puts one back for its next use.
