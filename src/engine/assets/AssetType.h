@@ -16,7 +16,8 @@ namespace engine {
 //       builds the asset from the file's bytes; throws std::runtime_error on a damaged file.
 // Loaded assets are shared and never released, so the same address yields the same object.
 template <class T>
-concept AssetType = requires(std::string_view ext, std::span<const std::byte> bytes, const std::string& address) {
+concept AssetType = requires(std::string_view ext, std::span<const std::byte> bytes,
+                             const std::string& address) {
     { T::kAssetTypeName } -> std::convertible_to<std::string_view>;
     { T::AcceptsExtension(ext) } -> std::same_as<bool>;
     { T::Decode(bytes, address) } -> std::same_as<std::shared_ptr<T>>;

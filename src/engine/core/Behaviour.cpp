@@ -81,7 +81,9 @@ void Behaviour::HandleActivated() {
     }
 }
 
-void Behaviour::HandleDeactivated() { LeaveLive(); }
+void Behaviour::HandleDeactivated() {
+    LeaveLive();
+}
 
 void Behaviour::HandleDestroying() {
     if (destroying_) {
@@ -100,11 +102,17 @@ void Behaviour::Invoke(const std::string& name, float delay, std::function<void(
     World::Current().AddInvoke(this, name, delay, std::move(call));
 }
 
-void Behaviour::CancelInvoke(const std::string& name) { World::Current().CancelInvokes(this, &name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+    World::Current().CancelInvokes(this, &name);
+}
 
-void Behaviour::CancelInvoke() { World::Current().CancelInvokes(this, nullptr); }
+void Behaviour::CancelInvoke() {
+    World::Current().CancelInvokes(this, nullptr);
+}
 
-bool Behaviour::IsInvoking(const std::string& name) const { return World::Current().IsInvoking(this, name); }
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return World::Current().IsInvoking(this, name);
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     auto handle = routine.Release();
@@ -123,8 +131,12 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return World::Current().AddRoutine(this, handle);
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { World::Current().StopRoutine(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    World::Current().StopRoutine(handle);
+}
 
-void Behaviour::StopAllRoutines() { World::Current().StopRoutines(this); }
+void Behaviour::StopAllRoutines() {
+    World::Current().StopRoutines(this);
+}
 
 }  // namespace engine

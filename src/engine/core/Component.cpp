@@ -7,9 +7,13 @@
 
 namespace engine {
 
-RectTransform& Component::transform() const { return owner_->transform(); }
+RectTransform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 void Component::DestroyNow() {
     if (dynamic_cast<RectTransform*>(this) != nullptr) {

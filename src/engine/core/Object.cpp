@@ -19,11 +19,17 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-Object::Object() : id_(TheRegistry().nextId++) { TheRegistry().live.emplace(id_, this); }
+Object::Object() : id_(TheRegistry().nextId++) {
+    TheRegistry().live.emplace(id_, this);
+}
 
-Object::~Object() { TheRegistry().live.erase(id_); }
+Object::~Object() {
+    TheRegistry().live.erase(id_);
+}
 
-bool Object::IsAlive(uint64_t id) { return id != 0 && TheRegistry().live.contains(id); }
+bool Object::IsAlive(uint64_t id) {
+    return id != 0 && TheRegistry().live.contains(id);
+}
 
 Object* Object::FindById(uint64_t id) {
     auto& live = TheRegistry().live;
@@ -31,7 +37,9 @@ Object* Object::FindById(uint64_t id) {
     return it == live.end() ? nullptr : it->second;
 }
 
-size_t Object::LiveCount() { return TheRegistry().live.size(); }
+size_t Object::LiveCount() {
+    return TheRegistry().live.size();
+}
 
 void Object::Destroy(Object* object) {
     if (object != nullptr) {

@@ -12,7 +12,9 @@ void RectTransform::SetSizeWithCurrentAnchors(glm::vec2 size) {
     sizeDelta_ = size - (anchorMax_ - anchorMin_) * parent.size();
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - sizeDelta_ * pivot_;
+}
 
 glm::vec2 RectTransform::offsetMax() const {
     return anchoredPosition_ + sizeDelta_ * (glm::vec2(1) - pivot_);
@@ -91,9 +93,13 @@ glm::mat4 RectTransform::LocalToWorldMatrix() const {
     return m;
 }
 
-glm::mat4 RectTransform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 RectTransform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
-glm::vec3 RectTransform::position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 RectTransform::position() const {
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 
 void RectTransform::SetPosition(glm::vec3 world) {
     GameObject* p = gameObject()->parent();

@@ -37,7 +37,10 @@ public:
     glm::vec2 sizeDelta() const { return sizeDelta_; }
     void SetAnchorMin(glm::vec2 v) { anchorMin_ = v; }
     void SetAnchorMax(glm::vec2 v) { anchorMax_ = v; }
-    void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
     void SetPivot(glm::vec2 v) { pivot_ = v; }
     void SetAnchoredPosition(glm::vec2 v) { anchoredPosition_ = v; }
     void SetSizeDelta(glm::vec2 v) { sizeDelta_ = v; }

@@ -24,8 +24,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target), id_(target != nullptr ? AsObject(target)->InstanceId() : 0) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return Object::IsAlive(id_) ? ptr_ : nullptr; }
     T* operator->() const { return Required(); }

@@ -4,12 +4,26 @@
 
 namespace engine {
 
-float Time::deltaTime() { return World::Current().deltaTime(); }
-float Time::unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
-float Time::timeScale() { return World::Current().timeScale(); }
-void Time::SetTimeScale(float scale) { World::Current().SetTimeScale(scale); }
-double Time::time() { return World::Current().time(); }
-double Time::unscaledTime() { return World::Current().unscaledTime(); }
-int64_t Time::frameCount() { return World::Current().frameCount(); }
+float Time::deltaTime() {
+    return World::Current().deltaTime();
+}
+float Time::unscaledDeltaTime() {
+    return World::Current().unscaledDeltaTime();
+}
+float Time::timeScale() {
+    return World::Current().timeScale();
+}
+void Time::SetTimeScale(float scale) {
+    World::Current().SetTimeScale(scale);
+}
+double Time::time() {
+    return World::Current().time();
+}
+double Time::unscaledTime() {
+    return World::Current().unscaledTime();
+}
+int64_t Time::frameCount() {
+    return World::Current().frameCount();
+}
 
 }  // namespace engine

@@ -19,7 +19,9 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 World::World()
-    : tweens_(std::make_unique<TweenManager>()), tasks_(std::make_unique<TaskScheduler>()), previous_(current) {
+    : tweens_(std::make_unique<TweenManager>()),
+      tasks_(std::make_unique<TaskScheduler>()),
+      previous_(current) {
     current = this;
 }
 
@@ -45,7 +47,9 @@ World& World::Current() {
     return *current;
 }
 
-bool World::HasCurrent() { return current != nullptr; }
+bool World::HasCurrent() {
+    return current != nullptr;
+}
 
 void World::Step(float unscaledDelta) {
     unscaledDeltaTime_ = unscaledDelta < 0 ? 0 : unscaledDelta;
@@ -117,7 +121,9 @@ void World::ClearScene() {
     }
 }
 
-void World::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
 
 void World::SetSceneLoader(std::function<bool(World&, const std::string&)> loader) {
     sceneLoader_ = std::move(loader);
@@ -153,7 +159,9 @@ int World::AddPhaseHook(FramePhase phase, PhaseHook hook) {
     return id;
 }
 
-void World::RemovePhaseHook(int id) { phaseHooks_.erase(id); }
+void World::RemovePhaseHook(int id) {
+    phaseHooks_.erase(id);
+}
 
 void World::RunPhaseHooks(FramePhase phase, float dt) {
     if (phaseHooks_.empty()) {
@@ -174,7 +182,9 @@ void World::RunPhaseHooks(FramePhase phase, float dt) {
     }
 }
 
-void World::QueueDestroy(Object* object) { pendingDestroy_.emplace_back(object); }
+void World::QueueDestroy(Object* object) {
+    pendingDestroy_.emplace_back(object);
+}
 
 void World::AdoptRoot(std::unique_ptr<GameObject> root, int index) {
     if (index < 0 || index > static_cast<int>(roots_.size())) {
@@ -208,7 +218,9 @@ void World::UnregisterBehaviour(Behaviour* b) {
     b->updateSlot_ = -1;
 }
 
-void World::QueueStart(Behaviour* b) { pendingStart_.emplace_back(b); }
+void World::QueueStart(Behaviour* b) {
+    pendingStart_.emplace_back(b);
+}
 
 void World::RunStarts() {
     // Starts may create behaviours that also start this frame.

@@ -42,7 +42,9 @@ glm::vec2 Random::InsideUnitCircle() {
     }
 }
 
-void Random::Seed(uint64_t seed) { generator_.seed(seed); }
+void Random::Seed(uint64_t seed) {
+    generator_.seed(seed);
+}
 
 Random& Random::Engine() {
     static Random engine(0x5EED);
