@@ -43,7 +43,7 @@ std::filesystem::path Home() {
     throw std::runtime_error("cannot find the home directory: HOME is not set and the user has none");
 }
 
-// The base directory spec ignores relative values, so a stray setting cannot scatter files
+// The XDG base directory rules ignore relative values, so a stray setting cannot scatter files
 // relative to wherever the game was started.
 std::filesystem::path XdgBase(const char* variable, const char* fallbackUnderHome) {
     const char* value = std::getenv(variable);
