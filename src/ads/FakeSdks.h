@@ -52,6 +52,11 @@ public:
     }
     void SetCustomerUserId(const std::string& id) override { customerUserId = id; }
     void Start() override { started = true; }
+    void ForgetListener(ConversionListener* l) override {
+        if (listener == l) {
+            listener = nullptr;
+        }
+    }
     std::map<std::string, std::string> ConversionDataToMap(const std::string&) override {
         return conversionMap;
     }
