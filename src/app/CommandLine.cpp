@@ -1,0 +1,173 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    // from_chars for floats is locale-independent, which is what a command line wants.
+    return ParseNumber(text, out) && std::isfinite(out);
+}
+
+bool ParseScreen(const std::string& text, std::pair<int, int>& out) {
+    auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    return ParseNumber(text.substr(0, x), out.first) && ParseNumber(text.substr(x + 1), out.second) &&
+           out.first > 0 && out.second > 0;
+}
+
+bool ParseSafeArea(const std::string& text, std::vector<float>& out) {
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        float v;
+        if (!ParseFloat(part, v)) {
+            return false;
+        }
+        out.push_back(v);
+    }
+    return out.size() == 4 && out[2] >= 0 && out[3] >= 0;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: stockroom [options]\n"
+           "  --headless             run without a display at a fixed step\n"
+           "  --dt SECONDS           the fixed step (default 1/60)\n"
+           "  --frames N             run N frames, then exit\n"
+           "  --seconds S            run S seconds of game time, then exit\n"
+           "  --seed N               seed of the engine's random generator\n"
+           "  --data-dir DIR         where the player's data lives\n"
+           "  --assets DIR           the packaged assets directory\n"
+           "  --screen WxH           screen size in pixels (e.g. 1080x1920)\n"
+           "  --safe-area X,Y,W,H    safe area in pixels\n"
+           "  --screenshot FILE      save a PNG of the last frame\n"
+           "  --automation           read JSON commands on standard input\n"
+           "  --board-preview LEVEL  show the board of a level\n"
+           "  --ad-fill F            test ad network fill rate, 0..1\n"
+           "  --ad-latency S         test ad network load time in seconds\n"
+           "  --ad-countdown S       test ad length in seconds\n"
+           "  --browser PATH         the browser used for the cash-out page\n"
+           "  --help                 this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    using Handler = std::function<bool(const std::string&)>;
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &o.headless}, {"--automation", &o.automation}, {"--help", &o.help}};
+    const std::map<std::string, Handler> valued = {
+        {"--dt", [&](const std::string& v) { return ParseFloat(v, o.dt) && o.dt > 0; }},
+        {"--frames",
+         [&](const std::string& v) {
+             int n;
+             return ParseNumber(v, n) && n >= 0 && (o.frames = n, true);
+         }},
+        {"--seconds",
+         [&](const std::string& v) {
+             float s;
+             return ParseFloat(v, s) && s >= 0 && (o.seconds = s, true);
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             unsigned long long s;
+             return ParseNumber(v, s) && (o.seed = s, true);
+         }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--assets",
+         [&](const std::string& v) {
+             o.assetsDir = v;
+             return !v.empty();
+         }},
+        {"--screen",
+         [&](const std::string& v) {
+             std::pair<int, int> s;
+             return ParseScreen(v, s) && (o.screen = s, true);
+         }},
+        {"--safe-area",
+         [&](const std::string& v) {
+             std::vector<float> a;
+             return ParseSafeArea(v, a) && (o.safeArea = a, true);
+         }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
+        {"--board-preview",
+         [&](const std::string& v) {
+             int n;
+             return ParseNumber(v, n) && (o.boardPreview = n, true);
+         }},
+        {"--ad-fill",
+         [&](const std::string& v) {
+             float f;
+             return ParseFloat(v, f) && f >= 0 && f <= 1 && (o.adFill = f, true);
+         }},
+        {"--ad-latency",
+         [&](const std::string& v) {
+             float f;
+             return ParseFloat(v, f) && f >= 0 && (o.adLatency = f, true);
+         }},
+        {"--ad-countdown",
+         [&](const std::string& v) {
+             float f;
+             return ParseFloat(v, f) && f >= 0 && (o.adCountdown = f, true);
+         }},
+        {"--browser",
+         [&](const std::string& v) {
+             o.browser = v;
+             return !v.empty();
+         }},
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (auto f = flags.find(name); f != flags.end() && !inlineValue) {
+            *f->second = true;
+            continue;
+        }
+        auto v = valued.find(name);
+        if (v == valued.end()) {
+            result.error = "unknown option '" + args[i] + "'";
+            return result;
+        }
+        if (!inlineValue && i + 1 >= args.size()) {
+            result.error = "option " + name + " needs a value";
+            return result;
+        }
+        std::string value = inlineValue ? *inlineValue : args[++i];
+        if (!v->second(value)) {
+            result.error = "bad value '" + value + "' for " + name;
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace app

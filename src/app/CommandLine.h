@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Everything the stockroom executable takes on its command line.
+struct Options {
+    bool headless = false;
+    bool automation = false;
+    float dt = 1.0f / 60.0f;
+    std::optional<int> frames;
+    std::optional<float> seconds;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    std::optional<std::pair<int, int>> screen;
+    std::optional<std::vector<float>> safeArea;  // x, y, w, h in pixels
+    std::string screenshot;
+    std::optional<int> boardPreview;
+    std::optional<float> adFill;
+    std::optional<float> adLatency;
+    std::optional<float> adCountdown;
+    std::string browser;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

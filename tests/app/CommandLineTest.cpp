@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryKindOfOption) {
+    auto r = ParseCommandLine({"--headless", "--frames", "60", "--screen", "1080x1920", "--safe-area",
+                               "0,88,1080,1832", "--seed=7", "--dt", "0.1", "--screenshot", "s.png",
+                               "--ad-fill", "0.5", "--data-dir", "/tmp/d", "--board-preview", "7"});
+    ASSERT_EQ(r.error, "");
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 60);
+    EXPECT_EQ(*o.screen, std::make_pair(1080, 1920));
+    EXPECT_EQ(*o.safeArea, (std::vector<float>{0, 88, 1080, 1832}));
+    EXPECT_EQ(*o.seed, 7u);
+    EXPECT_FLOAT_EQ(o.dt, 0.1f);
+    EXPECT_EQ(o.screenshot, "s.png");
+    EXPECT_FLOAT_EQ(*o.adFill, 0.5f);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(*o.boardPreview, 7);
+    EXPECT_FALSE(o.automation);
+}
+
+TEST(CommandLine, RefusesWhatItCannotRead) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},          {"--frames"},        {"--frames", "ten"},      {"--frames", "-1"},
+        {"--screen", "1080"}, {"--screen", "0x5"}, {"--safe-area", "1,2,3"}, {"--dt", "0"},
+        {"--ad-fill", "1.5"}, {"--headless=yes"},  {"--seconds", "nan"},     {"positional"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
+    }
+}
