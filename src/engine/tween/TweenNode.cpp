@@ -122,7 +122,7 @@ void TweenNode::GotoNow(double time, bool callbacks) {
     auto loop = static_cast<int64_t>(std::floor((p + kEpsilon) / duration_));
     double u = std::clamp((p - static_cast<double>(loop) * duration_) / duration_, 0.0, 1.0);
     RenderLoop(loop, u, callbacks);
-    if (callbacks && !killed_ && !TargetGone()) {
+    if (callbacks && onUpdate && !killed_ && !TargetGone()) {
         Call(onUpdate);
     }
 }

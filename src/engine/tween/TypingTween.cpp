@@ -12,7 +12,7 @@ TypingTween::TypingTween(Setter setter, std::string text, bool richText, double 
       shown_(static_cast<size_t>(-1)) {}
 
 void TypingTween::Render(int64_t loop, double u, bool) {
-    if (!setter_ || TargetGone()) {
+    if (!setter_) {
         return;
     }
     // Back and elastic curves overshoot; the text cannot.

@@ -30,7 +30,8 @@ public:
             return to;
         }
         if constexpr (std::is_same_v<T, glm::quat>) {
-            return glm::slerp(from, to, t);
+            // Overshooting curves extrapolate past the arc's end; keep it a pure rotation.
+            return glm::normalize(glm::slerp(from, to, t));
         } else {
             return from + (to - from) * t;
         }
@@ -43,8 +44,9 @@ protected:
         }
     }
 
+    // Goto has just made sure the target is alive.
     void Render(int64_t loop, double u, bool) override {
-        if (!setter_ || TargetGone()) {
+        if (!setter_) {
             return;
         }
         T value = Interpolate(start_, end_, Progress(loop, u));
