@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"
 
@@ -292,6 +293,32 @@ TEST_F(TweenTest, KillingOwnTweenFromItsUpdateCallback) {
     EXPECT_EQ(x, 1);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, CallbacksMayKillCompleteOrClearAnything) {
+    auto* go = GameObject::Create("go");
+    int replaced = 0;
+    // Completing a target's tweens whose completion starts a new one on that target.
+    Tweens::Scale(go->transform(), 2, 1).OnComplete([&] {
+        Tweens::Scale(go->transform(), 1, 1).OnComplete([&] { ++replaced; });
+    });
+    EXPECT_EQ(Tweens::Kill(&go->transform(), true), 1);
+    EXPECT_TRUE(Tweens::IsTweening(&go->transform()));
+
+    // A sequence completed from one of its own callbacks.
+    Sequence s = Tweens::NewSequence();
+    int last = 0;
+    s.AppendCallback([&] { s.Kill(true); }).AppendInterval(5).AppendCallback([&] { ++last; });
+    Frames(1);
+    EXPECT_EQ(last, 1);
+    EXPECT_FALSE(s.IsActive());
+
+    // Everything dropped from inside an update callback, including the running tween.
+    Linear(1, 1).OnUpdate([&] { world.tweens().Clear(); });
+    Linear(1, 1);
+    Frames(1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+    EXPECT_EQ(replaced, 0);
 }
 
 }  // namespace
