@@ -113,7 +113,8 @@ ordered_json AutomationDriver::Dispatch(const json& command) {
     const std::string cmd = RequiredString(command, "cmd");
     if (cmd == "step") {
         const json& frames = Required(command, "frames");
-        if (!frames.is_number_integer() || frames.get<long long>() < 0 || frames.get<long long>() > 1'000'000) {
+        if (!frames.is_number_integer() || frames.get<long long>() < 0 ||
+            frames.get<long long>() > 1'000'000) {
             throw CommandError("\"frames\" must be a whole number from 0 to 1000000");
         }
         host_.AdvanceFrames(frames.get<int>());

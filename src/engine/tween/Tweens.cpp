@@ -43,12 +43,7 @@ Tween OnTransform(RectTransform& transform, T end, float duration, Get get, Set 
                    end, duration, &transform);
 }
 
-// The order RectTransform::SetLocalEulerAngles applies: z, then x, then y.
-glm::quat FromEuler(glm::vec3 degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
+glm::quat FromEuler(glm::vec3 degrees) { return RectTransform::EulerToRotation(degrees); }
 
 }  // namespace
 
