@@ -19,7 +19,9 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 World::World()
-    : tweens_(std::make_unique<TweenManager>()), tasks_(std::make_unique<TaskScheduler>()), previous_(current) {
+    : tweens_(std::make_unique<TweenManager>()),
+      tasks_(std::make_unique<TaskScheduler>(*this)),
+      previous_(current) {
     current = this;
 }
 
