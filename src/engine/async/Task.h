@@ -78,6 +78,8 @@ private:
 // Runs after the coroutine body: hands the outcome to every awaiter, then lets go of the
 // coroutine's own reference. When that was the last one the frame is freed at once by flowing
 // off the final suspension point; otherwise it stays suspended as the state of its handles.
+// Awaiters are resumed by plain calls, so a chain of tasks that complete together nests one
+// call per link; the game's chains are a few links deep.
 struct FinalAwaiter {
     TaskStateBase* state;
     bool await_ready() const noexcept {
@@ -211,7 +213,8 @@ protected:
 // that is already complete goes on without suspending; a failure reaches every awaiter, and a
 // failure nobody awaited or read is written to the exception log once when the last handle
 // goes. Main thread only. What a task needs goes in as parameters: a lambda coroutine's
-// captures live in the lambda, which is usually gone before the task resumes.
+// captures live in the lambda, which is usually gone before the task resumes. A finished
+// task's frame is its shared state, so its parameters stay alive until its last handle goes.
 template <class T>
 class [[nodiscard]] Task : public detail::TaskHandle<T> {
     static_assert(!std::is_reference_v<T>, "a task result is a value");
