@@ -2,6 +2,18 @@
 
 namespace stockroom {
 
+engine::Ref<GameControl> GameControl::I;
+
+void GameControl::Awake() {
+    I = this;
+}
+
+void GameControl::OnDestroy() {
+    if (I.Get() == this) {
+        I = nullptr;
+    }
+}
+
 CardType GameControl::GetCardType(int num) {
     static constexpr CardType kByNumber[] = {
         CardType::Redull, CardType::Beer,   CardType::Coffee, CardType::Cola,  CardType::Dayao,

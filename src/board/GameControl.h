@@ -5,6 +5,7 @@
 
 #include "board/CardType.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/util/Random.h"
 
 namespace stockroom {
@@ -12,6 +13,12 @@ namespace stockroom {
 // The board controller.
 class GameControl : public engine::Behaviour {
 public:
+    // The live board controller, set when it wakes and cleared when it is destroyed.
+    static engine::Ref<GameControl> I;
+
+    void Awake() override;
+    void OnDestroy() override;
+
     // Generation numbers 1..23 to kinds; anything else is Nil.
     static CardType GetCardType(int num);
 
