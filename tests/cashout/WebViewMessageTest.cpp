@@ -108,6 +108,11 @@ TEST_F(CashOutTest, FirstLaunchAnswersWithTheDefaultsAndLogsBothDirections) {
     EXPECT_EQ(LastReplyText(),
               R"({"eventName":"receive_cash_out_info","amount":250,"channel":"paypal","account":"",)"
               R"("history":"[]"})");
+    // The exact script, so the Base64 form (standard alphabet, "=" padding) is pinned too.
+    EXPECT_EQ(
+        scripts[0],
+        "LumoCallWebView('eyJldmVudE5hbWUiOiJyZWNlaXZlX2Nhc2hfb3V0X2luZm8iLCJhbW91bnQiOjI1MCwiY2hhbm5lbCI6"
+        "InBheXBhbCIsImFjY291bnQiOiIiLCJoaXN0b3J5IjoiW10ifQ==');");
     ASSERT_GE(log.Lines().size(), 2u);
     EXPECT_EQ(log.Lines()[0].text, "WebView Call Lumo: " + ask);
     EXPECT_EQ(log.Lines()[1].text, "Lumo Call WebView: " + scripts[0]);
