@@ -76,6 +76,8 @@ public:
     // Shows the overlay and opens the page offering `amount` (whole dollars). Ignored while a page
     // is already open or opening.
     void OpenWebView(int32_t amount);
+    // Makes the view on a new scene object and loads the copied page once the view is ready and
+    // the copy has ended.
     engine::Routine InitWebView(int32_t amount);
     // Destroys the web view's scene object and hides the overlay.
     void CloseWebView();
@@ -86,12 +88,15 @@ public:
     void EvaluateForResult(const std::string& script, engine::WebView::ScriptCallback done);
     // The web view's message callback.
     void Cb(const std::string& msg);
-    // The web view's page-loaded callback.
+    // The web view's page-loaded callback: logs the load and has the page report its user agent,
+    // which the decoder notes and ignores.
     void Ld(const std::string& msg);
     // The host's listener of TxInfo::AmountChangeEvent. It does nothing: the page's exchanges are
     // recorded, never paid out of the game's balances.
     void AmountChange(int32_t amount);
 
+    // Copies dependResources from PageSource() to PageDirectory(), one file at a time; started when
+    // the host wakes. A file that cannot be copied is logged and the rest still are.
     engine::Routine CopyDependResources();
 
     // A page is open or opening.
