@@ -1,0 +1,36 @@
+#include "ads/AnalyticsControl.h"
+
+#include "ads/BuildSettings.h"
+#include "ads/Sdks.h"
+#include "board/GameControl.h"
+#include "engine/util/Log.h"
+#include "services/DataControl.h"
+
+namespace stockroom {
+
+void AnalyticsControl::Init() {
+    Sdks::Analytics().Init(settings::kAnalyticsAppKey, settings::kAnalyticsChannel);
+}
+
+void AnalyticsControl::Event(const std::string& eventId) {
+    Sdks::Analytics().Event(eventId);
+}
+
+void AnalyticsControl::Event(const std::string& eventId, const std::string& label) {
+    engine::Log::Info("UM Event eventId:" + eventId + " label:" + label);
+    Sdks::Analytics().Event(eventId, label);
+}
+
+void AnalyticsControl::Event(const std::string& eventId,
+                             const std::map<std::string, std::string>& attributes) {
+    Sdks::Analytics().Event(eventId, attributes);
+}
+
+void AnalyticsControl::WindowExhibit(const std::string& label) {
+    if (!GameControl::I) {
+        return;
+    }
+    Event("LEVEL_CARD", "LEVEL_" + std::to_string(DataControl::GetLevel() + 1) + label);
+}
+
+}  // namespace stockroom

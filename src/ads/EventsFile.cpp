@@ -1,0 +1,43 @@
+#include "ads/EventsFile.h"
+
+#include <chrono>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/util/Log.h"
+
+namespace stockroom {
+namespace {
+
+std::filesystem::path& ThePath() {
+    static std::filesystem::path path;
+    return path;
+}
+
+}  // namespace
+
+void EventsFile::SetPath(const std::filesystem::path& path) {
+    ThePath() = path;
+}
+
+const std::filesystem::path& EventsFile::Path() {
+    return ThePath();
+}
+
+void EventsFile::Append(const nlohmann::ordered_json& line) {
+    if (ThePath().empty()) {
+        return;
+    }
+    nlohmann::ordered_json stamped;
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    stamped["timeMs"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    stamped.update(line);
+    std::ofstream out(ThePath(), std::ios::app | std::ios::binary);
+    out << stamped.dump() << '\n';
+    if (!out) {
+        engine::Log::Error("cannot append to " + ThePath().string());
+    }
+}
+
+}  // namespace stockroom

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/prefs/PrefsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The on-disk store: one SQLite file, `prefs.db`, in the player's data directory.
+//
+// Table `prefs` (WITHOUT ROWID, PRAGMA user_version = 1):
+//   key        TEXT PRIMARY KEY NOT NULL  the key, UTF-8
+//   int_value  INTEGER                    set for integer values, within the 32-bit signed range
+//   text_value TEXT                       set for text values, UTF-8
+// Exactly one of int_value and text_value is non-NULL in every row (CHECK constraints).
+//
+// The journal is WAL with synchronous=NORMAL: each set is its own committed transaction before it
+// returns, so a value survives the process being killed; Save() checkpoints the journal into the
+// main file with a sync, which also makes it survive a power cut.
+class SqlitePrefsStore : public PrefsStore {
+public:
+    static constexpr const char* kFileName = "prefs.db";
+
+    // Creates `dataDir` when missing and throws std::runtime_error naming it when it cannot be
+    // created or written. A file that is not a readable store of ours is renamed aside with a time
+    // stamp (never overwritten), an error is logged and a fresh store starts.
+    explicit SqlitePrefsStore(const std::filesystem::path& dataDir);
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    bool HasKey(const std::string& key) override;
+    std::optional<int32_t> FindInt(const std::string& key) override;
+    std::optional<std::string> FindString(const std::string& key) override;
+    void SetInt(const std::string& key, int32_t value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    void Save() override;
+    std::vector<PlayerPrefs::Entry> All() override;
+
+    const std::filesystem::path& FilePath() const { return file_; }
+
+private:
+    struct Row {
+        bool found = false;
+        bool isInt = false;
+        int32_t intValue = 0;
+        std::string textValue;
+    };
+
+    // Opens the file and checks it is ours; false (with `reason`) when it is damaged or foreign.
+    bool TryOpen(std::string& reason);
+    void MoveAside(const std::string& reason);
+    void CloseHandles();
+    Row Read(const std::string& key);
+    void Exec(const char* sql);
+    [[noreturn]] void Fail(const std::string& what, int code);
+
+    std::filesystem::path dir_;
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* putInt_ = nullptr;
+    sqlite3_stmt* putText_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* all_ = nullptr;
+};
+
+}  // namespace engine

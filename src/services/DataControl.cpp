@@ -1,0 +1,211 @@
+#include "services/DataControl.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/util/Log.h"
+
+namespace stockroom {
+namespace {
+
+using engine::PlayerPrefs;
+using std::chrono::system_clock;
+
+DataControl::Clock& TheClock() {
+    static DataControl::Clock clock = [] { return system_clock::now(); };
+    return clock;
+}
+
+int32_t Get(const char* key, int32_t fallback = 0) {
+    return PlayerPrefs::GetInt(key, fallback);
+}
+
+// Adding setters store whatever sum results; the callers check balances before spending. The sum
+// wraps like the 32-bit integers it is stored as, rather than being undefined.
+void Add(const char* key, int32_t amount, int32_t fallback = 0) {
+    auto sum = static_cast<uint32_t>(Get(key, fallback)) + static_cast<uint32_t>(amount);
+    PlayerPrefs::SetInt(key, static_cast<int32_t>(sum));
+}
+
+void Flip(const char* key) {
+    PlayerPrefs::SetInt(key, Get(key) == 0 ? 1 : 0);
+}
+
+}  // namespace
+
+const std::array<int32_t, 20> DataControl::LevelReward = {3,  3,  3,   5,   10,  15,  15,  30,  45,  45,
+                                                          45, 90, 125, 125, 125, 250, 300, 300, 300, 500};
+const std::array<int32_t, 20> DataControl::EliminationTarget = {10,   40,   100,  180,  280,  400,  540,
+                                                                700,  880,  1080, 1300, 1540, 1800, 2080,
+                                                                2380, 2700, 3040, 3400, 3780, 4180};
+
+int32_t DataControl::GetCoinsNumber() {
+    return Get("Coins");
+}
+void DataControl::SetCoins(int32_t coins) {
+    Add("Coins", coins);
+}
+int32_t DataControl::GetGoldNumber() {
+    return Get("Money");
+}
+void DataControl::SetGold(int32_t money) {
+    Add("Money", money);
+}
+int32_t DataControl::GetLevel() {
+    return Get("Level");
+}
+void DataControl::SetLevel() {
+    Add("Level", 1);
+}
+int32_t DataControl::GetEliminationNumber() {
+    return Get("EliminationNumber");
+}
+void DataControl::SetEliminationNumber() {
+    Add("EliminationNumber", 1);
+}
+int32_t DataControl::GetTaskState(const std::string& taskName) {
+    return PlayerPrefs::GetInt(taskName, 0);
+}
+void DataControl::SetTaskState(const std::string& taskName) {
+    PlayerPrefs::SetInt(taskName, 1);
+}
+int32_t DataControl::GetRandomPropsNumber() {
+    return Get("RandomProps");
+}
+void DataControl::SetRandomPropsNumber(int32_t num) {
+    Add("RandomProps", num);
+}
+int32_t DataControl::GetWithdrawPropsNumber() {
+    return Get("WithdrawProps");
+}
+void DataControl::SetWithdrawPropsNumber(int32_t num) {
+    Add("WithdrawProps", num);
+}
+int32_t DataControl::GetSignin() {
+    return Get("Signin");
+}
+bool DataControl::GetIsGuide() {
+    return PlayerPrefs::HasKey("IsGuide");
+}
+int32_t DataControl::GetTxCardNumber() {
+    return Get("TxCardNumber");
+}
+void DataControl::SetTxCardNumber() {
+    Add("TxCardNumber", 1);
+}
+int32_t DataControl::GetSound() {
+    return Get("Sound");
+}
+void DataControl::SetSound() {
+    Flip("Sound");
+}
+int32_t DataControl::GetMusic() {
+    return Get("Music");
+}
+void DataControl::SetMusic() {
+    Flip("Music");
+}
+int32_t DataControl::GetCpExhibit() {
+    return Get("CpExhibit", 1);
+}
+void DataControl::SetCpExhibit() {
+    Add("CpExhibit", 1, 1);
+}
+int32_t DataControl::GetCpReceive() {
+    return Get("CpReceive", 1);
+}
+void DataControl::SetCpReceive() {
+    Add("CpReceive", 1, 1);
+}
+int32_t DataControl::GetCpCgReceive() {
+    return Get("CpCgReceive", 1);
+}
+void DataControl::SetCpCgReceive() {
+    Add("CpCgReceive", 1, 1);
+}
+int32_t DataControl::GetJbExhibit() {
+    return Get("JbExhibit", 1);
+}
+void DataControl::SetJbExhibit() {
+    Add("JbExhibit", 1, 1);
+}
+int32_t DataControl::GetJbReceive() {
+    return Get("JbReceive", 1);
+}
+void DataControl::SetJbReceive() {
+    Add("JbReceive", 1, 1);
+}
+int32_t DataControl::GetJbCgReceive() {
+    return Get("JbCgReceive", 1);
+}
+void DataControl::SetJbCgReceive() {
+    Add("JbCgReceive", 1, 1);
+}
+
+void DataControl::SetSignin() {
+    PlayerPrefs::SetString("IsSignin", FormatTime(TheClock()()));
+    PlayerPrefs::SetInt("Signin", GetSignin() + 1);
+    if (GetSignin() > 6) {
+        PlayerPrefs::SetInt("Signin", 0);
+    }
+}
+
+bool DataControl::GetIsSignin() {
+    if (!PlayerPrefs::HasKey("IsSignin")) {
+        return true;
+    }
+    std::string text = PlayerPrefs::GetString("IsSignin");
+    system_clock::time_point last;
+    if (!ParseTime(text, last)) {
+        // A sign-in time we cannot read must not lock the player out of the sign-in for good.
+        engine::Log::Warning("stored sign-in time '" + text + "' is unreadable; the sign-in is due");
+        return true;
+    }
+    auto span = TheClock()() - last;
+    auto days = std::chrono::duration_cast<std::chrono::hours>(span).count() / 24;  // toward zero
+    return days > 0;
+}
+
+void DataControl::SetClock(Clock clock) {
+    TheClock() = clock ? std::move(clock) : Clock([] { return system_clock::now(); });
+}
+
+std::string DataControl::FormatTime(system_clock::time_point t) {
+    std::time_t seconds = system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    long offset = local.tm_gmtoff / 60;
+    char sign = offset < 0 ? '-' : '+';
+    offset = offset < 0 ? -offset : offset;
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, sign,
+                  offset / 60, offset % 60);
+    return text;
+}
+
+bool DataControl::ParseTime(const std::string& text, system_clock::time_point& out) {
+    int year, month, day, hour, minute, second, offsetHours, offsetMinutes;
+    char sign;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                    &second, &sign, &offsetHours, &offsetMinutes, &consumed) != 9 ||
+        consumed != static_cast<int>(text.size()) || (sign != '+' && sign != '-') || month < 1 ||
+        month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
+        return false;
+    }
+    // Days from the civil date, so the result does not depend on the machine's time zone.
+    int y = year - (month <= 2 ? 1 : 0);
+    int era = (y >= 0 ? y : y - 399) / 400;
+    int yoe = y - era * 400;
+    int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    long long days = static_cast<long long>(era) * 146097 + doe - 719468;
+    long long offset = (offsetHours * 60LL + offsetMinutes) * 60 * (sign == '-' ? -1 : 1);
+    long long utc = days * 86400 + hour * 3600LL + minute * 60LL + second - offset;
+    out = system_clock::time_point(std::chrono::seconds(utc));
+    return true;
+}
+
+}  // namespace stockroom

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace stockroom {
+
+// Every persistent player value, by name. No state of its own: each getter reads the preferences
+// store and each setter writes it at once, so two readers never disagree.
+class DataControl {
+public:
+    static int32_t GetCoinsNumber();
+    static void SetCoins(int32_t coins);  // adds; a negative argument spends
+    static int32_t GetGoldNumber();
+    static void SetGold(int32_t money);
+    static int32_t GetLevel();  // levels passed; the level being played is GetLevel() + 1
+    static void SetLevel();
+    static int32_t GetEliminationNumber();
+    static void SetEliminationNumber();
+    static int32_t GetTaskState(const std::string& taskName);
+    static void SetTaskState(const std::string& taskName);
+    static int32_t GetRandomPropsNumber();
+    static void SetRandomPropsNumber(int32_t num);
+    static int32_t GetWithdrawPropsNumber();
+    static void SetWithdrawPropsNumber(int32_t num);
+    static int32_t GetSignin();
+    static void SetSignin();
+    static bool GetIsSignin();  // a sign-in is due
+    static bool GetIsGuide();   // the tutorial is over
+    static int32_t GetTxCardNumber();
+    static void SetTxCardNumber();
+    static int32_t GetSound();  // 0 = on
+    static void SetSound();
+    static int32_t GetMusic();  // 0 = on
+    static void SetMusic();
+    static int32_t GetCpExhibit();
+    static void SetCpExhibit();
+    static int32_t GetCpReceive();
+    static void SetCpReceive();
+    static int32_t GetCpCgReceive();
+    static void SetCpCgReceive();
+    static int32_t GetJbExhibit();
+    static void SetJbExhibit();
+    static int32_t GetJbReceive();
+    static void SetJbReceive();
+    static int32_t GetJbCgReceive();
+    static void SetJbCgReceive();
+
+    static const std::array<int32_t, 20> LevelReward;
+    static const std::array<int32_t, 20> EliminationTarget;
+
+    // The wall clock the sign-in reads; tests set their own.
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static void SetClock(Clock clock);
+
+    // The stored form of a sign-in time: ISO 8601 local time with its UTC offset, so it reads back
+    // whatever the locale. Exposed for tests.
+    static std::string FormatTime(std::chrono::system_clock::time_point t);
+    static bool ParseTime(const std::string& text, std::chrono::system_clock::time_point& out);
+};
+
+}  // namespace stockroom

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/util/Log.h"
+#include "services/DataControl.h"
+
+using engine::PlayerPrefs;
+using stockroom::DataControl;
+using namespace std::chrono;
+
+namespace {
+
+class DataControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::OpenInMemory();
+        DataControl::SetClock([this] { return now; });
+    }
+    void TearDown() override {
+        DataControl::SetClock(nullptr);
+        PlayerPrefs::Close();
+    }
+    system_clock::time_point now = system_clock::time_point(seconds(1'800'000'000));
+};
+
+TEST_F(DataControlTest, FreshInstallDefaults) {
+    struct Case {
+        const char* name;
+        int (*get)();
+        int expected;
+    };
+    const Case cases[] = {
+        {"Coins", DataControl::GetCoinsNumber, 0},
+        {"Money", DataControl::GetGoldNumber, 0},
+        {"Level", DataControl::GetLevel, 0},
+        {"Elimination", DataControl::GetEliminationNumber, 0},
+        {"RandomProps", DataControl::GetRandomPropsNumber, 0},
+        {"WithdrawProps", DataControl::GetWithdrawPropsNumber, 0},
+        {"Signin", DataControl::GetSignin, 0},
+        {"TxCard", DataControl::GetTxCardNumber, 0},
+        {"Sound", DataControl::GetSound, 0},
+        {"Music", DataControl::GetMusic, 0},
+        {"CpExhibit", DataControl::GetCpExhibit, 1},
+        {"CpReceive", DataControl::GetCpReceive, 1},
+        {"CpCgReceive", DataControl::GetCpCgReceive, 1},
+        {"JbExhibit", DataControl::GetJbExhibit, 1},
+        {"JbReceive", DataControl::GetJbReceive, 1},
+        {"JbCgReceive", DataControl::GetJbCgReceive, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.get(), c.expected) << c.name;
+    }
+    EXPECT_TRUE(DataControl::GetIsSignin());
+    EXPECT_FALSE(DataControl::GetIsGuide());
+    EXPECT_EQ(DataControl::GetTaskState("Passing 3 levels"), 0);
+    EXPECT_EQ(DataControl::LevelReward[19], 500);
+    EXPECT_EQ(DataControl::EliminationTarget[2], 100);
+}
+
+TEST_F(DataControlTest, SettersWriteThroughAtOnce) {
+    PlayerPrefs::SetInt("Coins", 30);
+    DataControl::SetCoins(-100);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), -70);  // not clamped: callers check before spending
+    DataControl::SetGold(12);
+    DataControl::SetLevel();
+    DataControl::SetCpExhibit();
+    DataControl::SetRandomPropsNumber(2);
+    DataControl::SetWithdrawPropsNumber(-1);
+    DataControl::SetTaskState("Matching 10 times");
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 12);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("CpExhibit"), 2);  // counts on from its default of 1
+    EXPECT_EQ(PlayerPrefs::GetInt("RandomProps"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("WithdrawProps"), -1);
+    EXPECT_EQ(DataControl::GetTaskState("Matching 10 times"), 1);
+}
+
+TEST_F(DataControlTest, SoundAndMusicFlipAndGuideIsPresence) {
+    DataControl::SetSound();
+    DataControl::SetSound();
+    EXPECT_EQ(DataControl::GetSound(), 0);
+    PlayerPrefs::SetInt("Sound", 5);
+    DataControl::SetSound();
+    EXPECT_EQ(DataControl::GetSound(), 0);
+    DataControl::SetMusic();
+    EXPECT_EQ(DataControl::GetMusic(), 1);
+    PlayerPrefs::SetInt("IsGuide", 0);
+    EXPECT_TRUE(DataControl::GetIsGuide());
+}
+
+TEST_F(DataControlTest, SigninCycleAndDueTime) {
+    for (int i = 0; i < 6; ++i) {
+        DataControl::SetSignin();
+    }
+    EXPECT_EQ(DataControl::GetSignin(), 6);
+    DataControl::SetSignin();
+    EXPECT_EQ(DataControl::GetSignin(), 0);
+
+    struct Case {
+        const char* name;
+        system_clock::duration later;
+        bool due;
+    };
+    for (const Case& c :
+         {Case{"23h59m", hours(23) + minutes(59), false}, Case{"24h", hours(24), true},
+          Case{"clock set back", -hours(30), false}, Case{"same moment", seconds(0), false}}) {
+        auto signedAt = now;
+        DataControl::SetSignin();
+        now = signedAt + c.later;
+        EXPECT_EQ(DataControl::GetIsSignin(), c.due) << c.name;
+        now = signedAt;
+    }
+}
+
+TEST_F(DataControlTest, StoredSigninTimeReadsBackAndBadTextMakesItDue) {
+    auto t = system_clock::time_point(seconds(1'766'400'000));
+    system_clock::time_point back;
+    ASSERT_TRUE(DataControl::ParseTime(DataControl::FormatTime(t), back));
+    EXPECT_EQ(back, t);
+    ASSERT_TRUE(DataControl::ParseTime("2026-01-02T03:04:05+05:30", back));
+    EXPECT_EQ(back, system_clock::time_point(seconds(1767303245)));
+    for (const char* bad : {"", "12/22/2026 11:00 PM", "2026-13-01T00:00:00+00:00", "2026-01-01T00:00:00"}) {
+        EXPECT_FALSE(DataControl::ParseTime(bad, back)) << bad;
+    }
+    engine::CapturingLogSink log;
+    PlayerPrefs::SetString("IsSignin", "22.12.2026 23:00");
+    EXPECT_TRUE(DataControl::GetIsSignin());
+    EXPECT_TRUE(log.Contains("unreadable"));
+}
+
+}  // namespace
