@@ -1,0 +1,101 @@
+"""Contact sheets for looking at the art; written under build/art-preview/, never committed."""
+
+import os
+
+from PIL import Image, ImageDraw, ImageFont
+
+from .common import ASSETS, ROOT
+from .text import BODY, FONT_DIR
+
+PREVIEW_DIR = os.path.join(ROOT, "build", "art-preview")
+
+
+def _font(size):
+    return ImageFont.truetype(os.path.join(FONT_DIR, BODY), size)
+
+
+def _checker(w, h, a=(236, 230, 222), b=(250, 246, 240), cell=16):
+    img = Image.new("RGBA", (w, h), a + (255,))
+    d = ImageDraw.Draw(img)
+    for y in range(0, h, cell):
+        for x in range(0, w, cell):
+            if (x // cell + y // cell) % 2:
+                d.rectangle([x, y, x + cell - 1, y + cell - 1], fill=b + (255,))
+    return img
+
+
+def goods_sheet(names):
+    """All goods at full size on a light and a dark ground, plus a row at display size (144 px)."""
+    cols = 7
+    cell = 180
+    rows = (len(names) + cols - 1) // cols
+    w = cols * cell
+    h = rows * (cell + 20) * 2 + 40
+    sheet = Image.new("RGBA", (w, h), (255, 255, 255, 255))
+    d = ImageDraw.Draw(sheet)
+    font = _font(14)
+    for band, bg in enumerate(((250, 244, 232), (70, 50, 90))):
+        for i, (num, name) in enumerate(names):
+            x = (i % cols) * cell
+            y = band * rows * (cell + 20) + (i // cols) * (cell + 20)
+            d.rectangle([x, y, x + cell - 1, y + cell + 19], fill=bg + (255,))
+            img = Image.open(os.path.join(ASSETS, f"Games101/tb_{num}.png"))
+            sheet.alpha_composite(img, (x + 10, y + 4))
+            fg = (40, 30, 50) if band == 0 else (240, 240, 240)
+            d.text((x + 6, y + cell - 8), f"{num} {name}"[:26], fill=fg, font=font)
+    out = os.path.join(PREVIEW_DIR, "goods.png")
+    os.makedirs(PREVIEW_DIR, exist_ok=True)
+    sheet.save(out)
+    return out
+
+
+def shelf_mock(nums, display=100, scale=1.44):
+    """Goods as the board shows them: 100 units tall on shelves of a 1080 px wide phone."""
+    px = int(display * scale)
+    col = int(120.5 * scale)
+    w = 1080
+    per_row = 6
+    rows = (len(nums) + per_row - 1) // per_row
+    h = rows * (px + 40) + 40
+    sheet = Image.new("RGBA", (w, h), (255, 225, 180, 255))
+    d = ImageDraw.Draw(sheet)
+    for i, num in enumerate(nums):
+        x = 30 + (i % per_row) * col
+        y = 20 + (i // per_row) * (px + 40)
+        img = Image.open(os.path.join(ASSETS, f"Games101/tb_{num}.png")).resize((px, px), Image.LANCZOS)
+        d.rectangle([x - 8, y + px - 14, x + col - 12, y + px + 6], fill=(176, 112, 64, 255))
+        sheet.alpha_composite(img, (x, y))
+    out = os.path.join(PREVIEW_DIR, "goods_on_shelf.png")
+    sheet.save(out)
+    return out
+
+
+def sprite_sheet(items, name, max_w=1400, bg=(120, 96, 140)):
+    """Every sprite of a registry list laid out on a tinted checker, scaled down when large."""
+    font = _font(13)
+    placed = []
+    x = y = 10
+    row_h = 0
+    for rel, size, border, note in items:
+        img = Image.open(os.path.join(ASSETS, rel))
+        sc = min(1.0, 320 / max(img.size))
+        tw, th = max(1, int(img.size[0] * sc)), max(1, int(img.size[1] * sc))
+        if x + tw + 10 > max_w:
+            x = 10
+            y += row_h + 30
+            row_h = 0
+        placed.append((img, sc, (x, y), rel))
+        x += max(tw, 120) + 14
+        row_h = max(row_h, th)
+    h = y + row_h + 40
+    sheet = _checker(max_w, h)
+    d = ImageDraw.Draw(sheet)
+    for img, sc, (x, y), rel in placed:
+        im = img if sc == 1.0 else img.resize((int(img.size[0] * sc), int(img.size[1] * sc)), Image.LANCZOS)
+        d.rectangle([x - 2, y - 2, x + im.size[0] + 1, y + im.size[1] + 1], fill=bg + (255,))
+        sheet.alpha_composite(im, (x, y))
+        d.text((x, y + im.size[1] + 3), os.path.basename(rel), fill=(40, 30, 50), font=font)
+    out = os.path.join(PREVIEW_DIR, name)
+    os.makedirs(PREVIEW_DIR, exist_ok=True)
+    sheet.save(out)
+    return out
