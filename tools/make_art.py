@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import fonts, goods, preview  # noqa: E402
+from art import board, fonts, goods, preview  # noqa: E402
 from art.common import Registry  # noqa: E402
 
 
@@ -31,6 +31,11 @@ def main():
             names = [(n, v[0]) for n, v in goods.GOODS.items()]
             print(preview.goods_sheet(names))
             print(preview.shelf_mock([n for n in goods.GOODS]))
+    if "board" in what:
+        board.make(reg)
+        if args.preview:
+            print(preview.sprite_sheet([i for i in reg.items if "tb_" not in i[0]], "board.png"))
+            print(preview.board_mock([4, 8, 12, 19, 6, 13, 20, 2, 9, 11, 14, 3, 10, 7, 5, 16, 15, 17]))
     return 0
 
 

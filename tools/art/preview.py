@@ -99,3 +99,60 @@ def sprite_sheet(items, name, max_w=1400, bg=(120, 96, 140)):
     os.makedirs(PREVIEW_DIR, exist_ok=True)
     sheet.save(out)
     return out
+
+
+def nine_slice(img, border, size):
+    """Stretch a sprite the way a sliced image does: corners kept, edges and middle stretched."""
+    l, t, r, b = border
+    w, h = img.size
+    tw, th = size
+    out = Image.new("RGBA", size, (0, 0, 0, 0))
+    xs = [(0, l, 0, l), (l, w - r, l, tw - r), (w - r, w, tw - r, tw)]
+    ys = [(0, t, 0, t), (t, h - b, t, th - b), (h - b, h, th - b, th)]
+    for sx0, sx1, dx0, dx1 in xs:
+        for sy0, sy1, dy0, dy1 in ys:
+            if sx1 <= sx0 or sy1 <= sy0 or dx1 <= dx0 or dy1 <= dy0:
+                continue
+            part = img.crop((sx0, sy0, sx1, sy1)).resize((dx1 - dx0, dy1 - dy0), Image.BILINEAR)
+            out.alpha_composite(part, (dx0, dy0))
+    return out
+
+
+def board_mock(nums):
+    """A piece of the game screen: background, frame, shelves of 2 to 5 columns, slot bar."""
+    sc = 1.44
+    W, H = 1080, 1500
+    bg = Image.open(os.path.join(ASSETS, "Games101/game_bg.png")).crop((0, 400, W, 400 + H))
+    sheet = bg.copy()
+    frame = Image.open(os.path.join(ASSETS, "Games101/board_frame.png"))
+    sheet.alpha_composite(nine_slice(frame, (48, 48, 48, 48), (1040, 960)), (20, 20))
+    plank = Image.open(os.path.join(ASSETS, "Games101/shelf.png"))
+    back = Image.open(os.path.join(ASSETS, "Games101/shelf_back.png"))
+    col = 120.5 * sc
+    row_h = int(133.6 * sc)
+    layout = [[(0, 2), (2, 4)], [(0, 3), (3, 3)], [(1, 5)], [(0, 2), (4, 2)], [(0, 6)]]
+    k = 0
+    for ri, shelves in enumerate(layout):
+        y = 60 + ri * (row_h - 20)
+        for c0, cc in shelves:
+            x = int(60 + c0 * col)
+            w = int(cc * col)
+            sheet.alpha_composite(nine_slice(back, (24, 24, 24, 24), (w, row_h - 24)), (x, y))
+            for i in range(cc):
+                num = nums[k % len(nums)]
+                k += 1
+                g = Image.open(os.path.join(ASSETS, f"Games101/tb_{num}.png")).resize((144, 144), Image.LANCZOS)
+                gx = int(x + w / (2 * cc + 2) * (2 * i + 2) - 72)
+                sheet.alpha_composite(g, (gx, y + row_h - 144 - int(11 * sc) - 6))
+            sheet.alpha_composite(nine_slice(plank, (24, 24, 24, 24), (w, int(30 * sc))), (x, y + row_h - int(30 * sc) + 4))
+    bar = Image.open(os.path.join(ASSETS, "Games101/slot_bar.png"))
+    sheet.alpha_composite(nine_slice(bar, (60, 60, 60, 60), (1040, 220)), (20, H - 250))
+    cell = Image.open(os.path.join(ASSETS, "Games101/slot_cell.png")).resize((122, 122), Image.LANCZOS)
+    for i in range(7):
+        sheet.alpha_composite(cell, (52 + i * 128, H - 226))
+    for i, num in enumerate((8, 8, 4)):
+        g = Image.open(os.path.join(ASSETS, f"Games101/tb_{num}.png")).resize((118, 118), Image.LANCZOS)
+        sheet.alpha_composite(g, (54 + i * 128, H - 224))
+    out = os.path.join(PREVIEW_DIR, "board_mock.png")
+    sheet.save(out)
+    return out
