@@ -4,7 +4,6 @@ import math
 
 from . import svg as S
 from . import uikit as U
-from .common import out_path
 from .svg import OUTLINE, darker, lighter, p
 
 WOOD_TOP = "#f7c27a"
@@ -31,7 +30,7 @@ def shelf_plank():
     ]
     s.group(inner, clip=s.clip(whole))
     s.path(whole, stroke=OUTLINE, sw=sw)
-    return s, (24, 24, 24, 24)
+    return s, (24, 27, 24, 17)
 
 
 def shelf_back():
@@ -48,7 +47,7 @@ def shelf_back():
         clip=s.clip(d),
     )
     s.path(d, stroke=darker("#e3b47e", 0.25), sw=3)
-    return s, (24, 24, 24, 24)
+    return s, (24, 30, 24, 24)
 
 
 def cabinet():
@@ -173,21 +172,14 @@ def sparkle():
     return s
 
 
-def make(registry):
-    items = [
-        ("Games101/shelf.png", shelf_plank, "shelf plank; top face is the upper half, goods stand on it"),
-        ("Games101/shelf_back.png", shelf_back, "back wall of a shelf bay, behind the goods"),
-        ("Games101/board_frame.png", cabinet, "frame behind all rows of the board"),
-        ("Games101/slot_bar.png", slot_bar, "tray behind the slots"),
-        ("Games101/slot_cell.png", slot_cell, "one slot"),
-        ("Games101/slot_extra.png", slot_extra, "the eighth slot before it is unlocked"),
-        ("Games101/game_bg.png", game_background, "full-screen game background (portrait)"),
-        ("Games101/burst.png", burst, "triple burst flash"),
-        ("Games101/sparkle.png", sparkle, "four-point sparkle"),
-    ]
-    for rel, fn, note in items:
-        res = fn()
-        doc, border = res if isinstance(res, tuple) else (res, None)
-        S.render(doc, out_path(rel))
-        registry.add(rel, (doc.w, doc.h), border, note)
-    print(f"board: wrote {len(items)} sprites")
+ITEMS = [
+    ("Games101/shelf.png", shelf_plank, "shelf plank; the top face is the upper half, goods stand on it"),
+    ("Games101/shelf_back.png", shelf_back, "back wall of a shelf bay, behind the goods"),
+    ("Games101/board_frame.png", cabinet, "frame behind all rows of the board"),
+    ("Games101/slot_bar.png", slot_bar, "tray behind the slots"),
+    ("Games101/slot_cell.png", slot_cell, "one slot"),
+    ("Games101/slot_extra.png", slot_extra, "the eighth slot before it is unlocked (lock marker goes on top)"),
+    ("Games101/game_bg.png", game_background, "full-screen game background, portrait 1080 x 2340"),
+    ("Games101/burst.png", burst, "triple burst flash; scale up and fade out"),
+    ("Games101/sparkle.png", sparkle, "four-point sparkle"),
+]

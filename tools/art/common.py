@@ -1,4 +1,4 @@
-"""Shared drawing pieces: the light that every picture uses and the asset registry."""
+"""Shared pieces: the light every picture uses, where assets go, and how builders are run."""
 
 import os
 
@@ -27,14 +27,10 @@ def cyl_shades(x0, x1, y0, y1, colour, band=0.28, hl=True, hl_pos=0.2, hl_w=0.12
     return out
 
 
-class Registry:
-    """Remembers every sprite written so the manifest lists exactly what exists."""
-
-    def __init__(self):
-        self.items = []
-
-    def add(self, rel_path, size, border=None, note=""):
-        self.items.append((rel_path, size, border, note))
+def build(fn):
+    """Runs a sprite builder; builders return a document, or a document and its slicing border."""
+    res = fn()
+    return res if isinstance(res, tuple) else (res, None)
 
 
 def out_path(rel):

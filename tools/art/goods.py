@@ -8,9 +8,9 @@ Every kind has its own silhouette and main colour so a triple can be spotted at 
 import math
 
 from . import svg as S
-from .common import HIGHLIGHT, HIGHLIGHT_OPACITY, cyl_shades, out_path
+from .common import HIGHLIGHT, HIGHLIGHT_OPACITY, cyl_shades
 from .svg import OUTLINE, darker, lighter, p
-from .text import BODY, DISPLAY, text_path
+from .text import DISPLAY, text_path
 
 SIZE = 160
 FLOOR = 150
@@ -647,33 +647,28 @@ def popcorn():
 
 
 GOODS = {
-    1: ("ketchup bottle", ketchup),
-    2: ("energy drink can", energy_can),
-    3: ("lemon-lime soda bottle", lemon_soda),
-    4: ("cola can", cola_can),
-    5: ("beer bottle", beer_bottle),
-    6: ("orange juice box", juice_box),
-    7: ("tea box", tea_box),
-    8: ("coffee cup", coffee_cup),
-    9: ("grape soda bottle", grape_soda),
-    10: ("strawberry milkshake", milkshake),
-    11: ("milk carton", milk_carton),
-    12: ("cereal box", cereal_box),
-    13: ("chips bag", chips_bag),
-    14: ("water bottle", water_bottle),
-    15: ("yogurt tub", yogurt),
-    16: ("chocolate bar", chocolate),
-    17: ("honey jar", honey_jar),
-    18: ("cheese wedge", cheese),
-    19: ("stack of dollar bills (cash goods)", cash_stack),
-    20: ("gift card (gift-card goods)", gift_card),
-    21: ("popcorn bucket", popcorn),
+    1: ("ketchup bottle (`Nil`, never dealt)", ketchup),
+    2: ("energy drink can (`Redull`)", energy_can),
+    3: ("lemon-lime soda bottle (`Sprite`)", lemon_soda),
+    4: ("cola can (`Cola`)", cola_can),
+    5: ("beer bottle (`Beer`)", beer_bottle),
+    6: ("orange juice box (`Juice`)", juice_box),
+    7: ("tea box (`Tea`)", tea_box),
+    8: ("coffee cup (`Coffee`, the tutorial goods)", coffee_cup),
+    9: ("grape soda bottle (`Dayao`)", grape_soda),
+    10: ("strawberry milkshake (`Fanta`)", milkshake),
+    11: ("milk carton (`card`)", milk_carton),
+    12: ("cereal box (`card2`)", cereal_box),
+    13: ("chips bag (`card3`)", chips_bag),
+    14: ("water bottle (`card4`)", water_bottle),
+    15: ("yogurt tub (`card5`)", yogurt),
+    16: ("chocolate bar (`card6`)", chocolate),
+    17: ("honey jar (`card7`)", honey_jar),
+    18: ("cheese wedge (`card8`, never dealt)", cheese),
+    19: ("stack of dollar bills (`card9`, cash goods)", cash_stack),
+    20: ("gift card with a bow (`card10`, gift-card goods)", gift_card),
+    21: ("popcorn bucket (`card11`, never dealt)", popcorn),
 }
 
 
-def make(registry):
-    for num, (name, fn) in GOODS.items():
-        rel = f"Games101/tb_{num}.png"
-        S.render(fn(), out_path(rel))
-        registry.add(rel, (SIZE, SIZE), None, name)
-    print(f"goods: wrote {len(GOODS)} pictures")
+ITEMS = [(f"Games101/tb_{num}.png", fn, name) for num, (name, fn) in GOODS.items()]

@@ -42,7 +42,7 @@ def goods_sheet(names):
             img = Image.open(os.path.join(ASSETS, f"Games101/tb_{num}.png"))
             sheet.alpha_composite(img, (x + 10, y + 4))
             fg = (40, 30, 50) if band == 0 else (240, 240, 240)
-            d.text((x + 6, y + cell - 8), f"{num} {name}"[:26], fill=fg, font=font)
+            d.text((x + 6, y + cell - 8), f"{num} {name.split(' (')[0]}"[:26], fill=fg, font=font)
     out = os.path.join(PREVIEW_DIR, "goods.png")
     os.makedirs(PREVIEW_DIR, exist_ok=True)
     sheet.save(out)
@@ -71,7 +71,7 @@ def shelf_mock(nums, display=100, scale=1.44):
 
 
 def sprite_sheet(items, name, max_w=1400, bg=(120, 96, 140)):
-    """Every sprite of a registry list laid out on a tinted checker, scaled down when large."""
+    """Every sprite of a listing laid out on a tinted checker, scaled down when large."""
     font = _font(13)
     placed = []
     x = y = 10
@@ -154,5 +154,43 @@ def board_mock(nums):
         g = Image.open(os.path.join(ASSETS, f"Games101/tb_{num}.png")).resize((118, 118), Image.LANCZOS)
         sheet.alpha_composite(g, (54 + i * 128, H - 224))
     out = os.path.join(PREVIEW_DIR, "board_mock.png")
+    sheet.save(out)
+    return out
+
+
+def window_mock(borders):
+    """A reward window and a few stretched sprites, to check the slicing borders by eye."""
+    W, H = 1080, 1500
+    sheet = Image.open(os.path.join(ASSETS, "Games101/game_bg.png")).crop((0, 0, W, H)).convert("RGBA")
+    shade = Image.new("RGBA", (W, H), (20, 8, 30, 150))
+    sheet.alpha_composite(shade)
+
+    def put(name, size, pos):
+        img = Image.open(os.path.join(ASSETS, name))
+        if size and borders.get(name):
+            img = nine_slice(img, borders[name], size)
+        elif size:
+            img = img.resize(size, Image.LANCZOS)
+        sheet.alpha_composite(img, pos)
+
+    put("ui/panel.png", (820, 860), (130, 200))
+    put("ui/ribbon.png", (700, 140), (190, 150))
+    put("ui/panel_inner.png", (640, 360), (220, 340))
+    put("ui/giftcard.png", (256, 256), (412, 390))
+    put("ui/btn_green.png", (460, 130), (310, 760))
+    put("ui/ad_badge.png", None, (350, 795))
+    put("ui/btn_close.png", None, (880, 170))
+    put("ui/btn_orange.png", (300, 110), (150, 1100))
+    put("ui/btn_blue.png", (420, 110), (500, 1100))
+    put("ui/toast.png", (600, 100), (240, 1260))
+    put("ui/progress_frame.png", (700, 56), (190, 1390))
+    fill = Image.open(os.path.join(ASSETS, "ui/progress_fill.png"))
+    sheet.alpha_composite(nine_slice(fill, borders["ui/progress_fill.png"], (420, 40)), (198, 1398))
+    d = ImageDraw.Draw(sheet)
+    big = ImageFont.truetype(os.path.join(FONT_DIR, "CherryBomb-Regular.otf"), 56)
+    d.text((540, 210), "REWARD", font=big, fill=(255, 255, 255, 255), anchor="mm", stroke_width=5, stroke_fill=(59, 35, 53))
+    d.text((560, 820), "x2", font=big, fill=(255, 255, 255, 255), anchor="mm", stroke_width=5, stroke_fill=(59, 35, 53))
+    d.text((540, 1310), "Cannot be undone", font=_font(40), fill=(255, 255, 255, 255), anchor="mm")
+    out = os.path.join(PREVIEW_DIR, "window_mock.png")
     sheet.save(out)
     return out

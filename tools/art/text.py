@@ -64,3 +64,18 @@ def cap_height(size, font=DISPLAY):
     os2 = tt["OS/2"]
     ch = getattr(os2, "sCapHeight", 0) or int(upm * 0.7)
     return ch * size / upm
+
+
+def glyph_runs(txt, size, font=DISPLAY, spacing=0.0):
+    """Each character as (path data drawn from x = 0 on baseline 0, advance width)."""
+    tt, gs, cmap, upm = _font(font)
+    scale = size / upm
+    runs = []
+    for ch in txt:
+        g = cmap.get(ord(ch))
+        if g is None:
+            raise ValueError(f"{font} has no glyph for {ch!r}")
+        pen = SVGPathPen(gs, ntos=lambda v: "%.2f" % v)
+        gs[g].draw(TransformPen(pen, (scale, 0, 0, -scale, 0, 0)))
+        runs.append((pen.getCommands(), gs[g].width * scale + spacing))
+    return runs
