@@ -152,9 +152,9 @@ def beer_bottle():
     s.shape(body, brown, shades)
     s.path(S.rrect(69, 30, 22, 18, 4), "#fff1cc", stroke=OUTLINE, sw=3)
     s.path(S.rrect(72, 36, 16, 6, 3), "#e23b3b")
-    # hop leaves on the label
-    s.path(S.ellipse(80, 111, 10, 13), "#7cc242", stroke=OUTLINE, sw=2.5)
-    s.path("M74,106 Q80,110 86,106 M74,114 Q80,118 86,114", stroke="#4e8f24", sw=2)
+    s.path(S.rrect(49, 120, 62, 6, 0), "#e23b3b")
+    for e in _label_text("BEER", 19, 80, 116, "#8a3f12", None):
+        s.add(e)
     cap = S.rounded_poly([(66, 7), (94, 7), (96, 17), (64, 17)], 2)
     s.shape(cap, "#f4c13b", [p(S.rrect(84, 0, 20, 30, 0), darker("#f4c13b", 0.2))], sw=3.5)
     return s
