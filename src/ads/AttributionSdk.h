@@ -23,6 +23,8 @@ public:
                          ConversionListener* listener) = 0;
     virtual void SetCustomerUserId(const std::string& id) = 0;
     virtual void Start() = 0;
+    // The listener is going away; no report may reach it afterwards.
+    virtual void ForgetListener(ConversionListener* listener) = 0;
     virtual std::map<std::string, std::string> ConversionDataToMap(const std::string& report) = 0;
     virtual std::string GetAttributionUserId() = 0;
     virtual void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) = 0;

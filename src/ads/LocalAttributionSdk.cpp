@@ -35,8 +35,16 @@ void LocalAttributionSdk::Start() {
     pendingHook_ = world.AddPhaseHook(engine::FramePhase::Timers, [this](float) {
         engine::World::Current().RemovePhaseHook(pendingHook_);
         pendingHook_ = 0;
-        listener_->onConversionDataSuccess(OrganicReport());
+        if (listener_ != nullptr) {
+            listener_->onConversionDataSuccess(OrganicReport());
+        }
     });
+}
+
+void LocalAttributionSdk::ForgetListener(ConversionListener* listener) {
+    if (listener_ == listener) {
+        listener_ = nullptr;
+    }
 }
 
 std::string LocalAttributionSdk::OrganicReport() {

@@ -13,6 +13,7 @@ public:
                  ConversionListener* listener) override;
     void SetCustomerUserId(const std::string& id) override;
     void Start() override;
+    void ForgetListener(ConversionListener* listener) override;
     std::map<std::string, std::string> ConversionDataToMap(const std::string& report) override;
     std::string GetAttributionUserId() override;
     void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) override;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -165,6 +166,23 @@ bool Files::CreateOnce(const std::filesystem::path& path, std::string_view text)
     }
     SyncDirectory(path);
     return true;
+}
+
+std::filesystem::path Files::AsideName(const std::filesystem::path& path, const std::string& tag) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = path.string() + "." + tag + "-" + stamp;
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = n == 1 ? stem : stem + "-" + std::to_string(n);
+        std::error_code ignored;
+        if (!std::filesystem::exists(candidate, ignored) &&
+            !std::filesystem::exists(candidate.string() + "-wal", ignored)) {
+            return candidate;
+        }
+    }
 }
 
 void Files::EnsureWritableDirectory(const std::filesystem::path& dir) {

@@ -35,6 +35,11 @@ public:
     // process doing the same; false when the file already existed (it is left as it was).
     static bool CreateOnce(const std::filesystem::path& path, std::string_view text);
 
+    // A name next to `path` that nothing uses yet, for keeping a damaged file aside rather than
+    // overwriting it: "<path>.<tag>-YYYYMMDD-HHMMSS", with "-2", "-3"... added when taken. A name
+    // counts as taken when it or its "-wal" companion exists.
+    static std::filesystem::path AsideName(const std::filesystem::path& path, const std::string& tag);
+
     // Creates the directory and its parents when missing and proves it can be written by creating
     // and removing a file in it; throws naming the path otherwise.
     static void EnsureWritableDirectory(const std::filesystem::path& dir);

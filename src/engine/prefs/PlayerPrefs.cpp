@@ -31,6 +31,52 @@ PrefsStore& Require() {
     return *state.store;
 }
 
+// Keys and texts are UTF-8 by contract; anything else would reach tools and the page as garbage, so it
+// is refused before it can be stored.
+bool IsUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned char lead = *p++;
+        int extra;
+        uint32_t code;
+        if (lead < 0x80) {
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < extra) {
+            return false;
+        }
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (*p & 0x3F);
+        }
+        static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RequireUtf8(const std::string& text, const char* what) {
+    if (!IsUtf8(text)) {
+        throw std::invalid_argument(std::string("PlayerPrefs: the ") + what + " is not valid UTF-8");
+    }
+}
+
 }  // namespace
 
 void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
@@ -65,6 +111,7 @@ int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
+    RequireUtf8(key, "key");
     std::lock_guard lock(State().mutex);
     Require().SetInt(key, value);
 }
@@ -76,6 +123,8 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    RequireUtf8(key, "key");
+    RequireUtf8(value, "text");
     std::lock_guard lock(State().mutex);
     Require().SetString(key, value);
 }

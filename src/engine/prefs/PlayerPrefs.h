@@ -10,6 +10,11 @@ namespace engine {
 // The player's key-value preferences: 32-bit integers and UTF-8 texts under text keys, kept in
 // one SQLite file (prefs.db) in the data directory. Every set is committed before it returns.
 // Game code uses the static calls; the app opens the store once at start-up.
+//
+// Reading a key that is absent, or that holds the other kind of value, returns the default.
+// Setting a key or text that is not valid UTF-8 throws std::invalid_argument; a store that cannot
+// be written throws std::runtime_error, so a set that returns has been committed. Any call before
+// Open or OpenInMemory throws std::logic_error.
 class PlayerPrefs {
 public:
     // Opens (or creates) the store in `dataDir`. A damaged file is moved aside and reported; a

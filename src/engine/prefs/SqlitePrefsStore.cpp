@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -47,17 +46,9 @@ public:
     int code;
 };
 
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 void BindKey(sqlite3_stmt* statement, const std::string& key) {
-    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    // The key outlives the statement's use (Use resets it before the caller's string can go).
+    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 // Statements are kept prepared for the life of the store; this puts one back for its next use.
@@ -136,11 +127,6 @@ bool SqlitePrefsStore::TryOpen(std::string& reason) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             return std::string(p ? p : "");
         };
-        read("PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = text(s); });
-        if (mode != "wal") {
-            throw OpenFailure("the journal cannot be switched to WAL (mode " + mode + ")", SQLITE_IOERR);
-        }
-        Exec("PRAGMA synchronous = NORMAL");
         read("PRAGMA quick_check", [&](sqlite3_stmt* s) {
             if (check.empty()) {
                 check = text(s);
@@ -174,6 +160,12 @@ bool SqlitePrefsStore::TryOpen(std::string& reason) {
         prepare("DELETE FROM prefs WHERE key = ?1", &delete_);
         prepare("DELETE FROM prefs", &deleteAll_);
         prepare("SELECT key, int_value, text_value FROM prefs ORDER BY key", &all_);
+        // Only now is the file known to be ours (or new) and may be changed.
+        read("PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = text(s); });
+        if (mode != "wal") {
+            throw OpenFailure("the journal cannot be switched to WAL (mode " + mode + ")", SQLITE_IOERR);
+        }
+        Exec("PRAGMA synchronous = NORMAL");
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return true;
     } catch (const OpenFailure& failure) {
@@ -188,16 +180,7 @@ bool SqlitePrefsStore::TryOpen(std::string& reason) {
 }
 
 void SqlitePrefsStore::MoveAside(const std::string& reason) {
-    std::filesystem::path aside;
-    std::string stem = file_.string() + ".corrupt-" + TimeStamp();
-    for (int n = 1;; ++n) {
-        aside = n == 1 ? stem : stem + "-" + std::to_string(n);
-        std::error_code ignored;
-        if (!std::filesystem::exists(aside, ignored) &&
-            !std::filesystem::exists(aside.string() + "-wal", ignored)) {
-            break;
-        }
-    }
+    const std::filesystem::path aside = Files::AsideName(file_, "corrupt");
     std::error_code error;
     if (std::filesystem::exists(file_, error)) {
         std::filesystem::rename(file_, aside, error);

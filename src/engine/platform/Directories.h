@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+
+// Where the game finds its packaged resources and keeps its cache and the player's data. Each has
+// a default from the environment and can be set by the app's command line or by a test.
+class Directories {
+public:
+    // Packaged, read-only resources: "assets" next to the executable unless set.
+    static std::filesystem::path Assets();
+    // Writable and disposable: $XDG_CACHE_HOME/stockroom (default ~/.cache/stockroom) unless set.
+    static std::filesystem::path Cache();
+    // The player's data: $XDG_DATA_HOME/stockroom (default ~/.local/share/stockroom) unless set.
+    static std::filesystem::path Data();
+
+    // A relative path is made absolute against the current directory now, so that it keeps meaning
+    // the same place. An empty path returns to the default.
+    static void SetAssets(const std::filesystem::path& dir);
+    static void SetCache(const std::filesystem::path& dir);
+    static void SetData(const std::filesystem::path& dir);
+    static void ResetToDefaults();
+
+    static std::filesystem::path DefaultAssets();
+    static std::filesystem::path DefaultCache();
+    static std::filesystem::path DefaultData();
+    // The directory holding the running executable.
+    static std::filesystem::path ExecutableDir();
+};
+
+}  // namespace engine

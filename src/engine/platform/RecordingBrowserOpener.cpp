@@ -1,0 +1,20 @@
+#include "engine/platform/RecordingBrowserOpener.h"
+
+namespace engine {
+
+RecordingBrowserOpener::RecordingBrowserOpener() {
+    SetCurrent(this);
+}
+
+RecordingBrowserOpener::~RecordingBrowserOpener() {
+    if (&Current() == this) {
+        SetCurrent(nullptr);
+    }
+}
+
+bool RecordingBrowserOpener::Open(const std::string& address) {
+    addresses_.push_back(address);
+    return result_;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/platform/BrowserOpener.h"
+
+namespace engine {
+
+// Hands an address to the desktop's opener program (xdg-open) by fork and exec with an argument
+// vector: no shell ever sees the address. The program runs detached; Open returns once it has
+// started (or failed to), without waiting for the browser.
+class XdgBrowserOpener : public BrowserOpener {
+public:
+    // `program` is a path, or a name looked up in PATH.
+    explicit XdgBrowserOpener(std::string program = "xdg-open");
+
+    bool Open(const std::string& address) override;
+
+private:
+    std::string program_;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "PlatformTestDir.h"
+#include "engine/platform/BrowserOpener.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/RecordingBrowserOpener.h"
+#include "engine/platform/XdgBrowserOpener.h"
+#include "engine/util/Log.h"
+
+using engine::BrowserOpener;
+using engine::CapturingLogSink;
+using engine::Files;
+using engine::LogLevel;
+using engine::RecordingBrowserOpener;
+using engine::XdgBrowserOpener;
+
+namespace {
+
+TEST(PlatformBrowserOpener, TheRecordingFakeStandsInForTheSystemWhileItLives) {
+    BrowserOpener* system = &BrowserOpener::Current();
+    {
+        RecordingBrowserOpener fake;
+        EXPECT_EQ(&BrowserOpener::Current(), &fake);
+        EXPECT_TRUE(BrowserOpener::Current().Open("https://play.google.com/store/apps/details?id=a.b"));
+        fake.SetResult(false);
+        EXPECT_FALSE(BrowserOpener::Current().Open("https://example.com/privacy"));
+        ASSERT_EQ(fake.Addresses().size(), 2u);
+        EXPECT_EQ(fake.Addresses()[0], "https://play.google.com/store/apps/details?id=a.b");
+        EXPECT_EQ(fake.Addresses()[1], "https://example.com/privacy");
+    }
+    EXPECT_EQ(&BrowserOpener::Current(), system);
+}
+
+TEST(PlatformBrowserOpener, OnlyWebAddressesAreHandedOver) {
+    for (const char* good : {"https://example.com", "http://example.com/a?b=1&c=2", "HTTPS://Example.com/"}) {
+        EXPECT_TRUE(BrowserOpener::IsOpenableAddress(good)) << good;
+    }
+    for (const char* bad :
+         {"", "https://", "file:///etc/passwd", "--help", "javascript:alert(1)", "https://example.com/a b",
+          "https://example.com/\n", "ftp://example.com", "/usr/bin/id"}) {
+        EXPECT_FALSE(BrowserOpener::IsOpenableAddress(bad)) << bad;
+    }
+}
+
+// The real opener, pointed at a stand-in program that writes down the arguments it was given.
+class PlatformXdgOpener : public testing::Test {
+protected:
+    void SetUp() override {
+        program_ = dir_ / "fake-xdg-open";
+        Files::WriteText(program_,
+                         "#!/bin/sh\n"
+                         "out=\"$(dirname \"$0\")/args\"\n"
+                         "printf '%s\\n' \"$#\" \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+        std::filesystem::permissions(program_, std::filesystem::perms::owner_all);
+    }
+
+    // The program runs detached, so its output is awaited with a bound.
+    std::string WaitForArgs() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(dir_ / "args") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return std::filesystem::exists(dir_ / "args") ? Files::ReadText(dir_ / "args") : "";
+    }
+
+    PlatformTestDir dir_;
+    std::filesystem::path program_;
+};
+
+TEST_F(PlatformXdgOpener, PassesTheAddressAsOneArgumentThatNoShellReads) {
+    const std::string address =
+        "https://example.com/a?b=1&c=$(touch${IFS}" + (dir_ / "pwned").string() + ");d='`id`'|e>f";
+    XdgBrowserOpener opener(program_.string());
+    CapturingLogSink log;
+    EXPECT_TRUE(opener.Open(address));
+    EXPECT_EQ(WaitForArgs(), "1\n" + address + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PlatformXdgOpener, RefusalsAndAMissingProgramAreReportedNotRun) {
+    CapturingLogSink log;
+    XdgBrowserOpener opener(program_.string());
+    EXPECT_FALSE(opener.Open("file:///etc/passwd"));
+    EXPECT_FALSE(opener.Open("-h"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "args"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+
+    log.Clear();
+    XdgBrowserOpener missing((dir_ / "no-such-opener").string());
+    EXPECT_FALSE(missing.Open("https://example.com"));
+    XdgBrowserOpener notOnPath("stockroom-no-such-opener");
+    EXPECT_FALSE(notOnPath.Open("https://example.com"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("no-such-opener"));
+}
+
+}  // namespace

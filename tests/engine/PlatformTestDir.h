@@ -1,0 +1,34 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class PlatformTestDir {
+public:
+    PlatformTestDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a test directory");
+        }
+        path_ = pattern;
+    }
+    ~PlatformTestDir() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PlatformTestDir(const PlatformTestDir&) = delete;
+    PlatformTestDir& operator=(const PlatformTestDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};

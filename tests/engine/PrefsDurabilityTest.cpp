@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PlatformTestDir.h"
+#include "engine/platform/Files.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/util/Log.h"
+
+using engine::CapturingLogSink;
+using engine::Files;
+using engine::LogLevel;
+using engine::PlayerPrefs;
+
+namespace {
+
+// Reads one acknowledgement from the child, waiting at most `timeoutMs`; false at end or timeout.
+bool ReadAck(int fd, int32_t& value, int timeoutMs) {
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, timeoutMs) <= 0) {
+        return false;
+    }
+    return ::read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+}
+
+TEST(PrefsDurability, EveryAcknowledgedSetSurvivesSigkill) {
+    PlatformTestDir dir;
+    PlayerPrefs::Close();
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        try {
+            PlayerPrefs::Open(dir.Path());
+            for (int32_t i = 0; i < 1'000'000; ++i) {
+                PlayerPrefs::SetInt("k" + std::to_string(i), i);
+                PlayerPrefs::SetString("last", std::to_string(i));
+                if (::write(pipeFds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) {
+                    ::_exit(2);
+                }
+            }
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(3);
+    }
+    ::close(pipeFds[1]);
+    int32_t acked = -1;
+    int32_t value = 0;
+    while (acked < 300 && ReadAck(pipeFds[0], value, 10'000)) {
+        acked = value;
+    }
+    // Killed while it keeps writing, so the kill lands in the middle of some later set.
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    while (ReadAck(pipeFds[0], value, 0)) {
+        acked = value;
+    }
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own with status " << status;
+    ASSERT_GE(acked, 300);
+
+    CapturingLogSink log;
+    PlayerPrefs::Open(dir.Path());
+    for (int32_t i = 0; i <= acked; ++i) {
+        ASSERT_EQ(PlayerPrefs::GetInt("k" + std::to_string(i), -1), i) << "lost acknowledged key k" << i;
+    }
+    EXPECT_GE(std::stoi(PlayerPrefs::GetString("last", "-1")), acked);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    PlayerPrefs::Close();
+}
+
+void WriteGarbage(const std::filesystem::path& file) {
+    std::string text;
+    while (text.size() < 8192) {
+        text += "this file is not a database of anybody's; ";
+    }
+    Files::WriteText(file, text);
+}
+
+void WriteForeignDatabase(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+void WriteDamagedStore(const std::filesystem::path& file) {
+    PlayerPrefs::Open(file.parent_path());
+    for (int i = 0; i < 400; ++i) {
+        PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+    }
+    PlayerPrefs::Close();
+    std::vector<uint8_t> bytes = Files::Read(file);
+    ASSERT_GT(bytes.size(), 4u * 4096);
+    for (size_t i = 2 * 4096; i < 3 * 4096; ++i) {
+        bytes[i] = 0x5A;
+    }
+    Files::Write(file, bytes);
+}
+
+struct DamageCase {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+};
+
+class PrefsDamagedFile : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(PrefsDamagedFile, IsKeptAsideReportedAndAFreshStoreStarts) {
+    PlatformTestDir dir;
+    const auto file = dir / "prefs.db";
+    GetParam().make(file);
+    const std::vector<uint8_t> original = Files::Read(file);
+
+    {
+        CapturingLogSink log;
+        PlayerPrefs::Open(dir.Path());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(file.string()));
+        EXPECT_TRUE(log.Contains("kept as"));
+    }
+    EXPECT_TRUE(PlayerPrefs::All().empty());
+    PlayerPrefs::SetInt("Coins", 42);
+    PlayerPrefs::Close();
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Files::Read(aside[0]), original) << "the damaged file must be kept as it was";
+
+    CapturingLogSink log;
+    PlayerPrefs::Open(dir.Path());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 42);
+    PlayerPrefs::Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsDamagedFile,
+                         testing::Values(DamageCase{"Garbage", WriteGarbage},
+                                         DamageCase{"ForeignDatabase", WriteForeignDatabase},
+                                         DamageCase{"DamagedPage", WriteDamagedStore}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+void ExpectOpenFailsNaming(const std::filesystem::path& dataDir) {
+    try {
+        PlayerPrefs::Open(dataDir);
+        FAIL() << "opening " << dataDir << " should fail";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(dataDir.string()), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+}
+
+TEST(PrefsDataDir, ThatCannotBeCreatedIsAClearErrorAtOpen) {
+    PlatformTestDir dir;
+    PlayerPrefs::Close();
+    Files::WriteText(dir / "plain-file", "x");
+    ExpectOpenFailsNaming(dir / "plain-file");
+    ExpectOpenFailsNaming(dir / "plain-file" / "stockroom");
+}
+
+TEST(PrefsDataDir, ThatCannotBeWrittenIsAClearErrorAtOpen) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    PlatformTestDir dir;
+    PlayerPrefs::Close();
+    std::filesystem::create_directory(dir / "locked");
+    std::filesystem::permissions(dir / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ExpectOpenFailsNaming(dir / "locked");
+}
+
+}  // namespace
