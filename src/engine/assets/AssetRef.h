@@ -29,12 +29,18 @@ struct AssetRef {
 template <AssetType T>
 struct SerialTraits<AssetRef<T>> {
     static std::string TypeName() { return std::string(T::kAssetTypeName) + " address"; }
-    static Json Write(const AssetRef<T>& v, WriteContext&) {
-        return v.address.empty() ? Json() : Json(v.address);
+    static Json Write(const AssetRef<T>& v, WriteContext& context) {
+        return context.WriteAsset(v.address, std::static_pointer_cast<void>(v.asset));
     }
     static void Read(const Json& j, AssetRef<T>& out, ReadContext& context) {
         if (j.is_null()) {
             out = AssetRef<T>();
+            return;
+        }
+        if (j.is_object()) {
+            // Kept by a run-time copy of the same field, so of the same type.
+            auto address = j.value("address", std::string());
+            out = AssetRef<T>(std::move(address), std::static_pointer_cast<T>(context.KeptAsset(j)));
             return;
         }
         if (!j.is_string()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <typeindex>
 
 #include "engine/serial/Json.h"
@@ -26,6 +27,8 @@ public:
     // `wanted` is the type the handle holds; a checking context refuses a component of another
     // type, a building one leaves that to the caller's cast.
     virtual Component* ResolveComponent(const Json& ref, std::type_index wanted) = 0;
+    // An asset a run-time copy kept by identity ({"asset": N, ...}); files have none.
+    virtual std::shared_ptr<void> KeptAsset(const Json& ref);
 
 protected:
     explicit ReadContext(bool checking) : checking_(checking) {}

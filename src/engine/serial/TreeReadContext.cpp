@@ -28,11 +28,11 @@ Object* TreeReadContext::Outside(const Json& ref) const {
     if (!allowOutside_) {
         throw SerialError("expected a path, got " + ref.dump());
     }
-    const Json& id = ref["instanceId"];
-    if (!id.is_number_unsigned()) {
+    auto id = ref.find("instanceId");
+    if (id == ref.end() || !id->is_number_unsigned()) {
         throw SerialError("expected an instance id, got " + ref.dump());
     }
-    Object* target = Object::FindById(id.get<uint64_t>());
+    Object* target = Object::FindById(id->get<uint64_t>());
     if (target == nullptr) {
         throw SerialError("the object referred to by " + ref.dump() + " is gone");
     }
@@ -101,6 +101,15 @@ Component* TreeReadContext::ResolveComponent(const Json& ref, std::type_index) {
         throw SerialError("\"" + text + "\" names no component");
     }
     return c;
+}
+
+std::shared_ptr<void> TreeReadContext::KeptAsset(const Json& ref) {
+    auto index = ref.find("asset");
+    if (kept_ == nullptr || index == ref.end() || !index->is_number_unsigned() ||
+        index->get<size_t>() >= kept_->size()) {
+        return ReadContext::KeptAsset(ref);
+    }
+    return (*kept_)[index->get<size_t>()];
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ public:
     AssetCatalogue& catalogue() override { return *catalogue_; }
     GameObject* ResolveObject(const Json& ref) override;
     Component* ResolveComponent(const Json& ref, std::type_index wanted) override;
+    std::shared_ptr<void> KeptAsset(const Json& ref) override;
+    // The assets the writing context kept (TreeWriteContext::keptAssets).
+    void SetKeptAssets(const std::vector<std::shared_ptr<void>>* kept) { kept_ = kept; }
 
 private:
     GameObject* Walk(const ObjectPath::Parsed& path, const std::string& text) const;
@@ -31,6 +34,7 @@ private:
     std::vector<GameObject*> roots_;
     AssetCatalogue* catalogue_;
     bool allowOutside_ = false;
+    const std::vector<std::shared_ptr<void>>* kept_ = nullptr;
 };
 
 }  // namespace engine

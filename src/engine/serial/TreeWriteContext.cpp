@@ -83,4 +83,12 @@ Json TreeWriteContext::WriteComponent(const Component& target) {
     return root + (path.front() == ':' ? path : "/" + path);
 }
 
+Json TreeWriteContext::WriteAsset(const std::string& address, const std::shared_ptr<void>& asset) {
+    if (outside_ != Outside::ById || asset == nullptr) {
+        return WriteContext::WriteAsset(address, asset);
+    }
+    kept_.push_back(asset);
+    return Json{{"asset", kept_.size() - 1}, {"address", address}};
+}
+
 }  // namespace engine

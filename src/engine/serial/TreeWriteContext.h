@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -21,6 +23,9 @@ public:
 
     Json WriteObject(const GameObject& target) override;
     Json WriteComponent(const Component& target) override;
+    Json WriteAsset(const std::string& address, const std::shared_ptr<void>& asset) override;
+    // With Outside::ById the assets are kept by identity; hand these to the reading context.
+    const std::vector<std::shared_ptr<void>>& keptAssets() const { return kept_; }
 
 private:
     // The root the target lies under, or null.
@@ -31,6 +36,7 @@ private:
     const GameObject* root_ = nullptr;
     std::vector<const GameObject*> roots_;
     Outside outside_;
+    std::vector<std::shared_ptr<void>> kept_;
 };
 
 }  // namespace engine

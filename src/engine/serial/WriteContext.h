@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/serial/Json.h"
 
 namespace engine {
@@ -15,6 +18,12 @@ public:
     virtual ~WriteContext() = default;
     virtual Json WriteObject(const GameObject& target) = 0;
     virtual Json WriteComponent(const Component& target) = 0;
+    // An asset field: its address, or null for none. A copy made at run time keeps the very
+    // asset instead, which may have no address at all.
+    virtual Json WriteAsset(const std::string& address, const std::shared_ptr<void>& asset) {
+        (void)asset;
+        return address.empty() ? Json() : Json(address);
+    }
 };
 
 }  // namespace engine
