@@ -9,7 +9,12 @@ namespace engine {
 namespace {
 
 std::string Quoted(std::string_view address) {
-    return "'" + std::string(address) + "'";
+    std::string quoted;
+    quoted.reserve(address.size() + 2);
+    quoted.push_back('\'');
+    quoted.append(address);
+    quoted.push_back('\'');
+    return quoted;
 }
 
 std::string LowerExtension(const std::filesystem::path& path) {

@@ -13,6 +13,8 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetType.h"
+#include "engine/async/Task.h"
+#include "engine/async/TaskScheduler.h"
 
 namespace engine {
 
@@ -69,6 +71,16 @@ public:
         }
         cache_.emplace(std::move(key), asset);
         return asset;
+    }
+
+    // Loads on a later frame of the current world, never within the call, so a caller sees the
+    // same order whether or not the asset was loaded before. Failures fail the task with the
+    // AssetError LoadNow throws. Several loads, also of one address, may be in flight at once;
+    // they all complete with the same object. The catalogue must outlive the task.
+    template <AssetType T>
+    Task<std::shared_ptr<T>> Load(std::string address) {
+        co_await NextFrame();
+        co_return LoadNow<T>(address);
     }
 
 private:

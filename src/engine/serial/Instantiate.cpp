@@ -19,7 +19,7 @@ GameObject* Instantiate(const GameObject& original) {
 GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
     TreeWriteContext writer(original, TreeWriteContext::Outside::ById);
     Json tree = PrefabWriter::WritePrefab(original, writer);
-    PrefabData data = PrefabData::FromPrefabJson(tree, "copy of '" + original.Path() + "'");
+    PrefabData data = PrefabData::FromPrefabJson(std::move(tree), "copy of '" + original.Path() + "'");
     const RectTransform& t = original.transform();
     PrefabBuilder::Options options;
     options.parent = parent;

@@ -96,7 +96,7 @@ ObjectPath::Parsed ObjectPath::Parse(std::string_view text) {
 
 std::string ObjectPath::SpellStep(std::string_view name, size_t position, size_t firstWithName) {
     if (NeedsIndex(name) || firstWithName != position) {
-        return "#" + std::to_string(position);
+        return std::string("#").append(std::to_string(position));
     }
     return std::string(name);
 }
@@ -136,7 +136,11 @@ std::string ObjectPath::SpellComponent(const Component& target, const GameObject
     }
     // The short name, unless another class shares it.
     std::string type = ClassRegistry::Find(cls.name()) == &cls ? cls.name() : cls.qualifiedName();
-    return Spell(owner, root) + ":" + type + (index > 0 ? "#" + std::to_string(index) : "");
+    std::string path = Spell(owner, root) + ":" + type;
+    if (index > 0) {
+        path.append("#").append(std::to_string(index));
+    }
+    return path;
 }
 
 GameObject* ObjectPath::FindChild(const GameObject& parent, const Step& step) {

@@ -31,7 +31,7 @@ class NodeReader {
 public:
     NodeReader(const PrefabData& data, bool scene) : data_(data), scene_(scene) {}
 
-    PrefabNode Read(const Json& j, const std::string& parentPath, bool isRoot) {
+    PrefabNode Read(Json& j, const std::string& parentPath, bool isRoot) {
         if (!j.is_object()) {
             Fail(parentPath.empty() ? "(root)" : parentPath + "/?",
                  "an object must be a JSON object, got " + j.dump());
@@ -47,7 +47,7 @@ public:
         path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            const Json& v = it.value();
+            Json& v = it.value();
             if (key == "name") {
                 continue;
             } else if (key == "active") {
@@ -63,14 +63,14 @@ public:
                 if (!v.is_array()) {
                     Fail(path, "\"components\" must be a list");
                 }
-                for (const Json& c : v) {
+                for (Json& c : v) {
                     node.components.push_back(ReadComponent(c, path));
                 }
             } else if (key == "children") {
                 if (!v.is_array()) {
                     Fail(path, "\"children\" must be a list");
                 }
-                for (const Json& c : v) {
+                for (Json& c : v) {
                     node.children.push_back(Read(c, path, false));
                 }
             } else {
@@ -137,7 +137,7 @@ private:
         }
     }
 
-    PrefabComponent ReadComponent(const Json& j, const std::string& path) {
+    PrefabComponent ReadComponent(Json& j, const std::string& path) {
         if (!j.is_object()) {
             Fail(path, "a component must be a JSON object, got " + j.dump());
         }
@@ -156,7 +156,7 @@ private:
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            const Json& v = it.value();
+            Json& v = it.value();
             if (key == "type") {
                 continue;
             } else if (key == "enabled") {
@@ -176,7 +176,7 @@ private:
                     if (!field->serialized()) {
                         Fail(path, field->DisplayName() + " is not serialized");
                     }
-                    c.fields.emplace_back(field, f.value());
+                    c.fields.emplace_back(field, std::move(f.value()));
                 }
             } else {
                 Fail(path, c.type->name() + ": unknown key \"" + key + "\"");
@@ -280,23 +280,21 @@ Json PrefabData::ParseJson(std::string_view text, const std::string& source) {
 }
 
 PrefabData PrefabData::ParsePrefab(std::string_view text, std::string source) {
-    Json root = ParseJson(text, source);
-    return FromPrefabJson(root, std::move(source));
+    return FromPrefabJson(ParseJson(text, source), std::move(source));
 }
 
 PrefabData PrefabData::ParseScene(std::string_view text, std::string source) {
-    Json document = ParseJson(text, source);
-    return FromSceneJson(document, std::move(source));
+    return FromSceneJson(ParseJson(text, source), std::move(source));
 }
 
-PrefabData PrefabData::FromPrefabJson(const Json& root, std::string source) {
+PrefabData PrefabData::FromPrefabJson(Json root, std::string source) {
     PrefabData data;
     data.source_ = std::move(source);
     data.roots_.push_back(NodeReader(data, false).Read(root, "", true));
     return data;
 }
 
-PrefabData PrefabData::FromSceneJson(const Json& document, std::string source) {
+PrefabData PrefabData::FromSceneJson(Json document, std::string source) {
     PrefabData data;
     data.source_ = std::move(source);
     data.isScene_ = true;
@@ -309,7 +307,7 @@ PrefabData PrefabData::FromSceneJson(const Json& document, std::string source) {
         }
     }
     NodeReader reader(data, true);
-    for (const Json& r : document["roots"]) {
+    for (Json& r : document["roots"]) {
         data.roots_.push_back(reader.Read(r, "", true));
     }
     return data;

@@ -21,8 +21,9 @@ public:
     // `source` names the file in every error ("UIPrefabs/Zhu.prefab"). Throws SerialError.
     static PrefabData ParsePrefab(std::string_view text, std::string source);
     static PrefabData ParseScene(std::string_view text, std::string source);
-    static PrefabData FromPrefabJson(const Json& root, std::string source);
-    static PrefabData FromSceneJson(const Json& document, std::string source);
+    // Field values are moved out of the document.
+    static PrefabData FromPrefabJson(Json root, std::string source);
+    static PrefabData FromSceneJson(Json document, std::string source);
 
     const std::string& source() const { return source_; }
     bool isScene() const { return isScene_; }

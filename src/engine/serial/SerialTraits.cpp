@@ -1,7 +1,5 @@
 #include "engine/serial/SerialTraits.h"
 
-#include <cstdio>
-
 namespace engine {
 namespace {
 
@@ -55,10 +53,14 @@ glm::vec4 ColorTraits::Parse(const Json& j) {
 
 Json ColorTraits::Format(glm::vec4 c) {
     if (IsByte(c.r) && IsByte(c.g) && IsByte(c.b) && IsByte(c.a)) {
-        char text[10];
-        auto byte = [](float v) { return static_cast<unsigned>(std::lround(v * 255.0f)); };
-        std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-        return std::string(text);
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string text = "#";
+        for (float channel : {c.r, c.g, c.b, c.a}) {
+            auto byte = static_cast<unsigned>(std::lround(channel * 255.0f));
+            text.push_back(kDigits[byte >> 4]);
+            text.push_back(kDigits[byte & 0xF]);
+        }
+        return text;
     }
     return Json::array({c.r, c.g, c.b, c.a});
 }
