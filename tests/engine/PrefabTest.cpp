@@ -99,6 +99,10 @@ TEST(Prefab, LoadsNestedObjectsComponentsListsAndReferencesAndRoundTrips) {
     EXPECT_EQ(h->text.address, "Texts/hello.txt");
     EXPECT_EQ(h->picture->width, 4);
     EXPECT_EQ(h->picture.asset, catalogue.LoadNow<serialtest::TestPicture>("Pictures/a.tpic"));
+    ASSERT_EQ(h->pictures.size(), 2u);
+    EXPECT_EQ(h->pictures[0].asset, h->picture.asset);
+    EXPECT_FALSE(h->pictures[1]);
+    EXPECT_EQ(h->colours, (std::vector<glm::vec4>{{0, 0, 0, 0}, {0.25f, 0.5f, 0.75f, 1}}));
 
     auto* inner = second->GetComponent<Holder>();
     EXPECT_FALSE(inner->enabled());
@@ -169,8 +173,10 @@ TEST(Prefab, WorldPositionStaysOrLocalValuesStay) {
     GameObject* item = GameObject::Create("Item", left);
     item->transform().SetAnchoredPosition({10, 10});
 
+    item->AddComponent<Holder>();
     GameObject* kept = engine::Instantiate(*item, right, true);
     EXPECT_NEAR(glm::distance(kept->transform().position(), item->transform().position()), 0, 1e-4);
+    EXPECT_EQ(kept->GetComponent<Holder>()->positionAtAwake, kept->transform().position());
     EXPECT_NEAR(kept->transform().lossyScale().x, 1, 1e-6);
     GameObject* local = engine::Instantiate(*item, right, false);
     EXPECT_EQ(local->transform().anchoredPosition(), glm::vec2(10, 10));
@@ -329,6 +335,8 @@ TEST(Prefab, SceneFilesReplaceTheSceneAndKeepSurvivors) {
     EXPECT_EQ(sound->GetComponent<Holder>()->target.Get(), counter);
     EXPECT_EQ(counter->GetComponent<Holder>()->peer.Get(), sound->GetComponent<Holder>());
     EXPECT_TRUE(sound->GetComponent<Holder>()->HasAwoken());
+    // The first root woke with the whole scene in place.
+    EXPECT_EQ(sound->GetComponent<Holder>()->targetPathAtAwake, "Canvas/Counter");
 
     // Loading it again keeps the survivors of the first load.
     world.LoadScene("Shop");

@@ -29,6 +29,7 @@ public:
     std::shared_ptr<std::string> data;
     int clicks = 0;
     std::string lastMessage;
+    engine::Ref<SerialChild> ref;
 
     void OnClickedPlay() { ++clicks; }
     void Receive(std::any message) { lastMessage = std::any_cast<std::string>(message); }
@@ -51,6 +52,7 @@ ENGINE_REGISTER_CLASS(SerialChild, "tests.SerialChild") {
     c.Field("points", &SerialChild::points);
     c.Color("tint", &SerialChild::tint);
     c.Runtime("Data", &SerialChild::data);
+    c.Field("ref", &SerialChild::ref);
     c.Method("OnClickedPlay", &SerialChild::OnClickedPlay, ButtonName{"@Play"});
     c.Method("Receive", &SerialChild::Receive);
 }
@@ -71,7 +73,8 @@ TEST(SerialClass, FindsClassesByShortAndQualifiedNameAndListsInheritedFields) {
     for (const engine::FieldInfo* f : byShort->Fields()) {
         names.push_back(f->name());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"count", "speed", "label", "kind", "points", "tint", "Data"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"count", "speed", "label", "kind", "points", "tint", "Data", "ref"}));
     EXPECT_EQ(byShort->FindField("points")->typeName(), "list of vec2");
     EXPECT_FALSE(byShort->FindField("Data")->serialized());
 }
@@ -151,6 +154,41 @@ TEST(SerialClass, InvokesDeclaredMethodsAndFindsTheirDeclarations) {
     EXPECT_EQ(receive->parameterCount(), 1);
     receive->Invoke(*d, std::any(std::string("RdRefresh")));
     EXPECT_EQ(d->lastMessage, "RdRefresh");
+}
+
+namespace {
+class SameA : public engine::Component {};
+class SameB : public engine::Component {};
+}  // namespace
+
+TEST(SerialClass, ClassesRegisteredFromOutsideThatShareAShortNameNeedTheirQualifiedName) {
+    ClassRegistry::Register<SameA, engine::Component>("alpha.Same", [](auto&) {});
+    ClassRegistry::Register<SameB, engine::Component>("beta.Same", [](auto&) {});
+    EXPECT_EQ(ClassRegistry::Find("Same"), nullptr);
+    EXPECT_EQ(ClassRegistry::Find("beta.Same"), ClassRegistry::Find<SameB>());
+    try {
+        ClassRegistry::Require("Same");
+        ADD_FAILURE() << "found";
+    } catch (const SerialError& e) {
+        EXPECT_STREQ(e.what(),
+                     "component type 'Same' is ambiguous (alpha.Same, beta.Same): use the qualified name");
+    }
+}
+
+TEST(SerialClass, ReferencesSetByNameArePathsFromTheSceneRoots) {
+    engine::World world;
+    auto* canvas = engine::GameObject::Create("Canvas");
+    engine::GameObject::Create("Box", canvas);
+    auto* second = engine::GameObject::Create("Box", canvas);
+    auto* d = canvas->AddComponent<SerialChild>();
+    auto* target = second->AddComponent<SerialChild>();
+    const engine::ClassInfo& cls = ClassRegistry::RequireOf(*d);
+    cls.SetJson(*d, "ref", "Canvas/#1:SerialChild");
+    EXPECT_EQ(d->ref.Get(), target);
+    EXPECT_EQ(cls.GetJson(*d, "ref"), "Canvas/#1:SerialChild");
+    EXPECT_THROW(cls.SetJson(*d, "ref", "Canvas/#2:SerialChild"), SerialError);
+    EXPECT_THROW(cls.SetJson(*d, "ref", "Canvas:RectTransform"), SerialError);
+    EXPECT_EQ(d->ref.Get(), target);
 }
 
 TEST(SerialClass, MakesComponentsByNameAndRefusesUnknownOrAbstractOnes) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/serial/ClassBuilder.h"
 
 namespace serialtest {
@@ -14,6 +15,8 @@ void Holder::Awake() {
     ++awakes;
     countAtAwake = count;
     targetSetAtAwake = static_cast<bool>(target);
+    targetPathAtAwake = target ? target->Path() : "";
+    positionAtAwake = transform().position();
 }
 
 std::shared_ptr<TestPicture> TestPicture::Decode(std::span<const std::byte> bytes, const std::string&) {
@@ -42,6 +45,8 @@ ENGINE_REGISTER_CLASS(Holder, "tests.Holder") {
     c.Field("targets", &Holder::targets);
     c.Field("text", &Holder::text);
     c.Field("picture", &Holder::picture);
+    c.Field("pictures", &Holder::pictures);
+    c.FieldWith<engine::ListTraits<engine::ColorTraits, glm::vec4>>("colours", &Holder::colours);
 }
 
 ENGINE_REGISTER_CLASS(Marker, "tests.Marker") {

@@ -51,9 +51,13 @@ public:
     std::vector<engine::Ref<engine::GameObject>> targets;
     engine::AssetRef<engine::TextAsset> text;
     engine::AssetRef<TestPicture> picture;
+    std::vector<engine::AssetRef<TestPicture>> pictures;
+    std::vector<glm::vec4> colours;
 
     int countAtAwake = -1;
     bool targetSetAtAwake = false;
+    std::string targetPathAtAwake;
+    glm::vec3 positionAtAwake{0, 0, 0};
     static int awakes;
 
     void Awake() override;

@@ -152,7 +152,8 @@ std::function<std::unique_ptr<Component>()> FactoryFor() {
 //   c.Field("speed", &Mover::speed);               int, float, bool, std::string, vec2/3/4, enums,
 //                                                  Ref<GameObject>, Ref<T>, AssetRef<T>, vectors
 //   c.Color("tint", &Image::tint);                 glm::vec4 written as a colour
-//   c.FieldWith<MyTraits>("x", &C::x);             a converter of your own
+//   c.FieldWith<MyTraits>("x", &C::x);             a converter of your own; a list of colours is
+//                                                  FieldWith<ListTraits<ColorTraits, glm::vec4>>
 //   c.Property("text", &Text::text, &Text::SetText);   through a getter and a setter
 //   c.Runtime("Data", &Panel::data);               settable by name and value, never serialized
 //   c.Runtime<V>("Data", getter, setter);          the same through callables

@@ -111,10 +111,12 @@ GameObject* PrefabBuilder::BuildPrefab(const PrefabData& data, AssetCatalogue& c
         Object::DestroyImmediate(holder);
         throw;
     }
-    Ref<GameObject> alive(root);
+    // Placed switched off, so that what wakes sees its final place and its siblings.
+    bool active = root->activeSelf();
+    root->SetActive(false);
     root->SetParent(options.parent, false);
     Object::DestroyImmediate(holder);
-    if (options.worldPositionStays && alive) {
+    if (options.worldPositionStays) {
         RectTransform& t = root->transform();
         glm::vec3 parentScale =
             options.parent != nullptr ? options.parent->transform().lossyScale() : glm::vec3(1);
@@ -126,6 +128,8 @@ GameObject* PrefabBuilder::BuildPrefab(const PrefabData& data, AssetCatalogue& c
         t.SetRotation(pose.rotation);
         t.SetPosition(pose.position);
     }
+    Ref<GameObject> alive(root);
+    root->SetActive(active);
     return alive.Get();
 }
 
@@ -146,14 +150,19 @@ std::vector<GameObject*> PrefabBuilder::BuildScene(const PrefabData& data, Asset
         Object::DestroyImmediate(holder);
         throw;
     }
+    // Every root is in the scene before the first of them wakes, as a scene's objects are.
+    for (size_t i = 0; i < roots.size(); ++i) {
+        roots[i]->SetActive(false);
+        roots[i]->SetDontDestroyOnLoad(data.roots()[i].dontDestroyOnLoad);
+        roots[i]->SetParent(nullptr, false);
+    }
+    Object::DestroyImmediate(holder);
     std::vector<Ref<GameObject>> alive(roots.begin(), roots.end());
     for (size_t i = 0; i < roots.size(); ++i) {
         if (GameObject* r = alive[i].Get()) {
-            r->SetDontDestroyOnLoad(data.roots()[i].dontDestroyOnLoad);
-            r->SetParent(nullptr, false);
+            r->SetActive(data.roots()[i].active);
         }
     }
-    Object::DestroyImmediate(holder);
     std::vector<GameObject*> out;
     for (auto& r : alive) {
         if (GameObject* o = r.Get()) {

@@ -34,7 +34,7 @@ public:
     PrefabNode Read(Json& j, const std::string& parentPath, bool isRoot) {
         if (!j.is_object()) {
             Fail(parentPath.empty() ? "(root)" : parentPath + "/?",
-                 "an object must be a JSON object, got " + j.dump());
+                 "an object must be a JSON object, got " + serial_detail::Text(j));
         }
         PrefabNode node;
         std::string path = parentPath;
@@ -139,7 +139,7 @@ private:
 
     PrefabComponent ReadComponent(Json& j, const std::string& path) {
         if (!j.is_object()) {
-            Fail(path, "a component must be a JSON object, got " + j.dump());
+            Fail(path, "a component must be a JSON object, got " + serial_detail::Text(j));
         }
         auto type = j.find("type");
         if (type == j.end() || !type->is_string()) {
@@ -201,7 +201,7 @@ public:
     GameObject* ResolveObject(const Json& ref) override {
         ObjectPath::Parsed path = Parse(ref);
         if (path.hasComponent) {
-            throw SerialError(ref.dump() + " names a component where an object is expected");
+            throw SerialError(serial_detail::Text(ref) + " names a component where an object is expected");
         }
         Walk(path, ref);
         return nullptr;
@@ -210,7 +210,7 @@ public:
     Component* ResolveComponent(const Json& ref, std::type_index wanted) override {
         ObjectPath::Parsed path = Parse(ref);
         if (!path.hasComponent) {
-            throw SerialError(ref.dump() + " names no component: add \":Type\"");
+            throw SerialError(serial_detail::Text(ref) + " names no component: add \":Type\"");
         }
         const PrefabNode& node = Walk(path, ref);
         const ClassInfo& type = ClassRegistry::Require(path.componentType);
@@ -221,11 +221,12 @@ public:
             return k == 0 ? rect : node.components[k - 1].type;
         });
         if (i < 0) {
-            throw SerialError(ref.dump() + " names no component");
+            throw SerialError(serial_detail::Text(ref) + " names no component");
         }
         const ClassInfo* found = i == 0 ? rect : node.components[static_cast<size_t>(i) - 1].type;
         if (!found->IsA(wanted)) {
-            throw SerialError(ref.dump() + " is a " + found->name() + ", not a " + TypeNames::Of(wanted));
+            throw SerialError(serial_detail::Text(ref) + " is a " + found->name() + ", not a " +
+                              TypeNames::Of(wanted));
         }
         return nullptr;
     }
@@ -233,7 +234,7 @@ public:
 private:
     static ObjectPath::Parsed Parse(const Json& ref) {
         if (!ref.is_string()) {
-            throw SerialError("expected a path, got " + ref.dump());
+            throw SerialError("expected a path, got " + serial_detail::Text(ref));
         }
         return ObjectPath::Parse(ref.get_ref<const std::string&>());
     }
@@ -244,7 +245,8 @@ private:
         size_t first = 0;
         if (data_.isScene()) {
             if (path.steps.empty()) {
-                throw SerialError(ref.dump() + " names no object: a scene path starts with a root's name");
+                throw SerialError(serial_detail::Text(ref) +
+                                  " names no object: a scene path starts with a root's name");
             }
             int i = ObjectPath::Pick(path.steps[0], roots.size(),
                                      [&](size_t k) -> const std::string& { return roots[k].name; });
@@ -260,7 +262,7 @@ private:
             current = i < 0 ? nullptr : &children[static_cast<size_t>(i)];
         }
         if (current == nullptr) {
-            throw SerialError(ref.dump() + " names no object");
+            throw SerialError(serial_detail::Text(ref) + " names no object");
         }
         return *current;
     }

@@ -47,8 +47,13 @@ concept Serializable = SerialTraitsFor<SerialTraits<T>, T>;
 
 namespace serial_detail {
 
+// JSON text for messages; bytes that are not UTF-8 are shown replaced rather than failing.
+inline std::string Text(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 inline std::string Describe(const Json& j) {
-    std::string text = j.dump();
+    std::string text = Text(j);
     if (text.size() > 40) {
         text = text.substr(0, 37) + "...";
     }

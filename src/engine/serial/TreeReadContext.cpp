@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/serial/SerialError.h"
+#include "engine/serial/SerialTraits.h"
 #include "engine/serial/TypeNames.h"
 
 namespace engine {
@@ -26,15 +27,15 @@ TreeReadContext TreeReadContext::ForScene() {
 
 Object* TreeReadContext::Outside(const Json& ref) const {
     if (!allowOutside_) {
-        throw SerialError("expected a path, got " + ref.dump());
+        throw SerialError("expected a path, got " + serial_detail::Text(ref));
     }
     auto id = ref.find("instanceId");
     if (id == ref.end() || !id->is_number_unsigned()) {
-        throw SerialError("expected an instance id, got " + ref.dump());
+        throw SerialError("expected an instance id, got " + serial_detail::Text(ref));
     }
     Object* target = Object::FindById(id->get<uint64_t>());
     if (target == nullptr) {
-        throw SerialError("the object referred to by " + ref.dump() + " is gone");
+        throw SerialError("the object referred to by " + serial_detail::Text(ref) + " is gone");
     }
     return target;
 }
@@ -64,12 +65,12 @@ GameObject* TreeReadContext::ResolveObject(const Json& ref) {
     if (ref.is_object()) {
         auto* target = dynamic_cast<GameObject*>(Outside(ref));
         if (target == nullptr) {
-            throw SerialError(ref.dump() + " is not an object");
+            throw SerialError(serial_detail::Text(ref) + " is not an object");
         }
         return target;
     }
     if (!ref.is_string()) {
-        throw SerialError("expected a path, got " + ref.dump());
+        throw SerialError("expected a path, got " + serial_detail::Text(ref));
     }
     const std::string& text = ref.get_ref<const std::string&>();
     ObjectPath::Parsed path = ObjectPath::Parse(text);
@@ -83,12 +84,12 @@ Component* TreeReadContext::ResolveComponent(const Json& ref, std::type_index) {
     if (ref.is_object()) {
         auto* target = dynamic_cast<Component*>(Outside(ref));
         if (target == nullptr) {
-            throw SerialError(ref.dump() + " is not a component");
+            throw SerialError(serial_detail::Text(ref) + " is not a component");
         }
         return target;
     }
     if (!ref.is_string()) {
-        throw SerialError("expected a path, got " + ref.dump());
+        throw SerialError("expected a path, got " + serial_detail::Text(ref));
     }
     const std::string& text = ref.get_ref<const std::string&>();
     ObjectPath::Parsed path = ObjectPath::Parse(text);
