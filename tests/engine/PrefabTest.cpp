@@ -102,6 +102,7 @@ TEST(Prefab, LoadsNestedObjectsComponentsListsAndReferencesAndRoundTrips) {
     ASSERT_EQ(h->pictures.size(), 2u);
     EXPECT_EQ(h->pictures[0].asset, h->picture.asset);
     EXPECT_FALSE(h->pictures[1]);
+    EXPECT_EQ(h->prefab->root().name, "Item");
     EXPECT_EQ(h->colours, (std::vector<glm::vec4>{{0, 0, 0, 0}, {0.25f, 0.5f, 0.75f, 1}}));
 
     auto* inner = second->GetComponent<Holder>();
@@ -251,6 +252,8 @@ TEST(Prefab, BadInputFailsWithFileObjectAndFieldAndLeavesTheSceneAsItWas) {
          holder(R"({"picture": "Pictures/broken.tpic"})"),
          {"Holder.picture", "'Pictures/broken.tpic' is damaged"}},
         {"escaping-asset", holder(R"({"text": "../outside.txt"})"), {"Holder.text", "refused"}},
+        {"circular", holder(R"({"prefab": "UIPrefabs/circular.prefab"})"),
+         {"circular.prefab", "Holder.prefab", "refers back to itself"}},
         {"unknown-key", R"({"name": "Root", "chlidren": []})", {"Root", "unknown key \"chlidren\""}},
     };
 
@@ -337,6 +340,13 @@ TEST(Prefab, SceneFilesReplaceTheSceneAndKeepSurvivors) {
     EXPECT_TRUE(sound->GetComponent<Holder>()->HasAwoken());
     // The first root woke with the whole scene in place.
     EXPECT_EQ(sound->GetComponent<Holder>()->targetPathAtAwake, "Canvas/Counter");
+
+    // Written back, the scene reads the same.
+    Json written = engine::PrefabWriter::WriteScene({sound, world.GetRoot(2)});
+    EXPECT_EQ(written["roots"][0]["dontDestroyOnLoad"], true);
+    EXPECT_EQ(written["roots"][0]["components"][0]["fields"]["target"], "Canvas/Counter");
+    EXPECT_EQ(written["roots"][1]["children"][0]["components"][0]["fields"]["peer"], "Sound:Holder");
+    EXPECT_NO_THROW(engine::PrefabData::FromSceneJson(written, "written.scene").Check(catalogue));
 
     // Loading it again keeps the survivors of the first load.
     world.LoadScene("Shop");

@@ -53,6 +53,7 @@ ENGINE_REGISTER_CLASS(SerialChild, "tests.SerialChild") {
     c.Color("tint", &SerialChild::tint);
     c.Runtime("Data", &SerialChild::data);
     c.Field("ref", &SerialChild::ref);
+    c.Runtime<int>("Doubled", nullptr, [](SerialChild& s, int v) { s.count = 2 * v; });
     c.Method("OnClickedPlay", &SerialChild::OnClickedPlay, ButtonName{"@Play"});
     c.Method("Receive", &SerialChild::Receive);
 }
@@ -74,7 +75,7 @@ TEST(SerialClass, FindsClassesByShortAndQualifiedNameAndListsInheritedFields) {
         names.push_back(f->name());
     }
     EXPECT_EQ(names,
-              (std::vector<std::string>{"count", "speed", "label", "kind", "points", "tint", "Data", "ref"}));
+              (std::vector<std::string>{"count", "speed", "label", "kind", "points", "tint", "Data", "ref", "Doubled"}));
     EXPECT_EQ(byShort->FindField("points")->typeName(), "list of vec2");
     EXPECT_FALSE(byShort->FindField("Data")->serialized());
 }
@@ -138,6 +139,8 @@ TEST(SerialClass, SetsRuntimeValuesByNameWithATypeCheck) {
     cls.Set(*d, "speed", 2.5f);
     EXPECT_EQ(d->speed, 2.5f);
     EXPECT_THROW(cls.Set(*d, "speed", 2.5), SerialError);  // a double is not a float
+    cls.Set(*d, "Doubled", 4);
+    EXPECT_EQ(d->count, 8);
 }
 
 TEST(SerialClass, InvokesDeclaredMethodsAndFindsTheirDeclarations) {

@@ -46,6 +46,7 @@ ENGINE_REGISTER_CLASS(Holder, "tests.Holder") {
     c.Field("text", &Holder::text);
     c.Field("picture", &Holder::picture);
     c.Field("pictures", &Holder::pictures);
+    c.Field("prefab", &Holder::prefab);
     c.FieldWith<engine::ListTraits<engine::ColorTraits, glm::vec4>>("colours", &Holder::colours);
 }
 

@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/PrefabAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -53,6 +54,7 @@ public:
     engine::AssetRef<TestPicture> picture;
     std::vector<engine::AssetRef<TestPicture>> pictures;
     std::vector<glm::vec4> colours;
+    engine::AssetRef<engine::PrefabAsset> prefab;
 
     int countAtAwake = -1;
     bool targetSetAtAwake = false;
