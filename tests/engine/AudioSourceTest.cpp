@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,10 @@ struct TimingCase {
     float timeScale;
     int framesUntilSilent;
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AudioTimingTest : public AudioSourceTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -227,9 +233,11 @@ TEST(AudioSystem, SourcesKeepTimeWithoutAnySystemAndTheLatestSystemIsCurrent) {
     EXPECT_EQ(AudioSystem::Current(), nullptr);
 }
 
-// The dummy driver of the test environment is a device as far as the mixer knows, so this runs the
-// real mixer path; only whether it sounds right now is checked, as the device runs in real time.
+// SDL's dummy driver is a device as far as the mixer knows, so this runs the real mixer path
+// without making a sound; only whether it sounds right now is checked, as the device runs in real
+// time.
 TEST(AudioDevice, TwoSourcesSoundOnTheirOwnChannels) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     auto mixer = MixerAudioOutput::Open(error);
     if (!mixer) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct Effect {
     const char* animation;
     bool loop;
 };
+
+void PrintTo(const Effect& e, std::ostream* os) {
+    *os << e.address << " \"" << e.animation << "\"";
+}
 
 // The effects the game plays by name: a good's burst, the coin burst, the victory shower, the
 // shuffle and the two parts of the undo, and the idle calls on the menu buttons.

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/epsilon.hpp>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ struct CompletionCase {
     float skeletonScale;
     std::vector<int64_t> frames;  // within 16 frames of 0.1 s
 };
+
+void PrintTo(const CompletionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SkeletonCompletionTest : public SkeletonTest, public ::testing::WithParamInterface<CompletionCase> {};
 

@@ -33,8 +33,12 @@ bool TakeFrame(int64_t frame, int64_t created, int64_t& advanced) {
 }
 
 // The value of a timeline at `time`; false before its first key (the setup value holds there).
+// Attachments come out as pointers into the data, sparing a copy of each address every frame.
 template <class V>
-bool Sample(const std::vector<SkeletonData::Key<V>>& keys, float time, V& out) {
+using Sampled = std::conditional_t<std::is_same_v<V, std::string>, const std::string*, V>;
+
+template <class V>
+bool Sample(const std::vector<SkeletonData::Key<V>>& keys, float time, Sampled<V>& out) {
     if (keys.empty() || time + kKeyEpsilon < keys.front().time) {
         return false;
     }
@@ -42,7 +46,7 @@ bool Sample(const std::vector<SkeletonData::Key<V>>& keys, float time, V& out) {
                                  [](float t, const SkeletonData::Key<V>& k) { return t < k.time; });
     const auto& key = *(next - 1);
     if constexpr (std::is_same_v<V, std::string>) {
-        out = key.value;
+        out = &key.value;
     } else {
         if (next == keys.end() || key.curve == SkeletonData::Curve::Stepped) {
             out = key.value;
@@ -222,7 +226,7 @@ void SkeletonAnimation::EnsurePose() const {
         bones_.push_back({b.x, b.y, b.rotation, b.scaleX, b.scaleY, glm::mat3(1)});
     }
     for (const auto& s : data_->slots()) {
-        slots_.push_back({s.attachment, s.color});
+        slots_.push_back({&s.attachment, s.color});
     }
     for (const auto& entry : tracks_) {
         if (!entry) {
@@ -275,9 +279,9 @@ void SkeletonAnimation::Apply(const SkeletonData::Animation& animation, float ti
         }
         // A sprite cannot be half shown: a fading animation keeps its attachments for the first
         // half of the fade.
-        std::string attachment;
+        const std::string* attachment = nullptr;
         if (alpha >= 0.5f && Sample(t.attachment, time, attachment)) {
-            s.attachment = std::move(attachment);
+            s.attachment = attachment;
         }
     }
 }
@@ -294,7 +298,7 @@ glm::mat3 SkeletonAnimation::SlotTransform(int slot) const {
 
 const std::string& SkeletonAnimation::SlotAttachment(int slot) const {
     EnsurePose();
-    return slots_.at(static_cast<size_t>(slot)).attachment;
+    return *slots_.at(static_cast<size_t>(slot)).attachment;
 }
 
 glm::vec4 SkeletonAnimation::SlotColor(int slot) const {
@@ -311,10 +315,10 @@ void SkeletonAnimation::ForEachVisibleSlot(const SlotVisitor& visit) const {
     for (size_t i = 0; i < slots_.size(); ++i) {
         const SlotPose& s = slots_[i];
         glm::vec4 c = s.color * color_;
-        if (s.attachment.empty() || c.a <= 0) {
+        if (s.attachment->empty() || c.a <= 0) {
             continue;
         }
-        visit(s.attachment, bones_[static_cast<size_t>(setup[i].bone)].world, c);
+        visit(*s.attachment, bones_[static_cast<size_t>(setup[i].bone)].world, c);
     }
 }
 

@@ -74,7 +74,7 @@ private:
         glm::mat3 world;
     };
     struct SlotPose {
-        std::string attachment;
+        const std::string* attachment;  // into the skeleton data, which outlives the pose
         glm::vec4 color;
     };
 

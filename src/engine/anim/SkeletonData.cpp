@@ -6,7 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/assets/AssetType.h"
+
 namespace engine {
+
+static_assert(AssetType<SkeletonData>);
+
 namespace {
 
 using nlohmann::json;

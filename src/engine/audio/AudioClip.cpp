@@ -9,7 +9,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/assets/AssetType.h"
+
 namespace engine {
+
+static_assert(AssetType<AudioClip>);
+
 namespace {
 
 constexpr int kMaxChannels = 8;
