@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the particle sprites and writes the effect skeletons into assets/skeletons/.
 
 Sprites (stars, sparkles, glows, coins, arrows) are drawn with Pillow at four times their size and

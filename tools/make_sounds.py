@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Synthesises the game's sound clips into assets/sounds/.
 
 Everything is made from sine partials and seeded noise, so the output is the same on every run:

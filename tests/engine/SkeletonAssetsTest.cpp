@@ -28,7 +28,7 @@ std::shared_ptr<SkeletonData> Load(const std::string& address) {
 
 int VisibleSlots(const SkeletonAnimation& s) {
     int n = 0;
-    s.ForEachVisibleSlot([&](const std::string&, const glm::mat3&, const glm::vec4&) { ++n; });
+    s.ForEachVisibleSlot([&](const std::string&, const glm::mat3&, const Color&) { ++n; });
     return n;
 }
 

@@ -56,6 +56,10 @@ std::shared_ptr<SkeletonData> Data() {
     return SkeletonData::Parse(kSkeleton, "test/fixture.skel.json");
 }
 
+glm::vec4 Rgba(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
 glm::vec2 Origin(const glm::mat3& m) {
     return {m[2][0], m[2][1]};
 }
@@ -246,7 +250,7 @@ TEST_F(SkeletonTest, BadRequestsLogAnErrorAndReturnNoEntry) {
     EXPECT_EQ(log.Count(LogLevel::Error), 5);
     Steps(3);
     int visible = 0;
-    bare->ForEachVisibleSlot([&](const std::string&, const glm::mat3&, const glm::vec4&) { ++visible; });
+    bare->ForEachVisibleSlot([&](const std::string&, const glm::mat3&, const Color&) { ++visible; });
     EXPECT_EQ(visible, 0);
 }
 
@@ -263,15 +267,15 @@ TEST_F(SkeletonTest, PoseFollowsTheBoneTreeAndTheKeys) {
     s->SetAnimation(0, "burst", false);
     Steps(2);  // 0.2 s: arm moved by (40, -20); glow halfway from white to clear red
     EXPECT_TRUE(glm::all(glm::epsilonEqual(Origin(s->BoneTransform(tip)), glm::vec2(50, -10), 1e-3f)));
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(s->SlotColor(glow), glm::vec4(1, 0.5f, 0.5f, 0.5f), 1e-4f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(Rgba(s->SlotColor(glow)), glm::vec4(1, 0.5f, 0.5f, 0.5f), 1e-4f)));
     Steps(5);  // past the end: the last keys hold
     EXPECT_TRUE(glm::all(glm::epsilonEqual(Origin(s->BoneTransform(tip)), glm::vec2(110, -40), 1e-3f)));
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(s->SlotColor(glow), glm::vec4(1, 0, 0, 0), 1e-4f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(Rgba(s->SlotColor(glow)), glm::vec4(1, 0, 0, 0), 1e-4f)));
 
     // Drawing: visible slots in order, tinted; the glow, faded to nothing, is left out.
-    s->SetColor({1, 1, 1, 0.5f});
+    s->SetColor(Color{1, 1, 1, 0.5f});
     std::vector<std::string> drawn;
-    s->ForEachVisibleSlot([&](const std::string& sprite, const glm::mat3& m, const glm::vec4& c) {
+    s->ForEachVisibleSlot([&](const std::string& sprite, const glm::mat3& m, const Color& c) {
         drawn.push_back(sprite);
         EXPECT_EQ(m, s->SlotTransform(star));
         EXPECT_FLOAT_EQ(c.a, 0.5f);
@@ -295,7 +299,7 @@ TEST_F(SkeletonTest, PoseFollowsTheBoneTreeAndTheKeys) {
         Steps(1);
         SCOPED_TRACE("frame " + std::to_string(e.frame));
         EXPECT_EQ(s->SlotAttachment(star), e.attachment);
-        EXPECT_TRUE(glm::all(glm::epsilonEqual(s->SlotColor(star), e.color, 1e-4f)));
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(Rgba(s->SlotColor(star)), e.color, 1e-4f)));
         glm::vec2 axis = glm::normalize(glm::vec2(s->BoneTransform(tip)[0]));
         float radians = glm::radians(e.tipAngle);
         EXPECT_TRUE(

@@ -33,6 +33,15 @@ bool TakeFrame(int64_t frame, int64_t created, int64_t& advanced) {
 }
 
 // The value of a timeline at `time`; false before its first key (the setup value holds there).
+template <class V>
+V Mix(const V& from, const V& to, float t) {
+    return from + (to - from) * t;
+}
+
+Color Mix(const Color& from, const Color& to, float t) {
+    return Color::Lerp(from, to, t);
+}
+
 // Attachments come out as pointers into the data, sparing a copy of each address every frame.
 template <class V>
 using Sampled = std::conditional_t<std::is_same_v<V, std::string>, const std::string*, V>;
@@ -53,7 +62,7 @@ bool Sample(const std::vector<SkeletonData::Key<V>>& keys, float time, Sampled<V
         } else {
             float span = next->time - key.time;
             float f = span > 0 ? std::clamp((time - key.time) / span, 0.0f, 1.0f) : 1.0f;
-            out = key.value + (next->value - key.value) * f;
+            out = Mix(key.value, next->value, f);
         }
     }
     return true;
@@ -273,9 +282,9 @@ void SkeletonAnimation::Apply(const SkeletonData::Animation& animation, float ti
     }
     for (const auto& t : animation.slots) {
         SlotPose& s = slots_[static_cast<size_t>(t.slot)];
-        glm::vec4 c;
+        Color c;
         if (Sample(t.color, time, c)) {
-            s.color += (c - s.color) * alpha;
+            s.color = Color::Lerp(s.color, c, alpha);
         }
         // A sprite cannot be half shown: a fading animation keeps its attachments for the first
         // half of the fade.
@@ -301,7 +310,7 @@ const std::string& SkeletonAnimation::SlotAttachment(int slot) const {
     return *slots_.at(static_cast<size_t>(slot)).attachment;
 }
 
-glm::vec4 SkeletonAnimation::SlotColor(int slot) const {
+Color SkeletonAnimation::SlotColor(int slot) const {
     EnsurePose();
     return slots_.at(static_cast<size_t>(slot)).color;
 }
@@ -314,7 +323,7 @@ void SkeletonAnimation::ForEachVisibleSlot(const SlotVisitor& visit) const {
     const auto& setup = data_->slots();
     for (size_t i = 0; i < slots_.size(); ++i) {
         const SlotPose& s = slots_[i];
-        glm::vec4 c = s.color * color_;
+        Color c = s.color * color_;
         if (s.attachment->empty() || c.a <= 0) {
             continue;
         }

@@ -7,7 +7,6 @@
 
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/TrackEntry.h"
@@ -44,8 +43,8 @@ public:
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     // Tints every slot.
-    glm::vec4 color() const { return color_; }
-    void SetColor(glm::vec4 color) { color_ = color; }
+    Color color() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
     // Played on track 0 when the component starts, unless something was set there already.
     const std::string& startingAnimation() const { return startingAnimation_; }
     bool startingLoop() const { return startingLoop_; }
@@ -55,12 +54,12 @@ public:
     glm::mat3 BoneTransform(int bone) const;  // skeleton space
     glm::mat3 SlotTransform(int slot) const;  // its bone's
     const std::string& SlotAttachment(int slot) const;
-    glm::vec4 SlotColor(int slot) const;  // the slot's own, without the tint
+    Color SlotColor(int slot) const;  // the slot's own, without the tint
     // Every slot with an attachment and some opacity, in draw order (later on top): its sprite
     // address, its skeleton-space transform (the sprite is drawn at its native size centred on the
     // bone) and its colour with the tint applied.
     using SlotVisitor =
-        std::function<void(const std::string& sprite, const glm::mat3& transform, const glm::vec4& color)>;
+        std::function<void(const std::string& sprite, const glm::mat3& transform, const Color& color)>;
     void ForEachVisibleSlot(const SlotVisitor& visit) const;
     // A skeleton-space transform as a world matrix, through the object's transform.
     glm::mat4 ToWorldMatrix(const glm::mat3& skeletonSpace) const;
@@ -75,7 +74,7 @@ private:
     };
     struct SlotPose {
         const std::string* attachment;  // into the skeleton data, which outlives the pose
-        glm::vec4 color;
+        Color color;
     };
 
     bool CheckTrack(int track, const char* operation) const;
@@ -86,7 +85,7 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
     float timeScale_ = 1;
-    glm::vec4 color_{1, 1, 1, 1};
+    Color color_ = Color::White();
     std::string startingAnimation_;
     bool startingLoop_ = false;
 

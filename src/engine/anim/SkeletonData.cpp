@@ -85,10 +85,10 @@ public:
     }
 
     // "rrggbb" or "rrggbbaa".
-    glm::vec4 Color(const json& object, const char* key, const std::string& where) const {
+    Color Colour(const json& object, const char* key, const std::string& where) const {
         auto it = object.find(key);
         if (it == object.end()) {
-            return {1, 1, 1, 1};
+            return Color::White();
         }
         const std::string text = it->is_string() ? it->get<std::string>() : std::string();
         if (text.size() != 6 && text.size() != 8) {
@@ -228,7 +228,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
                 r.Fail(where, "unknown bone '" + bone + "'");
             }
             slot.attachment = r.Attachment(s, "attachment", where);
-            slot.color = r.Color(s, "color", where);
+            slot.color = r.Colour(s, "color", where);
             data->slots_.push_back(std::move(slot));
         }
     }
@@ -288,13 +288,13 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
                     }
                     r.OnlyKeys(r.Object(*st, at), {"color", "attachment"}, at);
                     if (auto t = st->find("color"); t != st->end()) {
-                        timelines.color = r.Keys<glm::vec4>(
+                        timelines.color = r.Keys<Color>(
                             *t, at + ", color", {"time", "color", "curve"},
                             [&r](const json& k, const std::string& w) {
                                 if (!k.contains("color")) {
                                     r.Fail(w, "a colour key needs 'color'");
                                 }
-                                return r.Color(k, "color", w);
+                                return r.Colour(k, "color", w);
                             },
                             lastKey);
                     }

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
+
+#include "engine/render/Color.h"
 
 namespace engine {
 
@@ -39,7 +40,7 @@ public:
         std::string name;
         int bone = 0;
         std::string attachment;  // sprite address; empty shows nothing
-        glm::vec4 color{1, 1, 1, 1};
+        Color color = Color::White();
     };
     template <class V>
     struct Key {
@@ -57,7 +58,7 @@ public:
     // Colour and attachment replace the slot's setup values. Attachment keys always step.
     struct SlotTimelines {
         int slot = 0;
-        std::vector<Key<glm::vec4>> color;
+        std::vector<Key<Color>> color;
         std::vector<Key<std::string>> attachment;
     };
     struct Animation {
