@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/AudioClip.h"
 
 using namespace engine;
@@ -19,12 +17,6 @@ std::vector<std::byte> Bytes(std::string_view text) {
         out.push_back(static_cast<std::byte>(c));
     }
     return out;
-}
-
-std::vector<std::byte> ReadAsset(const std::string& address) {
-    std::ifstream in(std::string(STOCKROOM_ASSETS_DIR) + "/" + address, std::ios::binary);
-    std::string chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Bytes(chars);
 }
 
 // An 8-bit unsigned stereo WAV, so decoding has to convert.
@@ -107,7 +99,8 @@ TEST(AudioClip, AcceptsWavAndOggOnly) {
 }
 
 // The game's seven clips are assets it cannot do without.
-TEST(AudioClip, TheGamesClipsDecode) {
+TEST(AudioClip, TheGamesClipsLoad) {
+    AssetCatalogue catalogue(STOCKROOM_ASSETS_DIR);
     struct Expected {
         const char* address;
         double minSeconds;
@@ -118,9 +111,7 @@ TEST(AudioClip, TheGamesClipsDecode) {
                           Expected{"sounds/win.wav", 0.5, 3.0}, Expected{"sounds/fail.wav", 0.5, 3.0},
                           Expected{"sounds/cp.wav", 0.2, 1.5}}) {
         SCOPED_TRACE(e.address);
-        auto bytes = ReadAsset(e.address);
-        ASSERT_FALSE(bytes.empty());
-        auto clip = AudioClip::Decode(bytes, e.address);
+        auto clip = catalogue.LoadNow<AudioClip>(e.address);
         EXPECT_GE(clip->length(), e.minSeconds);
         EXPECT_LE(clip->length(), e.maxSeconds);
         int peak = 0;

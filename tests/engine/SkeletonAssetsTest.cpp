@@ -1,30 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/PrefabAsset.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/serial/Instantiate.h"
 
 using namespace engine;
 
 namespace {
-
-std::shared_ptr<SkeletonData> Load(const std::string& address) {
-    std::ifstream in(std::string(STOCKROOM_ASSETS_DIR) + "/" + address, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.empty()) {
-        ADD_FAILURE() << address << " is missing";
-        return nullptr;
-    }
-    return SkeletonData::Parse(text, address);
-}
 
 int VisibleSlots(const SkeletonAnimation& s) {
     int n = 0;
@@ -48,29 +44,19 @@ class SkeletonAssetsTest : public ::testing::TestWithParam<Effect> {};
 
 TEST_P(SkeletonAssetsTest, PlaysByTheGamesNameAndLeavesNothingBehind) {
     const Effect& e = GetParam();
-    auto data = Load(e.address);
-    ASSERT_NE(data, nullptr);
+    AssetCatalogue catalogue(STOCKROOM_ASSETS_DIR);
+    auto data = catalogue.LoadNow<SkeletonData>(e.address);
     const SkeletonData::Animation* animation = data->FindAnimation(e.animation);
     ASSERT_NE(animation, nullptr);
     EXPECT_GT(animation->duration, 0.2f);
     EXPECT_LT(animation->duration, 2.5f);
 
-    std::vector<std::string> sprites;
-    for (const auto& slot : data->slots()) {
-        sprites.push_back(slot.attachment);
-    }
-    for (const auto& a : data->animations()) {
-        for (const auto& t : a.slots) {
-            for (const auto& k : t.attachment) {
-                sprites.push_back(k.value);
-            }
-        }
-    }
-    for (const auto& sprite : sprites) {
-        if (!sprite.empty()) {
-            EXPECT_TRUE(std::filesystem::is_regular_file(std::string(STOCKROOM_ASSETS_DIR) + "/" + sprite))
-                << sprite;
-        }
+    // Loading resolved every sprite it names.
+    EXPECT_FALSE(data->SpriteAddresses().empty());
+    for (const auto& sprite : data->SpriteAddresses()) {
+        auto resolved = data->SpriteFor(sprite);
+        ASSERT_NE(resolved, nullptr) << sprite;
+        EXPECT_EQ(resolved, catalogue.LoadNow<Sprite>(sprite));
     }
 
     World world;
@@ -118,5 +104,89 @@ INSTANTIATE_TEST_SUITE_P(Effects, SkeletonAssetsTest,
                                  std::filesystem::path(info.param.address).stem().stem().string();
                              return name;
                          });
+
+// A directory of its own for files a test writes, removed afterwards.
+class ScratchAssets {
+public:
+    ScratchAssets() {
+        static int counter = 0;
+        root_ = std::filesystem::temp_directory_path() /
+                ("stockroom-skeleton-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(root_ / "skeletons");
+    }
+    ~ScratchAssets() { std::filesystem::remove_all(root_); }
+    void Write(const std::string& address, const std::string& text) const {
+        std::ofstream(root_ / address, std::ios::binary) << text;
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+TEST(SkeletonCatalogue, ASkeletonWithAMissingSpriteFailsItsOwnLoad) {
+    ScratchAssets assets;
+    assets.Write("skeletons/lost.skel.json",
+                 R"({"bones": [{"name": "root"}],
+                     "slots": [{"name": "s", "bone": "root", "attachment": "skeletons/images/gone.png"}]})");
+    assets.Write("skeletons/bad.skel.json", R"({"bones": [{"name": "root", "parent": "root"}]})");
+    AssetCatalogue catalogue(assets.root());
+    for (const auto& [address, fault] :
+         {std::pair{"skeletons/lost.skel.json", "asset 'skeletons/images/gone.png' not found"},
+          std::pair{"skeletons/bad.skel.json", "parent 'root' is not a bone listed before it"}}) {
+        try {
+            catalogue.LoadNow<SkeletonData>(address);
+            ADD_FAILURE() << address << " loaded";
+        } catch (const AssetError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(std::string("asset '") + address + "' is damaged"), std::string::npos)
+                << what;
+            EXPECT_NE(what.find(fault), std::string::npos) << what;
+        }
+    }
+}
+
+// The game places its players and skeleton graphics in prefabs and scenes, and copies them.
+TEST(SkeletonCatalogue, PrefabsSetThePlayersAndSkeletonsAndCopiesKeepThem) {
+    World world;
+    AssetCatalogue catalogue(STOCKROOM_ASSETS_DIR);
+    auto prefab = PrefabAsset::FromJson(Json::parse(R"({
+        "name": "Effects",
+        "components": [
+          {"type": "AudioSource", "fields": {"clip": "sounds/bgm.ogg", "loop": true, "volume": 0.4}},
+          {"type": "engine.SkeletonAnimation",
+           "fields": {"skeletonData": "skeletons/signin_button.skel.json", "startingAnimation": "animation",
+                      "startingLoop": true, "timeScale": 2, "color": "#ffffff80"}}
+        ]})"),
+                                        "test/Effects.prefab", catalogue);
+    GameObject* made = prefab->Instantiate();
+    GameObject* copy = Instantiate(*made);
+    for (GameObject* o : {made, copy}) {
+        auto* audio = o->GetComponent<AudioSource>();
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->clip(), catalogue.LoadNow<AudioClip>("sounds/bgm.ogg"));
+        EXPECT_EQ(audio->clipRef().address, "sounds/bgm.ogg");
+        EXPECT_TRUE(audio->loop());
+        EXPECT_FLOAT_EQ(audio->volume(), 0.4f);
+        auto* skeleton = o->GetComponent<SkeletonAnimation>();
+        ASSERT_NE(skeleton, nullptr);
+        EXPECT_EQ(skeleton->skeletonData(),
+                  catalogue.LoadNow<SkeletonData>("skeletons/signin_button.skel.json"));
+        EXPECT_FLOAT_EQ(skeleton->timeScale(), 2);
+        EXPECT_FLOAT_EQ(skeleton->color().a, 128.0f / 255);
+    }
+    // The starting animation plays, at twice the speed: a 1.2 s pass ends on the sixth 0.1 s frame.
+    world.Step(0.1f);
+    auto entry = copy->GetComponent<SkeletonAnimation>()->GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->animationName(), "animation");
+    EXPECT_TRUE(entry->loop());
+    int passes = 0;
+    entry->AddCompleteListener([&](TrackEntry&) { ++passes; });
+    for (int i = 0; i < 6; ++i) {
+        world.Step(0.1f);
+    }
+    EXPECT_EQ(passes, 1);
+}
 
 }  // namespace

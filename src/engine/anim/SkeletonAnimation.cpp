@@ -8,6 +8,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -75,15 +76,38 @@ glm::mat3 LocalMatrix(float x, float y, float rotation, float scaleX, float scal
     return glm::mat3(c * scaleX, s * scaleX, 0, -s * scaleY, c * scaleY, 0, x, y, 1);
 }
 
+// The tint as prefabs write colours.
+struct TintTraits {
+    static std::string TypeName() { return ColorTraits::TypeName(); }
+    static Json Write(const Color& c, WriteContext&) { return ColorTraits::Format({c.r, c.g, c.b, c.a}); }
+    static void Read(const Json& j, Color& out, ReadContext&) {
+        glm::vec4 v = ColorTraits::Parse(j);
+        out = {v.r, v.g, v.b, v.a};
+    }
+};
+
 }  // namespace
 
-void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
-    if (data == data_) {
-        return;
-    }
+ENGINE_REGISTER_CLASS(SkeletonAnimation, "engine.SkeletonAnimation") {
+    c.Property("skeletonData", &SkeletonAnimation::skeletonDataRef, &SkeletonAnimation::SetSkeletonDataRef);
+    c.Field("startingAnimation", &SkeletonAnimation::startingAnimation_);
+    c.Field("startingLoop", &SkeletonAnimation::startingLoop_);
+    c.Property("timeScale", &SkeletonAnimation::timeScale, &SkeletonAnimation::SetTimeScale);
+    c.FieldWith<TintTraits>("color", &SkeletonAnimation::color_);
+}
+
+void SkeletonAnimation::SetSkeletonData(std::shared_ptr<SkeletonData> data) {
+    std::string address = data ? data->address() : std::string();
+    SetSkeletonDataRef(AssetRef<SkeletonData>(std::move(address), std::move(data)));
+}
+
+void SkeletonAnimation::SetSkeletonDataRef(AssetRef<SkeletonData> data) {
+    const bool changed = data.asset != data_.asset;
     data_ = std::move(data);
-    tracks_.clear();
-    poseDirty_ = true;
+    if (changed) {
+        tracks_.clear();
+        poseDirty_ = true;
+    }
 }
 
 bool SkeletonAnimation::CheckTrack(int track, const char* operation) const {
@@ -113,7 +137,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std
     auto entry = std::make_shared<TrackEntry>();
     entry->trackIndex_ = track;
     entry->animationName_ = animationName;
-    entry->data_ = data_;
+    entry->data_ = data_.asset;
     entry->animation_ = animation;
     entry->loop_ = loop;
     entry->duration_ = animation->duration;
@@ -140,7 +164,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetEmptyAnimation(int track, floa
     float mix = std::isfinite(mixDuration) ? std::max(0.0f, mixDuration) : 0.0f;
     auto entry = std::make_shared<TrackEntry>();
     entry->trackIndex_ = track;
-    entry->data_ = data_;
+    entry->data_ = data_.asset;
     entry->duration_ = mix;
     entry->mixDuration_ = mix;
     entry->createdFrame_ = CurrentFrame();

@@ -10,7 +10,10 @@
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/TrackEntry.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Behaviour.h"
+#include "engine/render/Color.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 
@@ -22,13 +25,20 @@ namespace engine {
 //
 // The pose is in skeleton space: one skeleton unit is one unit of the object's own space, with the
 // skeleton's origin at the object's pivot. ToWorldMatrix lifts a pose transform to the world.
+//
+// Serialized fields: "skeletonData" (a skeleton address), "startingAnimation", "startingLoop",
+// "timeScale", "color". What plays on the tracks is not copied with the object.
 class SkeletonAnimation final : public Behaviour {
+    ENGINE_CLASS(SkeletonAnimation, Behaviour)
 public:
     static constexpr int kMaxTracks = 64;
 
-    const std::shared_ptr<const SkeletonData>& skeletonData() const { return data_; }
+    const std::shared_ptr<SkeletonData>& skeletonData() const { return data_.asset; }
     // Clears every track and shows the setup pose.
-    void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
+    void SetSkeletonData(std::shared_ptr<SkeletonData> data);
+    // The skeleton with the address prefabs and scenes name it by.
+    const AssetRef<SkeletonData>& skeletonDataRef() const { return data_; }
+    void SetSkeletonDataRef(AssetRef<SkeletonData> data);
 
     // Starts `name` from its beginning on `track`, replacing what played there (no crossfade).
     // An unknown name, a missing skeleton or a bad track logs an error and returns null.
@@ -49,6 +59,8 @@ public:
     const std::string& startingAnimation() const { return startingAnimation_; }
     bool startingLoop() const { return startingLoop_; }
     void SetStartingAnimation(std::string name, bool loop);
+    void SetStartingAnimation(std::string name) { startingAnimation_ = std::move(name); }
+    void SetStartingLoop(bool loop) { startingLoop_ = loop; }
 
     // The current pose. Indices are those of the skeleton data's bones and slots.
     glm::mat3 BoneTransform(int bone) const;  // skeleton space
@@ -82,7 +94,7 @@ private:
     void EnsurePose() const;
     void Apply(const SkeletonData::Animation& animation, float time, float alpha) const;
 
-    std::shared_ptr<const SkeletonData> data_;
+    AssetRef<SkeletonData> data_;
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
     float timeScale_ = 1;
     Color color_ = Color::White();

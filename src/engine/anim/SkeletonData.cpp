@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetType.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -347,6 +349,38 @@ const SkeletonData::Animation* SkeletonData::FindAnimation(std::string_view name
         }
     }
     return nullptr;
+}
+
+std::vector<std::string> SkeletonData::SpriteAddresses() const {
+    std::vector<std::string> out;
+    auto add = [&out](const std::string& address) {
+        if (!address.empty() && std::find(out.begin(), out.end(), address) == out.end()) {
+            out.push_back(address);
+        }
+    };
+    for (const auto& slot : slots_) {
+        add(slot.attachment);
+    }
+    for (const auto& animation : animations_) {
+        for (const auto& timelines : animation.slots) {
+            for (const auto& key : timelines.attachment) {
+                add(key.value);
+            }
+        }
+    }
+    return out;
+}
+
+void SkeletonData::Resolve(AssetCatalogue& catalogue) {
+    // A failure names the sprite's address; the catalogue adds the skeleton's.
+    for (const auto& address : SpriteAddresses()) {
+        sprites_[address] = catalogue.LoadNow<Sprite>(address);
+    }
+}
+
+std::shared_ptr<Sprite> SkeletonData::SpriteFor(const std::string& address) const {
+    auto it = sprites_.find(address);
+    return it == sprites_.end() ? nullptr : it->second;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,6 +13,9 @@
 #include "engine/render/Color.h"
 
 namespace engine {
+
+class AssetCatalogue;
+class Sprite;
 
 // A skeleton asset: bones in a tree, slots that hang a sprite on a bone, and named animations of
 // keyframes. Immutable once decoded and shared by every skeleton component that shows it. The
@@ -76,11 +80,20 @@ public:
     int FindSlot(std::string_view name) const;
     const Animation* FindAnimation(std::string_view name) const;
 
+    // Every sprite address the skeleton names, each once, in the order first named.
+    std::vector<std::string> SpriteAddresses() const;
+    // Loads every sprite through the catalogue, so a skeleton with a missing or damaged sprite
+    // fails its own load. The catalogue calls this once, before anyone gets the skeleton.
+    void Resolve(AssetCatalogue& catalogue);
+    // A resolved sprite, or null (not resolved, or not one of this skeleton's).
+    std::shared_ptr<Sprite> SpriteFor(const std::string& address) const;
+
 private:
     std::string address_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
     std::vector<Animation> animations_;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -26,11 +27,21 @@ AudioOutput* Output() {
 
 }  // namespace
 
-void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
-    if (clip == clip_) {
-        return;
+ENGINE_REGISTER_CLASS(AudioSource, "engine.AudioSource") {
+    c.Property("clip", &AudioSource::clipRef, &AudioSource::SetClipRef);
+    c.Property("loop", &AudioSource::loop, &AudioSource::SetLoop);
+    c.Property("volume", &AudioSource::volume, &AudioSource::SetVolume);
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+    std::string address = clip ? clip->address() : std::string();
+    SetClipRef(AssetRef<AudioClip>(std::move(address), std::move(clip)));
+}
+
+void AudioSource::SetClipRef(AssetRef<AudioClip> clip) {
+    if (clip.asset != clip_.asset) {
+        Stop();
     }
-    Stop();
     clip_ = std::move(clip);
 }
 
@@ -69,7 +80,7 @@ void AudioSource::Play() {
         Log::Warning("audio source on '" + name() + "' cannot play while it is disabled or inactive");
         return;
     }
-    if (!clip_) {
+    if (!clip_.asset) {
         Log::Warning("audio source on '" + name() + "' has no clip to play");
         Stop();
         return;
@@ -78,7 +89,7 @@ void AudioSource::Play() {
     startedAt_ = Now();
     endsAt_ = startedAt_ + clip_->length();
     if (AudioOutput* out = Output()) {
-        out->Play(InstanceId(), clip_, loop_, volume_);
+        out->Play(InstanceId(), clip_.asset, loop_, volume_);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 
@@ -12,11 +14,16 @@ namespace engine {
 // does not slow down with the time scale), the same with a device or without one, so the game
 // sees the same thing everywhere: a one-shot plays for its clip's length from the frame it starts.
 // Disabling the source or switching its object off stops it.
+// Serialized fields: "clip" (an audio clip address), "loop", "volume".
 class AudioSource final : public Behaviour {
+    ENGINE_CLASS(AudioSource, Behaviour)
 public:
-    const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
+    const std::shared_ptr<AudioClip>& clip() const { return clip_.asset; }
     // A different clip stops the one playing.
-    void SetClip(std::shared_ptr<const AudioClip> clip);
+    void SetClip(std::shared_ptr<AudioClip> clip);
+    // The clip with the address prefabs and scenes name it by.
+    const AssetRef<AudioClip>& clipRef() const { return clip_; }
+    void SetClipRef(AssetRef<AudioClip> clip);
     bool loop() const { return loop_; }
     // Takes effect on a playing clip: on, it goes round again; off, it ends after this pass.
     void SetLoop(bool loop);
@@ -35,7 +42,7 @@ public:
 private:
     double Elapsed() const;
 
-    std::shared_ptr<const AudioClip> clip_;
+    AssetRef<AudioClip> clip_;
     bool loop_ = false;
     float volume_ = 1;
     bool playing_ = false;
