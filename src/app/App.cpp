@@ -20,6 +20,7 @@
 #include "app/AutomationDriver.h"
 #include "app/DemoScene.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -66,6 +67,7 @@ App::~App() {
     renderPass_.reset();
     input_.reset();
     world_.reset();
+    audio_.reset();
     stockroom::Sdks::Uninstall();
     if (engine::PlayerPrefs::IsOpen()) {
         engine::PlayerPrefs::Close();
@@ -103,6 +105,9 @@ bool App::SetUp() {
     stockroom::EventsFile::SetPath(engine::Directories::Data() / "events.jsonl");
 
     engine::AssetCatalogue::Main().SetRoot(engine::Directories::Assets());
+    // Headless runs never touch a sound device; a window falls back to silence when it has none.
+    audio_ = std::make_unique<engine::AudioSystem>(options_.headless ? engine::AudioSystem::Mode::Silent
+                                                                     : engine::AudioSystem::Mode::Auto);
     world_ = std::make_unique<engine::World>();
     engine::SceneFiles::Install(*world_);
     stockroom::TestAdNetwork::Settings adSettings;
