@@ -61,6 +61,8 @@ void SdlDrawer::Draw(const DrawList& frame) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
+    // Solid-colour geometry blends by the draw blend mode; textures by their own.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const auto& vertices = frame.vertices();
     const auto& indices = frame.indices();
