@@ -165,6 +165,38 @@ TEST(Render, OffscreenDrawsColoursClipsAndMirrors) {
     EXPECT_EQ(frame->Pixel(5, 5), (Rgba8{0, 255, 0, 255}));      // the camera's background
 }
 
+TEST(Render, SteadyScaledPicturesGetAScaledCopyThatLooksTheSame) {
+    UiScene s(375, 667);  // half a pixel per unit: every sprite is scaled
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    auto* image = s.ImageBox("good", {0, 0}, {300, 240});
+    image->SetSprite(FixtureSprite());
+    s.Step();
+    auto first = backend.Capture();
+    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
+    s.Step(2);
+    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 1u);
+    auto later = backend.Capture();
+    int off = 0;
+    for (int y = 0; y < first->height(); ++y) {
+        for (int x = 0; x < first->width(); ++x) {
+            Rgba8 a = first->Pixel(x, y), b = later->Pixel(x, y);
+            off += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48;
+        }
+    }
+    EXPECT_LT(off, 150 * 120 / 50);  // a few pixels along the colour edges at most
+
+    // A size that changes every frame (a scale tween) makes no copies; unused ones are let go.
+    for (int i = 0; i < 10; ++i) {
+        image->transform().SetLocalScale({1 + i * 0.01f, 1, 1});
+        s.Step();
+    }
+    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 1u);
+    image->gameObject()->SetActive(false);
+    s.Step(200);
+    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
+}
+
 TEST(Render, ScreenshotsNeedAFrameAndAWritablePlace) {
     CapturingLogSink log;
     OffscreenRenderBackend backend;
