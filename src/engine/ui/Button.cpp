@@ -21,6 +21,7 @@ bool Button::IsInteractable() const {
 void Button::SetTargetGraphic(Graphic* g) {
     ClearLook();
     targetGraphic_ = g;
+    targetChosen_ = true;
     RefreshLook();
 }
 
@@ -31,7 +32,12 @@ void Button::SetTransition(Transition t) {
 }
 
 void Button::Awake() {
-    if (!targetGraphic_) {
+    FindTargetGraphic();
+}
+
+void Button::FindTargetGraphic() {
+    // A graphic added after the button is found too, unless a target (even none) was chosen.
+    if (!targetGraphic_ && !targetChosen_) {
         targetGraphic_ = gameObject()->GetComponent<Graphic>();
     }
 }
@@ -81,6 +87,7 @@ void Button::RefreshLook() {
     if (!isActiveAndEnabled()) {
         return;
     }
+    FindTargetGraphic();
     bool interactable = IsInteractable();
     bool pressed = pressed_ && interactable;
     switch (transition_) {

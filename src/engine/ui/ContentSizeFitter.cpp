@@ -7,7 +7,7 @@
 namespace engine {
 
 void ContentSizeFitter::Apply(int axis) {
-    Fit f = fit_[axis & 1];
+    Fit f = axis == 0 ? horizontalFit_ : verticalFit_;
     if (f == Fit::Unconstrained) {
         return;
     }

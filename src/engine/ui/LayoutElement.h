@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/ui/LayoutSizeSource.h"
 
@@ -22,9 +24,9 @@ public:
 
 private:
     bool ignoreLayout_ = false;
-    float min_[2] = {-1, -1};
-    float preferred_[2] = {-1, -1};
-    float flexible_[2] = {-1, -1};
+    glm::vec2 min_{-1, -1};
+    glm::vec2 preferred_{-1, -1};
+    glm::vec2 flexible_{-1, -1};
 };
 
 }  // namespace engine

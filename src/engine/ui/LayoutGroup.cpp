@@ -30,7 +30,7 @@ float LayoutGroup::PaddingStart(int axis) const {
 
 LayoutGroup::ChildSize LayoutGroup::SizeOf(RectTransform& child, int axis) const {
     ChildSize s;
-    if (control_[axis]) {
+    if (Controls(axis)) {
         s.min = LayoutUtility::MinSize(*child.gameObject(), axis);
         s.preferred = LayoutUtility::PreferredSize(*child.gameObject(), axis);
         s.flexible = LayoutUtility::FlexibleSize(*child.gameObject(), axis);
@@ -38,7 +38,7 @@ LayoutGroup::ChildSize LayoutGroup::SizeOf(RectTransform& child, int axis) const
         s.min = s.preferred = child.rect().size()[axis];
         s.flexible = 0;
     }
-    if (expand_[axis]) {
+    if (Expands(axis)) {
         s.flexible = std::max(s.flexible, 1.0f);
     }
     return s;
@@ -109,7 +109,7 @@ void LayoutGroup::Arrange(int axis) {
         return;
     }
     float size = transform().rect().size()[axis];
-    bool control = control_[axis];
+    bool control = Controls(axis);
     float alignment = AlignmentFraction(childAlignment_)[axis];
 
     if (axis != mainAxis_) {
