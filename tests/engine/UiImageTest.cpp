@@ -93,6 +93,14 @@ TEST(Image, NativeSizeIsTheSpritePixelSizeWhateverTheAnchors) {
     stretched->SetSprite(TestSprite(120, 80));
     stretched->SetNativeSize();
     EXPECT_EQ(stretched->transform().rect().size(), glm::vec2(120, 80));
+
+    // Goods drawn at 1.6 pixels per unit: a 160-pixel picture is 100 units.
+    auto good = TestSprite(160, 160);
+    good->SetPixelsPerUnit(1.6f);
+    image->SetSprite(good);
+    image->SetNativeSize();
+    EXPECT_EQ(image->transform().rect().size(), glm::vec2(100, 100));
+    EXPECT_THROW(good->SetPixelsPerUnit(0), std::invalid_argument);
 }
 
 struct FillCase {
@@ -204,6 +212,16 @@ TEST(Image, SlicedKeepsBordersAndShrinksThemWhenTheRectIsSmall) {
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     EXPECT_EQ(xs, (std::vector<float>{367.5f, 375, 382.5f}));
+
+    // Borders are in the sprite's pixels: at two pixels per unit a 10-pixel edge is 5 units.
+    sprite->SetPixelsPerUnit(2);
+    panel->transform().SetSizeDelta({200, 100});
+    xs.clear();
+    for (auto& v : s.Render(panel).vertices)
+        xs.push_back(v.position.x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{275, 280, 470, 475}));
 }
 
 TEST(Image, WithoutASpriteDrawsItsColourAndPreservesAspectWithOne) {

@@ -82,3 +82,14 @@ void Sprite::SetBorder(SpriteBorder border) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Sprite::SetPixelsPerUnit(float ppu) {
+    if (!(ppu > 0)) {
+        throw std::invalid_argument("sprite '" + name_ + "' pixels per unit must be positive");
+    }
+    pixelsPerUnit_ = ppu;
+}
+
+}  // namespace engine

@@ -22,8 +22,9 @@ struct SpriteBorder {
     bool operator==(const SpriteBorder&) const = default;
 };
 
-// A picture (or a region of one) that images draw. One pixel of a sprite is one reference unit at
-// its native size.
+// A picture (or a region of one) that images draw. Its native size in reference units is its size
+// in pixels divided by its pixels per unit (1 unless set: art drawn for a 1080-pixel-wide screen
+// uses 1.44).
 class Sprite {
 public:
     static constexpr std::string_view kAssetTypeName = "sprite";
@@ -41,7 +42,13 @@ public:
     const PixelRect& textureRect() const { return region_; }
     int width() const { return region_.width; }
     int height() const { return region_.height; }
+    // In pixels.
     glm::vec2 size() const { return {region_.width, region_.height}; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // Throws std::invalid_argument unless positive.
+    void SetPixelsPerUnit(float ppu);
+    // In reference units.
+    glm::vec2 nativeSize() const { return size() / pixelsPerUnit_; }
     const std::string& name() const { return name_; }
 
     const SpriteBorder& border() const { return border_; }
@@ -53,6 +60,7 @@ private:
     PixelRect region_;
     std::string name_;
     SpriteBorder border_;
+    float pixelsPerUnit_ = 1;
 };
 
 }  // namespace engine

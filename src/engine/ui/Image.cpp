@@ -34,7 +34,7 @@ void Image::SetNativeSize() {
     if (!sprite_) {
         return;
     }
-    transform().SetSizeWithCurrentAnchors(sprite_->size());
+    transform().SetSizeWithCurrentAnchors(sprite_->nativeSize());
 }
 
 float Image::MinSize(int axis) const {
@@ -106,7 +106,8 @@ void Image::PopulateSliced(MeshSink& sink, const Rect& r) {
     float th = static_cast<float>(tex.height());
 
     // Border widths in units; shrink them together when the rect cannot hold both edges.
-    float left = b.left, right = b.right, bottom = b.bottom, top = b.top;
+    float ppu = sprite_->pixelsPerUnit();
+    float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
     if (left + right > r.width && left + right > 0) {
         float k = r.width / (left + right);
         left *= k;

@@ -11,8 +11,8 @@ namespace engine {
 
 // A sprite (or, without one, a solid colour) drawn over its rect.
 //   Simple: the sprite stretched over the rect (or fitted inside it, keeping its aspect).
-//   Sliced: nine-patch; the sprite's border keeps its size (one sprite pixel per unit, shrunk
-//           evenly when the rect is too small) and the middle stretches.
+//   Sliced: nine-patch; the sprite's border keeps its native size (shrunk evenly when the rect is
+//           too small) and the middle stretches.
 //   Filled: only the fill amount of the sprite shows: from the left or right (horizontal), the
 //           bottom or top (vertical), or swept around the centre (radial, full circle).
 class Image : public Graphic, public LayoutSizeSource {
@@ -41,7 +41,7 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool on) { preserveAspect_ = on; }
 
-    // Makes the rect the sprite's size in pixels (one unit per pixel); nothing without a sprite.
+    // Makes the rect the sprite's native size; nothing without a sprite.
     void SetNativeSize();
 
     void PopulateMesh(MeshSink& sink) override;
