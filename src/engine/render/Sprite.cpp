@@ -45,7 +45,9 @@ std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const s
     int w = argb->w;
     int h = argb->h;
     SDL_FreeSurface(argb);
-    return std::make_shared<Sprite>(std::make_shared<PixelImage>(w, h, std::move(pixels)), address);
+    auto sprite = std::make_shared<Sprite>(std::make_shared<PixelImage>(w, h, std::move(pixels)), address);
+    sprite->address_ = address;
+    return sprite;
 }
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
@@ -54,7 +56,9 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
         throw std::runtime_error("sprite file '" + path + "' cannot be opened");
     }
     std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(std::as_bytes(std::span<const char>(raw)), path);
+    auto sprite = Decode(std::as_bytes(std::span<const char>(raw)), path);
+    sprite->address_.clear();
+    return sprite;
 }
 
 Sprite::Sprite(std::shared_ptr<const PixelImage> texture, std::string name)

@@ -50,6 +50,8 @@ public:
     // In reference units.
     glm::vec2 nativeSize() const { return size() / pixelsPerUnit_; }
     const std::string& name() const { return name_; }
+    // The catalogue address it was decoded from; empty for pictures made or read otherwise.
+    const std::string& address() const { return address_; }
 
     const SpriteBorder& border() const { return border_; }
     // Throws std::invalid_argument for negative edges or edges wider than the sprite.
@@ -59,6 +61,7 @@ private:
     std::shared_ptr<const PixelImage> texture_;
     PixelRect region_;
     std::string name_;
+    std::string address_;
     SpriteBorder border_;
     float pixelsPerUnit_ = 1;
 };

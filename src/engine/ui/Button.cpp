@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/ColorSerialTraits.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/ui/FadeGroup.h"
 
 namespace engine {
@@ -109,6 +111,16 @@ void Button::RefreshLook() {
             }
             break;
     }
+}
+
+ENGINE_REGISTER_CLASS(Button, "engine.Button") {
+    c.Field("interactable", &Button::interactable_);
+    c.Field("targetGraphic", &Button::targetGraphic_);
+    c.Field("transition", &Button::transition_);
+    c.Field("normalColor", &Button::normalColor_);
+    c.Field("pressedColor", &Button::pressedColor_);
+    c.Field("disabledColor", &Button::disabledColor_);
+    c.Field("pressedScale", &Button::pressedScale_);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/render/Color.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ListenerList.h"
 
@@ -18,6 +19,7 @@ class Button : public Behaviour,
                public PointerDownHandler,
                public PointerUpHandler,
                public PointerClickHandler {
+    ENGINE_CLASS(Button, Behaviour)
 public:
     enum class Transition { None, ColorTint, Scale };
 

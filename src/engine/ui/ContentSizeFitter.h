@@ -1,13 +1,17 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 
 // Sizes its own rect to what its layout sources ask for (a layout group's content, a text's
 // lines, an image's sprite), per axis.
 class ContentSizeFitter : public Behaviour {
+    ENGINE_CLASS(ContentSizeFitter, Behaviour)
 public:
+    ~ContentSizeFitter() override;
+
     enum class Fit { Unconstrained, MinSize, PreferredSize };
 
     Fit horizontalFit() const { return horizontalFit_; }

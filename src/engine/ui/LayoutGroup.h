@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Alignment.h"
 #include "engine/ui/LayoutSizeSource.h"
 
@@ -15,6 +16,7 @@ struct Padding {
     float right = 0;
     float top = 0;
     float bottom = 0;
+    bool operator==(const Padding&) const = default;
 };
 
 // Lays its active children out in a row (horizontal) or a column (vertical, top to bottom), in
@@ -24,6 +26,7 @@ struct Padding {
 // over places the block by the child alignment. Children are anchored to the group's upper-left
 // corner on the axes it lays out.
 class LayoutGroup : public Behaviour, public LayoutSizeSource {
+    ENGINE_CLASS(LayoutGroup, Behaviour)
 public:
     const Padding& padding() const { return padding_; }
     void SetPadding(Padding p) { padding_ = p; }
