@@ -2,12 +2,14 @@
 
 #include <SDL_image.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetType.h"
 #include "engine/render/Font.h"
 #include "engine/render/Screen.h"
@@ -125,6 +127,45 @@ TEST(Screen, SizeAndSafeAreaWithRefusals) {
     EXPECT_EQ(Screen::safeArea(), (Rect{0, 80, 1080, 1920}));
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     Screen::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpriteAsset, SettingsBesideThePictureGiveBorderAndPixelsPerUnit) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("stockroom-sprite-settings-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* name : {"panel.png", "plain.png", "broken.png"}) {
+        fs::copy_file(kFixtures + "ui_sprite.png", dir / name, fs::copy_options::overwrite_existing);
+    }
+    std::ofstream(dir / "panel.png.json") << R"({"border": [4, 3, 5, 2], "pixelsPerUnit": 1.44})";
+    std::ofstream(dir / "broken.png.json") << R"({"border": [20, 0, 20, 0]})";
+    {
+        AssetCatalogue catalogue(dir);
+        auto panel = catalogue.LoadNow<Sprite>("panel.png");
+        EXPECT_EQ(panel->border(), (SpriteBorder{4, 2, 5, 3}));
+        EXPECT_FLOAT_EQ(panel->pixelsPerUnit(), 1.44f);
+        EXPECT_EQ(panel->address(), "panel.png");
+        EXPECT_TRUE(catalogue.LoadNow<Sprite>("plain.png")->border().IsZero());
+        try {
+            catalogue.LoadNow<Sprite>("broken.png");
+            ADD_FAILURE() << "a border wider than the picture was accepted";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("broken.png"), std::string::npos) << e.what();
+        }
+    }
+    fs::remove_all(dir);
+
+    auto sprite = Sprite::LoadFile(kFixtures + "ui_sprite.png");
+    EXPECT_EQ(sprite->address(), "");  // read from a file, not from the catalogue
+    EXPECT_THROW(sprite->ApplySettings(R"({"border": [1, 1, 1, 1], "pixelsPerUnit": 0})"),
+                 std::runtime_error);
+    EXPECT_THROW(sprite->ApplySettings(R"({"slices": 9})"), std::runtime_error);
+    EXPECT_THROW(sprite->ApplySettings("not json"), std::runtime_error);
+    EXPECT_TRUE(sprite->border().IsZero());  // nothing half applied
+    EXPECT_EQ(sprite->pixelsPerUnit(), 1);
 }
 
 }  // namespace

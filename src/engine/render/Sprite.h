@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class AssetCatalogue;
+
 // Widths of a sprite's unstretched edges for nine-patch drawing, in the sprite's pixels.
 struct SpriteBorder {
     float left = 0;
@@ -33,6 +35,13 @@ public:
     static std::shared_ptr<Sprite> Decode(std::span<const std::byte> bytes, const std::string& address);
     // Reads and decodes a picture file; throws std::runtime_error when it cannot.
     static std::shared_ptr<Sprite> LoadFile(const std::string& path);
+    // Called by the catalogue after Decode: an optional file beside the picture, its address plus
+    // ".json", gives what a picture file cannot hold:
+    //   {"border": [left, top, right, bottom], "pixelsPerUnit": 1.44}   (both keys optional)
+    // Throws std::runtime_error when that file is not of this form.
+    void Resolve(AssetCatalogue& catalogue);
+    // Applies settings of that form; throws std::runtime_error naming what is wrong.
+    void ApplySettings(std::string_view json);
 
     explicit Sprite(std::shared_ptr<const PixelImage> texture, std::string name = {});
     // A region of `texture`; throws std::invalid_argument when it does not lie inside it.
