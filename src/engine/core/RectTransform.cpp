@@ -72,12 +72,14 @@ glm::vec3 RectTransform::localEulerAngles() const {
     return e;
 }
 
-void RectTransform::SetLocalEulerAngles(glm::vec3 degrees) {
+glm::quat RectTransform::EulerToRotation(glm::vec3 degrees) {
     // Applied z, then x, then y, as rect layout engines do.
     glm::vec3 r = glm::radians(degrees);
-    localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-                     glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
+
+void RectTransform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToRotation(degrees); }
 
 glm::mat4 RectTransform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1), localPosition());

@@ -64,6 +64,8 @@ public:
     void SetLocalRotation(glm::quat q) { localRotation_ = q; }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
+    // Euler angles in degrees to a rotation, in the order the setter applies them.
+    static glm::quat EulerToRotation(glm::vec3 degrees);
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s) { localScale_ = s; }
 

@@ -20,7 +20,7 @@ constexpr double kTimeEpsilon = 1e-6;
 
 World::World()
     : tweens_(std::make_unique<TweenManager>()),
-      tasks_(std::make_unique<TaskScheduler>()),
+      tasks_(std::make_unique<TaskScheduler>(*this)),
       previous_(current) {
     current = this;
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class GameObject;
+}
+
+namespace app {
+
+// What the automation driver needs from the running game beyond the scene itself.
+class AutomationHost {
+public:
+    virtual ~AutomationHost() = default;
+    // Runs whole frames at the fixed step.
+    virtual void AdvanceFrames(int frames) = 0;
+    virtual double FixedStep() const = 0;
+    // A press and release at the centre of `target`, through the real raycast; the path of the
+    // object that took the tap, or nothing when the tap hit nothing.
+    virtual std::optional<std::string> Tap(engine::GameObject& target) = 0;
+    // Adds what the presentation knows (text, fill, rect in screen pixels, component names).
+    virtual void Describe(engine::GameObject& object, nlohmann::ordered_json& out) = 0;
+    // A serialized field's value; throws std::runtime_error with a message when there is none.
+    virtual nlohmann::json GetField(engine::GameObject& object, const std::string& component,
+                                    const std::string& field) = 0;
+    // Throws std::runtime_error when the picture cannot be made or saved.
+    virtual void Screenshot(const std::string& path) = 0;
+    // Runs a script in the open web page and returns its JSON result; throws when no page is open
+    // or the script fails.
+    virtual nlohmann::json EvaluateInWebView(const std::string& script) = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,329 @@
+#include "engine/webview/BrowserProcess.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace engine {
+namespace {
+
+constexpr int kFirstFreeFd = 10;  // above 0-4, which the child's fds are moved onto
+
+// A copy of `fd` numbered at least kFirstFreeFd, closed on exec; the original is closed.
+int MoveHigh(int fd) {
+    if (fd < 0) {
+        return fd;
+    }
+    int high = fcntl(fd, F_DUPFD_CLOEXEC, kFirstFreeFd);
+    close(fd);
+    return high;
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+// Polls until no process of group `group` is left alive; false if some still are after `limit`.
+bool WaitForGroupToEnd(pid_t group, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (BrowserProcess::GroupHasLiveProcess(group)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+}  // namespace
+
+bool BrowserProcess::GroupHasLiveProcess(pid_t group) {
+    if (group <= 0 || kill(-group, 0) != 0) {
+        return false;
+    }
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) {
+        return true;
+    }
+    bool alive = false;
+    while (dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') {
+            continue;
+        }
+        std::string path = std::string("/proc/") + entry->d_name + "/stat";
+        FILE* file = std::fopen(path.c_str(), "r");
+        if (file == nullptr) {
+            continue;
+        }
+        char line[1024];
+        size_t got = std::fread(line, 1, sizeof line - 1, file);
+        std::fclose(file);
+        line[got] = '\0';
+        // "pid (name) state ppid pgrp ...": the name may hold spaces and parentheses, so read after the last
+        // ')'.
+        const char* close = std::strrchr(line, ')');
+        char state = 0;
+        int parentId = 0;
+        int groupId = 0;
+        if (close != nullptr && std::sscanf(close + 1, " %c %d %d", &state, &parentId, &groupId) == 3 &&
+            groupId == group && state != 'Z' && state != 'X') {
+            alive = true;
+            break;
+        }
+    }
+    closedir(proc);
+    return alive;
+}
+
+BrowserProcess::~BrowserProcess() {
+    Stop(std::chrono::milliseconds(0));
+}
+
+bool BrowserProcess::Start(const Launch& launch, std::string& error) {
+    if (pid_ > 0 || lastPid_ > 0) {
+        error = "the browser process was already started";
+        return false;
+    }
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        error = "cannot make the browser pipe: " + ErrnoText(errno);
+        return false;
+    }
+    int ours = pair[0];
+    int theirs = MoveHigh(pair[1]);
+    int input = MoveHigh(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const char* outputName = launch.outputPath.empty() ? "/dev/null" : launch.outputPath.c_str();
+    int output = MoveHigh(open(outputName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    int status[2] = {-1, -1};
+    bool ready = theirs >= 0 && input >= 0 && output >= 0 && pipe2(status, O_CLOEXEC) == 0;
+    if (!ready) {
+        error = "cannot prepare the browser's files: " + ErrnoText(errno);
+        for (int* fd : {&ours, &theirs, &input, &output, &status[0], &status[1]}) {
+            CloseFd(*fd);
+        }
+        return false;
+    }
+
+    // Everything the child needs is built before fork: after it only async-signal-safe calls run.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(launch.program.c_str()));
+    for (const auto& a : launch.arguments) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : launch.environment) {
+        envp.push_back(const_cast<char*>(e.c_str()));
+    }
+    envp.push_back(nullptr);
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    pid_t parent = getpid();
+
+    pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP}) {
+            sigaction(sig, &defaultAction, nullptr);
+        }
+        sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+        if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0 || dup2(theirs, 3) < 0 ||
+            dup2(theirs, 4) < 0) {
+            int e = errno;
+            (void)!write(status[1], &e, sizeof e);
+            _exit(127);
+        }
+        // Whatever else the game has open stays out of the browser.
+        syscall(SYS_close_range, 5U, ~0U, CLOSE_RANGE_CLOEXEC);
+        execve(argv[0], argv.data(), envp.data());
+        int e = errno;
+        (void)!write(status[1], &e, sizeof e);
+        _exit(127);
+    }
+
+    int forkError = errno;
+    CloseFd(theirs);
+    CloseFd(input);
+    CloseFd(output);
+    CloseFd(status[1]);
+    if (child < 0) {
+        CloseFd(status[0]);
+        CloseFd(ours);
+        error = "cannot start " + launch.program + ": " + ErrnoText(forkError);
+        return false;
+    }
+    setpgid(child, child);
+
+    // The status pipe closes on a successful exec; an errno arrives when exec failed.
+    int execError = 0;
+    ssize_t got;
+    do {
+        got = read(status[0], &execError, sizeof execError);
+    } while (got < 0 && errno == EINTR);
+    CloseFd(status[0]);
+    if (got == static_cast<ssize_t>(sizeof execError)) {
+        int ignored;
+        while (waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
+        }
+        CloseFd(ours);
+        error = "cannot start " + launch.program + ": " + ErrnoText(execError);
+        return false;
+    }
+
+    pid_ = child;
+    lastPid_ = child;
+    socket_ = ours;
+    reader_ = std::thread([this] { ReadLoop(); });
+    return true;
+}
+
+void BrowserProcess::ReadLoop() {
+    std::string partial;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t n = recv(socket_, buffer.data(), buffer.size(), 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        size_t begin = 0;
+        std::vector<std::string> complete;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] == '\0') {
+                partial.append(buffer.data() + begin, i - begin);
+                complete.push_back(std::move(partial));
+                partial.clear();
+                begin = i + 1;
+            }
+        }
+        partial.append(buffer.data() + begin, n - begin);
+        if (!complete.empty()) {
+            std::lock_guard lock(mutex_);
+            for (auto& m : complete) {
+                incoming_.push_back(std::move(m));
+            }
+        }
+    }
+    disconnected_ = true;
+}
+
+void BrowserProcess::Send(std::string_view message) {
+    if (socket_ < 0) {
+        return;
+    }
+    outgoing_.append(message);
+    outgoing_.push_back('\0');
+    SendQueued();
+}
+
+void BrowserProcess::SendQueued() {
+    size_t sent = 0;
+    while (sent < outgoing_.size()) {
+        ssize_t n =
+            send(socket_, outgoing_.data() + sent, outgoing_.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            // The browser is gone; the reader thread reports it.
+            sent = outgoing_.size();
+        }
+    }
+    outgoing_.erase(0, sent);
+}
+
+bool BrowserProcess::Flush(std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        SendQueued();
+        if (outgoing_.empty() || socket_ < 0) {
+            return outgoing_.empty();
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd p{socket_, POLLOUT, 0};
+        poll(&p, 1, static_cast<int>(left.count()));
+    }
+}
+
+void BrowserProcess::TakeMessages(std::vector<std::string>& out) {
+    std::lock_guard lock(mutex_);
+    for (auto& m : incoming_) {
+        out.push_back(std::move(m));
+    }
+    incoming_.clear();
+}
+
+void BrowserProcess::Stop(std::chrono::milliseconds grace) {
+    if (pid_ > 0) {
+        auto deadline = std::chrono::steady_clock::now() + grace;
+        int status = 0;
+        pid_t done = 0;
+        for (;;) {
+            done = waitpid(pid_, &status, WNOHANG);
+            if (done != 0 && !(done < 0 && errno == EINTR)) {
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (done == 0) {
+            kill(-pid_, SIGKILL);
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        // The browser's helpers end with it; any still alive after a moment are killed. They carry its
+        // group id, which cannot be handed to another process while one of them exists. Dead ones
+        // waiting for the system to reap them do not count.
+        if (!WaitForGroupToEnd(pid_, std::chrono::milliseconds(500))) {
+            kill(-pid_, SIGKILL);
+            WaitForGroupToEnd(pid_, std::chrono::milliseconds(1000));
+        }
+        pid_ = -1;
+    }
+    if (socket_ >= 0) {
+        shutdown(socket_, SHUT_RDWR);
+    }
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+    CloseFd(socket_);
+    outgoing_.clear();
+}
+
+}  // namespace engine

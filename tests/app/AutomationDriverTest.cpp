@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AutomationDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+using nlohmann::json;
+
+namespace {
+
+class FakeHost : public app::AutomationHost {
+public:
+    explicit FakeHost(engine::World& world) : world(world) {}
+    void AdvanceFrames(int frames) override {
+        for (int i = 0; i < frames; ++i) {
+            world.Step(0.1f);
+        }
+    }
+    double FixedStep() const override { return 0.1; }
+    std::optional<std::string> Tap(engine::GameObject& target) override {
+        tapped = target.Path();
+        return target.Path();
+    }
+    void Describe(engine::GameObject&, nlohmann::ordered_json& out) override { out["text"] = "hello"; }
+    json GetField(engine::GameObject&, const std::string& component, const std::string& field) override {
+        if (component != "Probe") {
+            throw std::runtime_error("no component " + component);
+        }
+        return field;
+    }
+    void Screenshot(const std::string& path) override { shot = path; }
+    json EvaluateInWebView(const std::string&) override { throw std::runtime_error("no page is open"); }
+
+    engine::World& world;
+    std::string tapped, shot;
+};
+
+class AutomationDriverTest : public ::testing::Test {
+protected:
+    AutomationDriverTest() : host(world), driver(world, host) {
+        auto* root = engine::GameObject::Create("Canvas");
+        auto* hidden = engine::GameObject::Create("Play", root);
+        hidden->SetActive(false);
+        engine::GameObject::Create("Menu", root);
+        engine::GameObject::Create("Play", root->Find("Menu"));
+        engine::PlayerPrefs::OpenInMemory();
+    }
+    ~AutomationDriverTest() override { engine::PlayerPrefs::Close(); }
+    json Ask(const std::string& line) { return json::parse(driver.Handle(line)); }
+
+    engine::World world;
+    FakeHost host;
+    app::AutomationDriver driver;
+};
+
+TEST_F(AutomationDriverTest, StepAndWaitAdvanceTheClock) {
+    json a = Ask(R"({"cmd":"step","frames":3})");
+    EXPECT_EQ(a["ok"], true);
+    EXPECT_EQ(a["frame"], 3);
+    json b = Ask(R"({"cmd":"wait","seconds":0.5})");
+    EXPECT_EQ(b["frame"], 8);
+    EXPECT_NEAR(b["time"].get<double>(), 0.8, 1e-6);
+}
+
+TEST_F(AutomationDriverTest, TapTakesTheFirstActiveObjectOrAPath) {
+    EXPECT_EQ(Ask(R"({"cmd":"tap","target":"Play"})")["hit"], "Canvas/Menu/Play");
+    EXPECT_EQ(Ask(R"({"cmd":"tap","target":"Canvas/Play"})")["hit"], "Canvas/Play");
+    json missing = Ask(R"({"cmd":"tap","target":"Nothing"})");
+    EXPECT_EQ(missing["ok"], false);
+}
+
+TEST_F(AutomationDriverTest, FindTreePrefsGetAndScreenshot) {
+    json found = Ask(R"({"cmd":"find","target":"Play"})");
+    ASSERT_EQ(found["objects"].size(), 2u);
+    EXPECT_EQ(found["objects"][0]["path"], "Canvas/Play");
+    EXPECT_EQ(found["objects"][0]["active"], false);
+    EXPECT_EQ(found["objects"][1]["text"], "hello");
+
+    json tree = Ask(R"({"cmd":"tree"})");
+    EXPECT_EQ(tree["roots"][0]["name"], "Canvas");
+    EXPECT_EQ(tree["roots"][0]["children"][1]["children"][0]["name"], "Play");
+
+    engine::PlayerPrefs::SetInt("Coins", 30);
+    engine::PlayerPrefs::SetString("TxInfo_Channel", "paypal");
+    json prefs = Ask(R"({"cmd":"prefs"})");
+    EXPECT_EQ(prefs["prefs"]["Coins"], 30);
+    EXPECT_EQ(prefs["prefs"]["TxInfo_Channel"], "paypal");
+
+    EXPECT_EQ(Ask(R"({"cmd":"get","target":"Menu","component":"Probe","field":"x"})")["value"], "x");
+    EXPECT_EQ(Ask(R"({"cmd":"get","target":"Menu","component":"Other","field":"x"})")["error"],
+              "no component Other");
+    EXPECT_EQ(Ask(R"({"cmd":"screenshot","path":"a.png"})")["ok"], true);
+    EXPECT_EQ(host.shot, "a.png");
+}
+
+TEST_F(AutomationDriverTest, BadCommandsAreAnsweredAndTheGameGoesOn) {
+    const char* bad[] = {
+        "not json",
+        "[1,2]",
+        R"({"frames":1})",
+        R"({"cmd":"dance"})",
+        R"({"cmd":"step"})",
+        R"({"cmd":"step","frames":-1})",
+        R"({"cmd":"step","frames":"2"})",
+        R"({"cmd":"wait","seconds":-3})",
+        R"({"cmd":"tap","target":5})",
+        R"({"cmd":"webview","script":"1+1"})",
+    };
+    for (const char* line : bad) {
+        json a = Ask(line);
+        EXPECT_EQ(a["ok"], false) << line;
+        EXPECT_TRUE(a["error"].is_string()) << line;
+    }
+    EXPECT_EQ(Ask(R"({"cmd":"step","frames":1})")["ok"], true);
+    EXPECT_FALSE(driver.quitRequested());
+    EXPECT_EQ(Ask(R"({"cmd":"quit"})")["ok"], true);
+    EXPECT_TRUE(driver.quitRequested());
+}
+
+}  // namespace
