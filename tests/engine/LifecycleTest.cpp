@@ -182,3 +182,38 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivors) {
 }
 
 }  // namespace
+
+#include "engine/async/Task.h"
+#include "engine/async/TaskScheduler.h"
+
+namespace {
+
+int resumed = 0;
+int cancelled = 0;
+
+TEST(DestroyToken, UnwindsATaskWaitingOnADestroyedBehaviour) {
+    class Waiter : public Behaviour {
+    public:
+        engine::Task<> Wait() {
+            try {
+                co_await engine::Delay(5.0f, destroyCancellationToken());
+                ++resumed;
+            } catch (const engine::OperationCanceledError&) {
+                ++cancelled;
+            }
+        }
+    };
+    World world;
+    auto* go = GameObject::Create("w");
+    auto task = go->AddComponent<Waiter>()->Wait();
+    world.Step(1.0f);
+    Object::DestroyImmediate(go);
+    EXPECT_TRUE(task.IsCompleted());
+    for (int i = 0; i < 10; ++i) {
+        world.Step(1.0f);
+    }
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(cancelled, 1);
+}
+
+}  // namespace

@@ -101,6 +101,25 @@ TEST(Routine, WaitsScaledSecondsAndFrames) {
     EXPECT_EQ(b->frames, 9);
 }
 
+TEST(Routine, FrameWaitBegunInUpdateResumesNextFrame) {
+    class Starter : public Counter {
+    public:
+        void Update() override {
+            if (!started) {
+                started = true;
+                StartRoutine(EveryFrame());
+            }
+        }
+        bool started = false;
+    };
+    World world;
+    auto* b = GameObject::Create("b")->AddComponent<Starter>();
+    world.Step(0.1f);
+    EXPECT_EQ(b->frames, 1);
+    world.Step(0.1f);
+    EXPECT_EQ(b->frames, 2);
+}
+
 TEST(Routine, StopsWhenItsBehaviourIsDisabledOrItsObjectSwitchedOffOrDestroyed) {
     World world;
     auto* go = GameObject::Create("b");

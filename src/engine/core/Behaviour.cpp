@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/async/CancellationTokenSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
@@ -90,12 +91,25 @@ void Behaviour::HandleDestroying() {
         return;
     }
     destroying_ = true;
+    if (destroySource_) {
+        destroySource_->Cancel();
+    }
     LeaveLive();
     World::Current().StopRoutines(this);
     World::Current().CancelInvokes(this, nullptr);
     if (awoken_) {
         Guarded([this] { OnDestroy(); });
     }
+}
+
+CancellationToken Behaviour::destroyCancellationToken() {
+    if (!destroySource_) {
+        destroySource_ = std::make_unique<CancellationTokenSource>();
+        if (destroying_) {
+            destroySource_->Cancel();
+        }
+    }
+    return destroySource_->Token();
 }
 
 void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> call) {

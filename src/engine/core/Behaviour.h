@@ -1,7 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "engine/async/CancellationToken.h"
+#include "engine/async/CancellationTokenSource.h"
 
 #include "engine/core/Component.h"
 
@@ -40,6 +44,10 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // Cancelled when the behaviour is destroyed: tasks that touch it pass this to their waits, so
+    // they unwind instead of resuming on a dead object.
+    CancellationToken destroyCancellationToken();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -62,6 +70,7 @@ private:
     bool live_ = false;  // OnEnable ran without a matching OnDisable yet
     bool destroying_ = false;
     int updateSlot_ = -1;
+    std::unique_ptr<CancellationTokenSource> destroySource_;
 };
 
 }  // namespace engine

@@ -79,7 +79,9 @@ glm::quat RectTransform::EulerToRotation(glm::vec3 degrees) {
            glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
-void RectTransform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToRotation(degrees); }
+void RectTransform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = EulerToRotation(degrees);
+}
 
 glm::mat4 RectTransform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1), localPosition());

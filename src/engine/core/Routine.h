@@ -16,6 +16,7 @@ class Routine {
 public:
     struct promise_type {
         double waitSeconds = 0;  // seconds left to wait; < 0 means "next frame"
+        int64_t waitFrame = 0;   // the frame in which a "next frame" wait began
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -51,11 +52,10 @@ struct WaitForSeconds {
     void await_resume() const noexcept {}
 };
 
+// Resumes in a later frame, never in the one the wait began in.
 struct WaitForFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-        h.promise().waitSeconds = -1;
-    }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 

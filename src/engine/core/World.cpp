@@ -301,6 +301,8 @@ void World::RunRoutines(float dt) {
             if (promise.waitSeconds > kTimeEpsilon) {
                 continue;
             }
+        } else if (promise.waitFrame >= frameCount_) {
+            continue;
         }
         handle.resume();
         if (handle.done()) {

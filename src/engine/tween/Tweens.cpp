@@ -43,7 +43,9 @@ Tween OnTransform(RectTransform& transform, T end, float duration, Get get, Set 
                    end, duration, &transform);
 }
 
-glm::quat FromEuler(glm::vec3 degrees) { return RectTransform::EulerToRotation(degrees); }
+glm::quat FromEuler(glm::vec3 degrees) {
+    return RectTransform::EulerToRotation(degrees);
+}
 
 }  // namespace
 

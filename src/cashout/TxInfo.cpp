@@ -1,0 +1,103 @@
+#include "cashout/TxInfo.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/util/Log.h"
+
+namespace stockroom {
+namespace {
+
+// Reads a stored history. Returns false when any of it is unreadable; `records` then holds the
+// records that could be read, in order.
+bool ParseHistory(const std::string& text, std::vector<Record>& records, std::string& error) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        error = "not JSON";
+        return false;
+    }
+    if (!json.is_array()) {
+        error = std::string("not a JSON array (") + json.type_name() + ")";
+        return false;
+    }
+    bool complete = true;
+    for (size_t i = 0; i < json.size(); ++i) {
+        std::string reason;
+        if (auto record = Record::FromJson(json[i], reason)) {
+            records.push_back(std::move(*record));
+        } else if (complete) {
+            error = "record " + std::to_string(i) + ": " + reason;
+            complete = false;
+        }
+    }
+    return complete;
+}
+
+}  // namespace
+
+void TxInfo::LoadInfo() {
+    using engine::PlayerPrefs;
+    Channel = PlayerPrefs::GetString(ChannelKey, DefaultChannel);
+    Account = PlayerPrefs::GetString(AccountKey, "");
+    const std::string stored = PlayerPrefs::GetString(HistoryKey, "[]");
+    std::vector<Record> records;
+    std::string error;
+    if (ParseHistory(stored, records, error)) {
+        History = std::move(records);
+        return;
+    }
+    const std::string backupKey = BackupKeyFor(stored);
+    PlayerPrefs::SetString(backupKey, stored);
+    History = std::move(records);
+    SaveHistory();
+    engine::Log::Warning(std::string("TxInfo: the stored history under \"") + HistoryKey +
+                         "\" is unreadable (" + error + "); its text is kept under \"" + backupKey +
+                         "\" and the history starts with " + std::to_string(History.size()) +
+                         " readable record(s)");
+}
+
+void TxInfo::SaveChannel() {
+    engine::PlayerPrefs::SetString(ChannelKey, Channel);
+    engine::PlayerPrefs::Save();
+}
+
+void TxInfo::SaveAccount() {
+    engine::PlayerPrefs::SetString(AccountKey, Account);
+    engine::PlayerPrefs::Save();
+}
+
+void TxInfo::SaveHistory() {
+    engine::PlayerPrefs::SetString(HistoryKey, HistoryJson());
+    engine::PlayerPrefs::Save();
+}
+
+std::string TxInfo::HistoryJson() {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto& record : History) {
+        array.push_back(record.ToJson());
+    }
+    // Texts from the page arrive as parsed JSON and are valid UTF-8; the replacement handler only
+    // guards against a value a tool wrote into the store by hand.
+    return array.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void TxInfo::Reset() {
+    Amount = 0;
+    Channel = DefaultChannel;
+    Account.clear();
+    History.clear();
+    AmountChangeEvent.Clear();
+}
+
+std::string TxInfo::BackupKeyFor(const std::string& text) {
+    std::string key = HistoryBackupKey;
+    for (int n = 2; engine::PlayerPrefs::HasKey(key); ++n) {
+        if (engine::PlayerPrefs::GetString(key, "") == text) {
+            break;
+        }
+        key = std::string(HistoryBackupKey) + "_" + std::to_string(n);
+    }
+    return key;
+}
+
+}  // namespace stockroom

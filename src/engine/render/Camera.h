@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Color.h"
+
+namespace engine {
+
+// The camera canvases are drawn through. Every canvas draws at the screen's scale; the camera
+// supplies what shows where nothing is drawn.
+class Camera : public Behaviour {
+public:
+    Color backgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(Color c) { backgroundColor_ = c; }
+
+private:
+    Color backgroundColor_ = Color::Black();
+};
+
+}  // namespace engine

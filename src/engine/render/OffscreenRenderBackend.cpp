@@ -1,0 +1,89 @@
+#include "engine/render/OffscreenRenderBackend.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/render/Screen.h"
+#include "engine/render/SdlLibrary.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+OffscreenRenderBackend::OffscreenRenderBackend() = default;
+
+OffscreenRenderBackend::~OffscreenRenderBackend() {
+    Release();
+}
+
+void OffscreenRenderBackend::Release() {
+    drawer_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (surface_ != nullptr) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+}
+
+glm::ivec2 OffscreenRenderBackend::OutputSize() const {
+    return {Screen::width(), Screen::height()};
+}
+
+void OffscreenRenderBackend::EnsureSize(glm::ivec2 size) {
+    if (surface_ != nullptr && surface_->w == size.x && surface_->h == size.y) {
+        return;
+    }
+    Release();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ == nullptr) {
+        throw std::runtime_error("offscreen picture of " + std::to_string(size.x) + " x " +
+                                 std::to_string(size.y) +
+                                 " pixels cannot be made: " + SdlLibrary::LastError());
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        std::string error = SdlLibrary::LastError();
+        Release();
+        throw std::runtime_error("software renderer cannot start: " + error);
+    }
+    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+}
+
+void OffscreenRenderBackend::Submit(const DrawList& frame) {
+    EnsureSize(frame.size());
+    drawer_->Draw(frame);
+}
+
+std::shared_ptr<PixelImage> OffscreenRenderBackend::Capture() const {
+    if (surface_ == nullptr) {
+        return std::make_shared<PixelImage>(0, 0, std::vector<uint32_t>{});
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(surface_->w) * surface_->h);
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < surface_->h; ++y) {
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * surface_->w,
+                    static_cast<const char*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
+                    static_cast<size_t>(surface_->w) * 4);
+    }
+    SDL_UnlockSurface(surface_);
+    return std::make_shared<PixelImage>(surface_->w, surface_->h, std::move(pixels));
+}
+
+bool OffscreenRenderBackend::SavePng(const std::string& path) const {
+    if (surface_ == nullptr) {
+        Log::Error("screenshot '" + path + "' not written: no frame has been drawn");
+        return false;
+    }
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        Log::Error("screenshot '" + path + "' not written: " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SdlDrawer.h"
+
+namespace engine {
+
+// Draws frames with SDL's software renderer into a picture in memory, with no display at all;
+// the last frame can be read back or saved as PNG. Its output follows the screen's size.
+class OffscreenRenderBackend final : public RenderBackend {
+public:
+    OffscreenRenderBackend();
+    ~OffscreenRenderBackend() override;
+    OffscreenRenderBackend(const OffscreenRenderBackend&) = delete;
+    OffscreenRenderBackend& operator=(const OffscreenRenderBackend&) = delete;
+
+    glm::ivec2 OutputSize() const override;
+    void Submit(const DrawList& frame) override;
+
+    // The last frame; an empty picture before the first.
+    std::shared_ptr<PixelImage> Capture() const;
+    // False (with a logged error naming the path) when nothing was drawn yet or the file cannot be
+    // written.
+    bool SavePng(const std::string& path) const;
+
+private:
+    void EnsureSize(glm::ivec2 size);
+    void Release();
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlDrawer> drawer_;
+};
+
+}  // namespace engine

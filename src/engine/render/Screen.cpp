@@ -1,0 +1,75 @@
+#include "engine/render/Screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+struct ScreenState {
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+    Rect safeArea{0, 0, Screen::kDefaultWidth, Screen::kDefaultHeight};
+    bool safeAreaSet = false;
+};
+
+ScreenState& State() {
+    static ScreenState state;
+    return state;
+}
+
+Rect ClipToScreen(Rect r, int width, int height) {
+    float x0 = std::clamp(r.x, 0.0f, static_cast<float>(width));
+    float y0 = std::clamp(r.y, 0.0f, static_cast<float>(height));
+    float x1 = std::clamp(r.x + r.width, 0.0f, static_cast<float>(width));
+    float y1 = std::clamp(r.y + r.height, 0.0f, static_cast<float>(height));
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
+Rect Screen::safeArea() {
+    return State().safeArea;
+}
+
+void Screen::SetSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        Log::Error("screen size " + std::to_string(width) + " x " + std::to_string(height) +
+                   " refused: both sides must be at least one pixel");
+        return;
+    }
+    auto& s = State();
+    s.width = width;
+    s.height = height;
+    if (s.safeAreaSet) {
+        s.safeArea = ClipToScreen(s.safeArea, width, height);
+    } else {
+        s.safeArea = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    }
+}
+
+void Screen::SetSafeArea(Rect area) {
+    auto& s = State();
+    Rect clipped = ClipToScreen(area, s.width, s.height);
+    if (clipped.width <= 0 || clipped.height <= 0) {
+        Log::Error("safe area refused: it does not overlap the " + std::to_string(s.width) + " x " +
+                   std::to_string(s.height) + " screen");
+        return;
+    }
+    s.safeArea = clipped;
+    s.safeAreaSet = true;
+}
+
+void Screen::Reset() {
+    State() = ScreenState{};
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/render/SdlLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <stdexcept>
+
+namespace engine {
+
+void SdlLibrary::EnsureVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error("SDL video could not start: " + LastError());
+    }
+}
+
+void SdlLibrary::EnsureFonts() {
+    if (TTF_WasInit() > 0) {
+        return;
+    }
+    if (TTF_Init() != 0) {
+        throw std::runtime_error("the font rasteriser could not start: " + LastError());
+    }
+}
+
+std::string SdlLibrary::LastError() {
+    const char* e = SDL_GetError();
+    return e != nullptr && *e != '\0' ? e : "unknown error";
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/render/WindowRenderBackend.h"
+
+#include <stdexcept>
+
+#include "engine/input/InputModule.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlLibrary.h"
+
+namespace engine {
+namespace {
+
+// Touch ids are 64-bit; the input module's are ints, and the mouse is -1.
+int FingerPointer(SDL_FingerID id) {
+    return static_cast<int>(id & 0x3FFFFFFF);
+}
+
+}  // namespace
+
+WindowRenderBackend::WindowRenderBackend(WindowOptions options) {
+    SdlLibrary::EnsureVideo();
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        throw std::runtime_error("window cannot be opened: " + SdlLibrary::LastError());
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        std::string error = SdlLibrary::LastError();
+        SDL_DestroyWindow(window_);
+        throw std::runtime_error("window renderer cannot start: " + error);
+    }
+    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    SyncScreen();
+}
+
+WindowRenderBackend::~WindowRenderBackend() {
+    drawer_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+glm::ivec2 WindowRenderBackend::OutputSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+void WindowRenderBackend::SyncScreen() {
+    glm::ivec2 size = OutputSize();
+    if (size.x > 0 && size.y > 0 && (size.x != Screen::width() || size.y != Screen::height())) {
+        Screen::SetSize(size.x, size.y);
+    }
+}
+
+void WindowRenderBackend::Submit(const DrawList& frame) {
+    drawer_->Draw(frame);
+    SDL_RenderPresent(renderer_);
+}
+
+glm::vec2 WindowRenderBackend::ToPixels(float x, float y) const {
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    glm::ivec2 out = OutputSize();
+    return {x * out.x / std::max(ww, 1), y * out.y / std::max(wh, 1)};
+}
+
+bool WindowRenderBackend::PumpEvents(InputModule* input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    SyncScreen();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events too; skip SDL's mouse copies of them.
+                if (input != nullptr && e.button.which != SDL_TOUCH_MOUSEID &&
+                    e.button.button == SDL_BUTTON_LEFT) {
+                    glm::vec2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    if (e.type == SDL_MOUSEBUTTONDOWN) {
+                        input->PointerDown(InputModule::kMousePointer, p);
+                    } else {
+                        input->PointerUp(InputModule::kMousePointer, p);
+                    }
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (input != nullptr && e.motion.which != SDL_TOUCH_MOUSEID) {
+                    input->PointerMove(InputModule::kMousePointer, ToPixels(static_cast<float>(e.motion.x),
+                                                                            static_cast<float>(e.motion.y)));
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                if (input != nullptr && e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    int mx = 0;
+                    int my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    input->Scroll(ToPixels(static_cast<float>(mx), static_cast<float>(my)),
+                                  {e.wheel.preciseX * dir, e.wheel.preciseY * dir});
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                if (input != nullptr) {
+                    glm::ivec2 out = OutputSize();
+                    glm::vec2 p(e.tfinger.x * out.x, e.tfinger.y * out.y);
+                    int id = FingerPointer(e.tfinger.fingerId);
+                    if (e.type == SDL_FINGERDOWN) {
+                        input->PointerDown(id, p);
+                    } else if (e.type == SDL_FINGERUP) {
+                        input->PointerUp(id, p);
+                    } else {
+                        input->PointerMove(id, p);
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return !closeRequested_;
+}
+
+}  // namespace engine

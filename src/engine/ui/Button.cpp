@@ -1,0 +1,107 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/FadeGroup.h"
+
+namespace engine {
+
+void Button::SetInteractable(bool on) {
+    interactable_ = on;
+    if (!on) {
+        pressed_ = false;
+    }
+    RefreshLook();
+}
+
+bool Button::IsInteractable() const {
+    return interactable_ && isActiveAndEnabled() && FadeGroup::AllowsInteraction(*gameObject());
+}
+
+void Button::SetTargetGraphic(Graphic* g) {
+    ClearLook();
+    targetGraphic_ = g;
+    RefreshLook();
+}
+
+void Button::SetTransition(Transition t) {
+    ClearLook();
+    transition_ = t;
+    RefreshLook();
+}
+
+void Button::Awake() {
+    if (!targetGraphic_) {
+        targetGraphic_ = gameObject()->GetComponent<Graphic>();
+    }
+}
+
+void Button::OnEnable() {
+    RefreshLook();
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+    ClearLook();
+}
+
+void Button::Update() {
+    RefreshLook();
+}
+
+void Button::OnPointerDown(PointerEventData&) {
+    if (IsInteractable()) {
+        pressed_ = true;
+        RefreshLook();
+    }
+}
+
+void Button::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+    RefreshLook();
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (IsInteractable()) {
+        onClick_.Invoke();
+    }
+}
+
+void Button::ClearLook() {
+    if (Graphic* g = targetGraphic_.Get(); g != nullptr && transition_ == Transition::ColorTint) {
+        g->SetTint(Color::White());
+    }
+    if (scaledDown_) {
+        transform().SetLocalScale(restScale_);
+        scaledDown_ = false;
+    }
+}
+
+void Button::RefreshLook() {
+    if (!isActiveAndEnabled()) {
+        return;
+    }
+    bool interactable = IsInteractable();
+    bool pressed = pressed_ && interactable;
+    switch (transition_) {
+        case Transition::None:
+            break;
+        case Transition::ColorTint:
+            if (Graphic* g = targetGraphic_.Get()) {
+                g->SetTint(!interactable ? disabledColor_ : pressed ? pressedColor_ : normalColor_);
+            }
+            break;
+        case Transition::Scale:
+            if (pressed && !scaledDown_) {
+                restScale_ = transform().localScale();
+                transform().SetLocalScale(restScale_ * pressedScale_);
+                scaledDown_ = true;
+            } else if (!pressed && scaledDown_) {
+                transform().SetLocalScale(restScale_);
+                scaledDown_ = false;
+            }
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+class World;
+
+// The root of a drawn user interface. A canvas with no canvas above it is a root canvas: its rect
+// is the screen in reference units, 750 across and 750 × height / width high, origin at its centre,
+// y up. Its subtree draws in hierarchy order, later siblings on top; root canvases draw in order
+// of their sorting order, then of the hierarchy.
+class Canvas final : public Behaviour {
+public:
+    static constexpr float kReferenceWidth = 750;
+
+    // The camera the canvas is shown through; the panel manager refuses a canvas without one.
+    Ref<Camera> worldCamera() const { return worldCamera_; }
+    void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+    bool IsRoot() const;
+    // Sizes the rect to the screen (root canvases only).
+    void FitToScreen();
+
+    void Awake() override;
+    void OnEnable() override;
+
+    // The screen in reference units.
+    static glm::vec2 ReferenceSize();
+    // Output pixels per reference unit for an output `pixelWidth` wide.
+    static float PixelsPerUnit(int pixelWidth);
+    // Screen pixels (origin top-left, y down) to root-canvas units (origin centre, y up) and back.
+    static glm::vec2 ScreenToCanvas(glm::vec2 screen);
+    static glm::vec2 CanvasToScreen(glm::vec2 canvas);
+
+    // Enabled root canvases of `world` with active objects, in draw order.
+    static std::vector<Canvas*> RootCanvases(const World& world);
+    // The root canvas an object is drawn by, or null.
+    static Canvas* RootCanvasOf(const GameObject& object);
+    // The object's local-to-canvas matrix under its root canvas (identity for the canvas itself).
+    static glm::mat4 CanvasMatrix(const GameObject& object, const Canvas& root);
+    // The centre of an object's rect in screen pixels; nothing when no canvas draws it.
+    static std::optional<glm::vec2> ScreenPointOf(const GameObject& object);
+
+    // Fits root canvases to the screen and runs the layout pass; the render and input passes call
+    // this, and code that reads laid-out positions at once may too.
+    static void UpdateCanvases(World& world);
+    static void ForceUpdateCanvases();
+
+private:
+    Ref<Camera> worldCamera_;
+    int sortingOrder_ = 0;
+};
+
+}  // namespace engine

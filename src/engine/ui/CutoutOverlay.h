@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// A dimming layer over its rect (usually the whole screen) with a rectangular hole that follows a
+// marker's rect. Presses outside the hole are caught by the overlay; presses inside it pass to
+// whatever lies beneath. With no marker, or a marker that is not active, there is no hole and the
+// overlay catches everything.
+class CutoutOverlay : public Graphic {
+public:
+    CutoutOverlay() { SetColor({0, 0, 0, 0.7f}); }
+
+    Ref<RectTransform> hole() const { return hole_; }
+    void SetHole(RectTransform* marker) { hole_ = marker; }
+
+    // The hole in this object's local space, clipped to its rect; nothing when there is none.
+    std::optional<Rect> HoleRect() const;
+
+    void PopulateMesh(MeshSink& sink) override;
+    bool HitTest(glm::vec2 localPoint) const override;
+
+private:
+    Ref<RectTransform> hole_;
+};
+
+}  // namespace engine

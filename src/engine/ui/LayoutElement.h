@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/LayoutSizeSource.h"
+
+namespace engine {
+
+// Sizes set by hand for layout groups and size fitters (negative: not set), or the switch that
+// takes the object out of its parent's layout.
+class LayoutElement : public Behaviour, public LayoutSizeSource {
+public:
+    bool ignoreLayout() const { return ignoreLayout_; }
+    void SetIgnoreLayout(bool on) { ignoreLayout_ = on; }
+    void SetMinSize(int axis, float v) { min_[axis & 1] = v; }
+    void SetPreferredSize(int axis, float v) { preferred_[axis & 1] = v; }
+    void SetFlexibleSize(int axis, float v) { flexible_[axis & 1] = v; }
+
+    float MinSize(int axis) const override { return min_[axis & 1]; }
+    float PreferredSize(int axis) const override { return preferred_[axis & 1]; }
+    float FlexibleSize(int axis) const override { return flexible_[axis & 1]; }
+    int LayoutPriority() const override { return 1; }
+
+private:
+    bool ignoreLayout_ = false;
+    float min_[2] = {-1, -1};
+    float preferred_[2] = {-1, -1};
+    float flexible_[2] = {-1, -1};
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/Alignment.h"
+#include "engine/ui/LayoutSizeSource.h"
+
+namespace engine {
+
+class RectTransform;
+
+struct Padding {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+};
+
+// Lays its active children out in a row (horizontal) or a column (vertical, top to bottom), in
+// sibling order, inside its padding with `spacing` between them. When it controls the children's
+// size on an axis it gives each its preferred size (between minimum and preferred when space is
+// short, plus a share of leftover space by flexible size); otherwise it only places them. Space left
+// over places the block by the child alignment. Children are anchored to the group's upper-left
+// corner on the axes it lays out.
+class LayoutGroup : public Behaviour, public LayoutSizeSource {
+public:
+    const Padding& padding() const { return padding_; }
+    void SetPadding(Padding p) { padding_ = p; }
+    float spacing() const { return spacing_; }
+    void SetSpacing(float s) { spacing_ = s; }
+    Alignment childAlignment() const { return childAlignment_; }
+    void SetChildAlignment(Alignment a) { childAlignment_ = a; }
+    bool childControlWidth() const { return control_[0]; }
+    bool childControlHeight() const { return control_[1]; }
+    void SetChildControlWidth(bool on) { control_[0] = on; }
+    void SetChildControlHeight(bool on) { control_[1] = on; }
+    bool childForceExpandWidth() const { return expand_[0]; }
+    bool childForceExpandHeight() const { return expand_[1]; }
+    void SetChildForceExpandWidth(bool on) { expand_[0] = on; }
+    void SetChildForceExpandHeight(bool on) { expand_[1] = on; }
+
+    // 0: a row, 1: a column.
+    int mainAxis() const { return mainAxis_; }
+
+    float MinSize(int axis) const override;
+    float PreferredSize(int axis) const override;
+    float FlexibleSize(int axis) const override;
+
+    // Sets the children's sizes and positions on one axis (0 across, 1 up).
+    void Arrange(int axis);
+
+protected:
+    explicit LayoutGroup(int mainAxis) : mainAxis_(mainAxis) {}
+
+private:
+    struct ChildSize {
+        float min, preferred, flexible;
+    };
+    struct Totals {
+        float min, preferred, flexible;
+    };
+    std::vector<RectTransform*> Children() const;
+    ChildSize SizeOf(RectTransform& child, int axis) const;
+    Totals ComputeTotals(int axis) const;
+    float PaddingOn(int axis) const;
+    float PaddingStart(int axis) const;
+    float StartOffset(int axis, float requiredWithoutPadding) const;
+    static void Place(RectTransform& child, int axis, float pos, float size, bool setSize);
+
+    int mainAxis_;
+    Padding padding_;
+    float spacing_ = 0;
+    Alignment childAlignment_ = Alignment::UpperLeft;
+    bool control_[2] = {false, false};
+    bool expand_[2] = {false, false};
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+// Clips everything drawn below it (and itself) to its rect: nothing outside shows, and nothing
+// outside catches pointer presses. A rotated mask clips to the upright box around it.
+class RectMask : public Behaviour {};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/RectTransform.h"
+#include "engine/ui/MeshSink.h"
+
+namespace engine {
+
+const Font* Text::ActiveFont() const {
+    return font_ ? font_.get() : Font::Default().get();
+}
+
+TextLayoutSettings Text::Settings(float scale, glm::vec2 rectSize, bool wrap, bool truncate) const {
+    TextLayoutSettings s;
+    s.font = ActiveFont();
+    s.fontSize = fontSize_;
+    s.scale = scale;
+    s.baseStyle =
+        (fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldItalic ? TTF_STYLE_BOLD : 0) |
+        (fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldItalic ? TTF_STYLE_ITALIC : 0);
+    s.color = color().WithAlpha(1);
+    s.alignment = alignment_;
+    s.lineSpacing = lineSpacing_;
+    s.wrap = wrap;
+    s.truncate = truncate;
+    s.rectSize = rectSize;
+    return s;
+}
+
+float Text::Measure(int axis) const {
+    glm::vec2 size = transform().rect().size();
+    CacheKey key{text_,
+                 ActiveFont(),
+                 fontSize_,
+                 fontStyle_,
+                 Alignment::UpperLeft,
+                 richText_,
+                 lineSpacing_,
+                 axis == 1 && wrap_,
+                 false,
+                 axis == 1 ? glm::vec2(size.x, 0) : glm::vec2(0),
+                 1,
+                 Color::White()};
+    if (key == measuredKey_[axis] && key.font != nullptr) {
+        return measured_[axis];
+    }
+    TextLayoutResult r =
+        TextLayout::Layout(RichText::Parse(text_, richText_), Settings(1, key.rectSize, key.wrap, false));
+    measuredKey_[axis] = key;
+    measured_[axis] = axis == 0 ? r.width : r.height;
+    return measured_[axis];
+}
+
+float Text::preferredWidth() const {
+    return Measure(0);
+}
+float Text::preferredHeight() const {
+    return Measure(1);
+}
+
+Color Text::DrawColor() const {
+    Color t = tint();
+    return {t.r, t.g, t.b, t.a * color().a};
+}
+
+void Text::PopulateMesh(MeshSink& sink) {
+    const Font* font = ActiveFont();
+    if (font == nullptr || text_.empty()) {
+        return;
+    }
+    Rect r = transform().rect();
+    float scale = sink.pixelsPerUnit();
+    CacheKey key{text_,        font,  fontSize_,          fontStyle_, alignment_, richText_,
+                 lineSpacing_, wrap_, !verticalOverflow_, r.size(),   scale,      color().WithAlpha(1)};
+    if (!(key == drawnKey_)) {
+        TextLayoutResult layout = TextLayout::Layout(RichText::Parse(text_, richText_),
+                                                     Settings(scale, r.size(), wrap_, !verticalOverflow_));
+        picture_ = TextLayout::Rasterize(layout, pictureOrigin_);
+        drawnKey_ = key;
+    }
+    if (!picture_) {
+        return;
+    }
+    float w = picture_->width() / scale;
+    float h = picture_->height() / scale;
+    float left = r.x + pictureOrigin_.x / scale;
+    float top = r.y + r.height - pictureOrigin_.y / scale;
+    sink.SetTexture(picture_);
+    sink.AddRect({left, top - h, w, h}, {0, 0}, {1, 1});
+}
+
+}  // namespace engine

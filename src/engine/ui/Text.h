@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Font.h"
+#include "engine/ui/Alignment.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutSizeSource.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+// UTF-8 text drawn inside its rect with a font at a size in reference units, aligned at one of
+// nine positions, wrapped at spaces to the rect's width, optionally with rich-text tags. Lines that
+// do not fit the rect's height are dropped unless vertical overflow is allowed. The picture is made
+// at the output's resolution and remade only when something that shows changes.
+class Text : public Graphic, public LayoutSizeSource {
+public:
+    enum class FontStyle { Normal, Bold, Italic, BoldItalic };
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    // The font drawn with; the default font when none is set.
+    const std::shared_ptr<Font>& font() const { return font_; }
+    void SetFont(std::shared_ptr<Font> font) { font_ = std::move(font); }
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size; }
+    FontStyle fontStyle() const { return fontStyle_; }
+    void SetFontStyle(FontStyle s) { fontStyle_ = s; }
+    Alignment alignment() const { return alignment_; }
+    void SetAlignment(Alignment a) { alignment_ = a; }
+    bool richText() const { return richText_; }
+    void SetRichText(bool on) { richText_ = on; }
+    float lineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float s) { lineSpacing_ = s; }
+    // Wrap at the rect's width (true) or let lines run on.
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool on) { wrap_ = on; }
+    // Let lines run past the rect's bottom (true) or drop those that do not fit.
+    bool verticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(bool on) { verticalOverflow_ = on; }
+
+    // Unwrapped width and, at the rect's current width, height; in reference units.
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    // Colour is baked into the picture (rich-text colours replace it), so only alpha and tint are
+    // left to the vertex colour.
+    Color DrawColor() const override;
+    void PopulateMesh(MeshSink& sink) override;
+    float PreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
+
+private:
+    struct CacheKey {
+        std::string text;
+        const Font* font = nullptr;
+        float fontSize = 0;
+        FontStyle fontStyle = FontStyle::Normal;
+        Alignment alignment = Alignment::UpperLeft;
+        bool richText = true;
+        float lineSpacing = 1;
+        bool wrap = true;
+        bool truncate = true;
+        glm::vec2 rectSize{0, 0};
+        float scale = 0;
+        Color color;
+        bool operator==(const CacheKey&) const = default;
+    };
+    const Font* ActiveFont() const;
+    TextLayoutSettings Settings(float scale, glm::vec2 rectSize, bool wrap, bool truncate) const;
+    float Measure(int axis) const;
+
+    std::string text_;
+    std::shared_ptr<Font> font_;
+    float fontSize_ = 28;
+    FontStyle fontStyle_ = FontStyle::Normal;
+    Alignment alignment_ = Alignment::UpperLeft;
+    bool richText_ = true;
+    float lineSpacing_ = 1;
+    bool wrap_ = true;
+    bool verticalOverflow_ = false;
+
+    CacheKey drawnKey_;
+    std::shared_ptr<PixelImage> picture_;
+    glm::vec2 pictureOrigin_{0, 0};
+    mutable CacheKey measuredKey_[2];
+    mutable float measured_[2] = {0, 0};
+};
+
+}  // namespace engine
