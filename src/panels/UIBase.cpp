@@ -2,9 +2,14 @@
 
 #include <utility>
 
+#include "engine/serial/ClassBuilder.h"
 #include "panels/TimerRegistry.h"
 
 namespace stockroom {
+
+ENGINE_REGISTER_CLASS(UIBase, "stockroom.UIBase") {
+    c.Field("autoDestroy", &UIBase::autoDestroy);
+}
 
 engine::Task<> UIBase::OnCreate() {
     return engine::Task<>::Completed();

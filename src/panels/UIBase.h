@@ -6,16 +6,16 @@
 #include "engine/async/Task.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
 #include "panels/DsTime.h"
 
 namespace stockroom {
-
-class UIFrame;
 
 // A panel: a screen, or a piece of one that is shown and hidden on its own. The panel manager
 // (UIFrame) drives its seven stages through the Inner… entry points, each right after the
 // manager's hook of the same name; subclasses override the stages. One panel per object.
 class UIBase : public engine::Behaviour {
+    ENGINE_CLASS(UIBase, engine::Behaviour)
 public:
     // When the panel leaves the screen its instance is destroyed; only an instance's root counts.
     bool autoDestroy = true;
@@ -56,7 +56,7 @@ protected:
     DsTimePtr CreateTimer(float delay, std::function<void()> callback, bool isLoop);
 
 private:
-    friend class UIFrame;
+    friend class UIFrameStages;
     std::vector<DsTimePtr> timers_;
 };
 
