@@ -286,7 +286,13 @@ Task<UIFrame::InstanceRef> UIFrame::LoadInstance(PanelType type, PanelData data)
     }
     Ref<GameObject> container = GetOrCreateLayerTransform(type);
     InstanceRef instance = co_await Instantiate(asset, container, data);
-    TheState().instances.emplace_back(type, instance);
+    Table& table = TheState().instances;
+    auto entry = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == type; });
+    if (entry != table.end()) {
+        entry->second = instance;  // in place of one that no longer exists
+    } else {
+        table.emplace_back(type, instance);
+    }
     co_return instance;
 }
 

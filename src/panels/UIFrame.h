@@ -3,6 +3,7 @@
 #include <any>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,12 @@ public:
         return Hide(PanelType::Of<T>(), forceDestroy);
     }
     static engine::Task<> Hide(engine::Ref<UIBase> ui, bool forceDestroy = false);
+    // A panel given by pointer (Hide(this)) would otherwise turn into Hide(bool).
+    template <class T>
+    requires std::is_base_of_v<UIBase, T>
+    static engine::Task<> Hide(T* ui, bool forceDestroy = false) {
+        return Hide(engine::Ref<UIBase>(ui), forceDestroy);
+    }
 
     // Refresh. Hands `data` over (when given) and runs the refresh walk over a panel on screen.
     static engine::Task<> Refresh(engine::Ref<UIBase> ui, PanelData data = nullptr);

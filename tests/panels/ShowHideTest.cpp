@@ -233,8 +233,8 @@ TEST_F(ShowHideTest, HideOfWindowsAndMisuse) {
     w->autoDestroy = false;
     TakeJournal();
     EXPECT_NO_THROW(UIFrame::Hide<WinB>().Result()) << "a window class without an instance";
-    UIFrame::Hide<WinA>().Result();
-    EXPECT_EQ(TakeJournal(), (Lines{"WinA.OnUnbind", "WinA.OnHide"}));
+    UIFrame::Hide(w.Get()).Result();
+    EXPECT_EQ(TakeJournal(), (Lines{"WinA.OnUnbind", "WinA.OnHide"})) << "a pointer is a panel, not a flag";
     // Already switched off: its root still runs the stages, and is released when asked.
     UIFrame::Hide(Ref<UIBase>(w), true).Result();
     EXPECT_EQ(TakeJournal(), (Lines{"WinA.OnUnbind", "WinA.OnHide", "WinA.OnDied"}));
