@@ -38,7 +38,9 @@ DsTimePtr TimerRegistry::Create(float delay, std::function<void()> callback, boo
 void TimerRegistry::RunPass(float delta) {
     Registry& r = TheRegistry();
     r.passRunning = true;
-    for (const DsTimePtr& timer : r.timers) {
+    // By index over held records: a callback that forgets every timer (a new world) ends the walk.
+    for (size_t i = 0; i < r.timers.size(); ++i) {
+        DsTimePtr timer = r.timers[i];
         try {
             timer->Update(delta);
         } catch (...) {
