@@ -387,6 +387,18 @@ TEST_F(ManagerTest, StuckHooksFireOnlyForSlowOperations) {
     EXPECT_TRUE(again.Result());
 }
 
+TEST_F(ManagerTest, FailingStuckStartIsLoggedAndLeavesTheOperationUnmarked) {
+    int ends = 0;
+    UIFrame::StuckTime = 0.2f;
+    UIFrame::OnStuckStart.Add([] { throw std::runtime_error("stuck start fails"); });
+    UIFrame::OnStuckEnd.Add([&ends] { ++ends; });
+    scene.loadFrames = 5;
+    auto task = scene.Run(UIFrame::Show<WinA>());
+    EXPECT_TRUE(task.Result());
+    EXPECT_TRUE(scene.log.Contains("stuck start fails"));
+    EXPECT_EQ(ends, 0);
+}
+
 TEST_F(ManagerTest, FailingStuckEndFailsTheShowThatClosesTheGuard) {
     UIFrame::StuckTime = 0.2f;
     UIFrame::OnStuckEnd.Add([] { throw std::runtime_error("stuck end fails"); });
