@@ -26,7 +26,6 @@ ENGINE_REGISTER_CLASS(paneltest::Probe, "tests.Probe") {
     c.Field("refreshFrames", &paneltest::Probe::refreshFrames);
     c.Field("failStage", &paneltest::Probe::failStage);
 }
-ENGINE_REGISTER_CLASS(paneltest::TestButton, "tests.TestButton") {}
 ENGINE_REGISTER_CLASS(paneltest::FullA, "tests.FullA") {
     c.Declare(UILayerDeclaration::Of<PanelLayer>());
 }

@@ -14,7 +14,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
 #include "panels/ComponentBF.h"
@@ -123,12 +122,6 @@ class BoundNested : public Probe {
 public:
     void OnClickedBuy() { Journal().push_back(name() + ".Buy"); }
     void OnClickedShared() { Journal().push_back(name() + ".Shared"); }
-};
-
-// A button the prefab copier can make: registered here, since the toolkit's own classes carry no
-// class registration yet.
-class TestButton : public engine::Button {
-    ENGINE_CLASS(TestButton, engine::Button)
 };
 
 // Builds a switched-off template tree for a class's asset request.
