@@ -19,9 +19,10 @@
 #include "ads/TestAdNetwork.h"
 #include "app/AutomationDriver.h"
 #include "app/DemoScene.h"
+#include "cashout/LocalWebView.h"
 #include "engine/assets/AssetCatalogue.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
@@ -33,6 +34,8 @@
 #include "engine/render/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowRenderBackend.h"
+#include "engine/serial/ClassInfo.h"
+#include "engine/serial/ClassRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Raycaster.h"
@@ -50,6 +53,9 @@ void OnStopSignal(int) {
 }
 
 std::string ShortTypeName(const engine::Component& c) {
+    if (const engine::ClassInfo* info = engine::ClassRegistry::Of(c)) {
+        return info->name();
+    }
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled != nullptr ? demangled : typeid(c).name();
@@ -143,6 +149,13 @@ bool App::SetUp() {
         const auto& a = *options_.safeArea;
         engine::Screen::SetSafeArea(engine::Rect{a[0], a[1], a[2], a[3]});
     }
+    stockroom::LocalWebView::Settings page;
+    page.browserPath = options_.browser;
+    page.presentation = window_ ? stockroom::LocalWebView::Presentation::Window
+                                : stockroom::LocalWebView::Presentation::Headless;
+    page.windowWidth = engine::Screen::width();
+    page.windowHeight = engine::Screen::height();
+    stockroom::LocalWebView::SetSettings(page);
     offscreen_ = std::make_unique<engine::OffscreenRenderBackend>();
     if (window_) {
         renderPass_ = std::make_unique<engine::RenderPass>(*world_, *window_);
@@ -208,8 +221,16 @@ void App::Describe(engine::GameObject& object, nlohmann::ordered_json& out) {
     out["components"] = std::move(components);
 }
 
-nlohmann::json App::GetField(engine::GameObject&, const std::string& component, const std::string&) {
-    throw std::runtime_error("fields of " + component + " cannot be read yet");
+nlohmann::json App::GetField(engine::GameObject& object, const std::string& component,
+                             const std::string& field) {
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        const engine::Component& c = *object.GetComponentAt(i);
+        const engine::ClassInfo* info = engine::ClassRegistry::Of(c);
+        if (info != nullptr && (info->name() == component || info->qualifiedName() == component)) {
+            return info->GetJson(c, field);  // throws, naming the class, when it has no such field
+        }
+    }
+    throw std::runtime_error("'" + object.Path() + "' has no component " + component);
 }
 
 void App::Screenshot(const std::string& path) {
@@ -219,8 +240,28 @@ void App::Screenshot(const std::string& path) {
     }
 }
 
-nlohmann::json App::EvaluateInWebView(const std::string&) {
-    throw std::runtime_error("no page is open");
+nlohmann::json App::EvaluateInWebView(const std::string& script) {
+    stockroom::LocalWebView* host = stockroom::LocalWebView::I.Get();
+    if (host == nullptr || !host->IsOpen()) {
+        throw std::runtime_error("no page is open");
+    }
+    std::optional<engine::WebViewScriptResult> answer;
+    host->EvaluateForResult(script, [&answer](const engine::WebViewScriptResult& r) { answer = r; });
+    // The page answers through the browser; keep the game running until it does, within bounds.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!answer && std::chrono::steady_clock::now() < deadline) {
+        StepOnce(options_.dt);
+        if (!answer) {
+            ::usleep(1000);
+        }
+    }
+    if (!answer) {
+        throw std::runtime_error("the page did not answer within 20 s");
+    }
+    if (!answer->ok) {
+        throw std::runtime_error(answer->error);
+    }
+    return answer->value;
 }
 
 int App::RunHeadless() {
