@@ -1,11 +1,11 @@
 #include "services/HintExpand.h"
 
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/core/RectTransform.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/util/Log.h"
 
 namespace stockroom {
@@ -63,18 +63,8 @@ void HintExpand::HintAnim() {
         rise.OnComplete(finish);
         return;
     }
-    engine::Ref<engine::Text> content = hintContent;
-    engine::Tweens::To(
-        [content]() -> glm::vec4 {
-            engine::Color c = content->color();
-            return {c.r, c.g, c.b, c.a};
-        },
-        [content](glm::vec4 v) {
-            content->SetColor({v.r, v.g, v.b, v.a});
-        },
-        glm::vec4(1, 1, 1, 0), kFade)
+    engine::UiTweens::ColorTo(*hintContent, engine::Color::White().WithAlpha(0), kFade)
         .SetEase(engine::Ease::Linear)
-        .SetTarget(content.Get())
         .OnComplete(finish);
 }
 
