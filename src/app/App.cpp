@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include "ads/EventsFile.h"
 #include "ads/LocalAdRevenueSdk.h"
@@ -18,7 +19,6 @@
 #include "ads/Sdks.h"
 #include "ads/TestAdNetwork.h"
 #include "app/AutomationDriver.h"
-#include "app/DemoScene.h"
 #include "cashout/LocalWebView.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SceneFiles.h"
@@ -165,8 +165,14 @@ bool App::SetUp() {
     return true;
 }
 
-void App::OpenFirstScene() {
-    BuildDemoScene();
+bool App::OpenFirstScene() {
+    // The loading scene opens the main scene "Game" once its bar is full.
+    if (!world_->LoadSceneNow(kFirstScene)) {
+        engine::Log::Error(std::string("cannot open the first scene '") + kFirstScene +
+                           "'; see the lines above");
+        return false;
+    }
+    return true;
 }
 
 void App::StepOnce(float dt) {
@@ -291,6 +297,11 @@ int App::RunWindow() {
         StepOnce(dt);
         elapsed += dt;
         ++frame;
+        // A frame rate set by the game caps the loop; the display's own pace applies below it.
+        if (int fps = world_->targetFrameRate(); fps > 0) {
+            std::this_thread::sleep_until(
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        }
         if ((options_.frames && frame >= *options_.frames) ||
             (options_.seconds && elapsed >= *options_.seconds)) {
             break;
@@ -330,7 +341,9 @@ int App::Run() {
     if (!SetUp()) {
         return 1;
     }
-    OpenFirstScene();
+    if (!OpenFirstScene()) {
+        return 1;
+    }
     renderPass_->RenderNow();
     int status = options_.automation ? RunAutomation() : options_.headless ? RunHeadless() : RunWindow();
     if (!options_.screenshot.empty()) {

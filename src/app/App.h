@@ -42,7 +42,9 @@ public:
 
 private:
     bool SetUp();
-    void OpenFirstScene();
+    static constexpr const char* kFirstScene = "Loading";
+
+    bool OpenFirstScene();
     void StepOnce(float dt);
     int RunHeadless();
     int RunWindow();

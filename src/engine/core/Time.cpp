@@ -16,6 +16,12 @@ float Time::timeScale() {
 void Time::SetTimeScale(float scale) {
     World::Current().SetTimeScale(scale);
 }
+int Time::targetFrameRate() {
+    return World::Current().targetFrameRate();
+}
+void Time::SetTargetFrameRate(int fps) {
+    World::Current().SetTargetFrameRate(fps);
+}
 double Time::time() {
     return World::Current().time();
 }

@@ -11,6 +11,8 @@ public:
     static float unscaledDeltaTime();
     static float timeScale();
     static void SetTimeScale(float scale);
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
     static double time();  // scaled seconds since the world started
     static double unscaledTime();
     static int64_t frameCount();

@@ -44,6 +44,10 @@ public:
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Frames per second a windowed loop aims for; 0 or less runs as fast as the display allows.
+    // Headless and stepped runs ignore it.
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
     int64_t frameCount() const { return frameCount_; }
@@ -113,6 +117,7 @@ private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
+    int targetFrameRate_ = -1;
     double time_ = 0;
     double unscaledTime_ = 0;
     int64_t frameCount_ = 0;

@@ -1,0 +1,30 @@
+#include "screens/ScreenActions.h"
+
+#include "engine/serial/ClassRegistry.h"
+#include "engine/util/Log.h"
+#include "panels/PanelType.h"
+#include "panels/UIFrame.h"
+#include "services/SoundControl.h"
+
+namespace stockroom {
+
+void ScreenActions::PlayClick() {
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayClick();
+    }
+}
+
+void ScreenActions::ShowPanel(const std::string& className) {
+    const engine::ClassInfo* info = engine::ClassRegistry::Find(className);
+    if (info == nullptr) {
+        engine::Log::Error("cannot show the panel " + className + ": this build has no such panel class");
+        return;
+    }
+    try {
+        UIFrame::Show(PanelType(info)).Forget();
+    } catch (const std::exception& e) {
+        engine::Log::Error("cannot show the panel " + className + ": " + e.what());
+    }
+}
+
+}  // namespace stockroom
