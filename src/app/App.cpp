@@ -17,6 +17,7 @@
 #include "ads/LocalAttributionSdk.h"
 #include "ads/Sdks.h"
 #include "ads/TestAdNetwork.h"
+#include "ads/TestAdOverlay.h"
 #include "app/AutomationDriver.h"
 #include "app/DemoScene.h"
 #include "cashout/LocalWebView.h"
@@ -120,10 +121,11 @@ bool App::SetUp() {
     adSettings.fillRate = options_.adFill.value_or(adSettings.fillRate);
     adSettings.loadLatency = options_.adLatency.value_or(adSettings.loadLatency);
     adSettings.countdown = options_.adCountdown.value_or(adSettings.countdown);
-    stockroom::Sdks::Install(
-        std::make_unique<stockroom::TestAdNetwork>(adSettings, options_.seed.value_or(1)),
-        std::make_unique<stockroom::LocalAttributionSdk>(), std::make_unique<stockroom::LocalAnalyticsSdk>(),
-        std::make_unique<stockroom::LocalAdRevenueSdk>());
+    auto adNetwork = std::make_unique<stockroom::TestAdNetwork>(adSettings, options_.seed.value_or(1));
+    adNetwork->SetOverlay(std::make_unique<stockroom::TestAdOverlay>());
+    stockroom::Sdks::Install(std::move(adNetwork), std::make_unique<stockroom::LocalAttributionSdk>(),
+                             std::make_unique<stockroom::LocalAnalyticsSdk>(),
+                             std::make_unique<stockroom::LocalAdRevenueSdk>());
 
     input_ = std::make_unique<engine::InputModule>(*world_);
     if (options_.headless) {
