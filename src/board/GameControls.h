@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace stockroom {
+
+// A marker that board templates may carry; it does nothing.
+class GameControls : public engine::Behaviour {};
+
+}  // namespace stockroom
