@@ -1,0 +1,287 @@
+#include "app/App.h"
+
+#include <cxxabi.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+#include "ads/EventsFile.h"
+#include "ads/LocalAdRevenueSdk.h"
+#include "ads/LocalAnalyticsSdk.h"
+#include "ads/LocalAttributionSdk.h"
+#include "ads/Sdks.h"
+#include "ads/TestAdNetwork.h"
+#include "app/AutomationDriver.h"
+#include "app/DemoScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/platform/Directories.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/Screen.h"
+#include "engine/render/WindowRenderBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Raycaster.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
+
+std::string ShortTypeName(const engine::Component& c) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : typeid(c).name();
+    std::free(demangled);
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+    // The world goes first: its objects may still talk to the SDKs and the store as they go.
+    renderPass_.reset();
+    input_.reset();
+    world_.reset();
+    stockroom::Sdks::Uninstall();
+    if (engine::PlayerPrefs::IsOpen()) {
+        engine::PlayerPrefs::Close();
+    }
+}
+
+bool App::SetUp() {
+    if (!options_.assetsDir.empty()) {
+        engine::Directories::SetAssets(options_.assetsDir);
+    }
+    if (!options_.dataDir.empty()) {
+        engine::Directories::SetData(options_.dataDir);
+    }
+    if (!std::filesystem::is_directory(engine::Directories::Assets())) {
+        engine::Log::Error("the assets directory " + engine::Directories::Assets().string() +
+                           " does not exist; give it with --assets DIR");
+        return false;
+    }
+    try {
+        engine::PlayerPrefs::Open(engine::Directories::Data());
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("cannot open the player's data: ") + e.what());
+        return false;
+    }
+    if (options_.seed) {
+        engine::Random::SeedEngine(*options_.seed);
+    }
+    stockroom::EventsFile::SetPath(engine::Directories::Data() / "events.jsonl");
+
+    world_ = std::make_unique<engine::World>();
+    stockroom::TestAdNetwork::Settings adSettings;
+    adSettings.fillRate = options_.adFill.value_or(adSettings.fillRate);
+    adSettings.loadLatency = options_.adLatency.value_or(adSettings.loadLatency);
+    adSettings.countdown = options_.adCountdown.value_or(adSettings.countdown);
+    stockroom::Sdks::Install(
+        std::make_unique<stockroom::TestAdNetwork>(adSettings, options_.seed.value_or(1)),
+        std::make_unique<stockroom::LocalAttributionSdk>(), std::make_unique<stockroom::LocalAnalyticsSdk>(),
+        std::make_unique<stockroom::LocalAdRevenueSdk>());
+
+    input_ = std::make_unique<engine::InputModule>(*world_);
+    if (options_.headless) {
+        auto size = options_.screen.value_or(
+            std::make_pair(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight));
+        engine::Screen::SetSize(size.first, size.second);
+    } else {
+        try {
+            engine::WindowOptions windowOptions;
+            if (options_.screen) {
+                windowOptions.width = options_.screen->first;
+                windowOptions.height = options_.screen->second;
+            }
+            window_ = std::make_unique<engine::WindowRenderBackend>(windowOptions);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("cannot open a window (") + e.what() +
+                               "); run with --headless where there is no display");
+            return false;
+        }
+        input_->SetEventPump([this] { window_->PumpEvents(input_.get()); });
+    }
+    if (options_.safeArea) {
+        const auto& a = *options_.safeArea;
+        engine::Screen::SetSafeArea(engine::Rect{a[0], a[1], a[2], a[3]});
+    }
+    offscreen_ = std::make_unique<engine::OffscreenRenderBackend>();
+    if (window_) {
+        renderPass_ = std::make_unique<engine::RenderPass>(*world_, *window_);
+    } else {
+        renderPass_ = std::make_unique<engine::RenderPass>(*world_, *offscreen_);
+    }
+    return true;
+}
+
+void App::OpenFirstScene() {
+    BuildDemoScene();
+}
+
+void App::StepOnce(float dt) {
+    world_->Step(dt);
+}
+
+void App::AdvanceFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        StepOnce(options_.dt);
+    }
+}
+
+std::optional<std::string> App::Tap(engine::GameObject& target) {
+    engine::Canvas::UpdateCanvases(*world_);
+    auto point = engine::Canvas::ScreenPointOf(target);
+    if (!point) {
+        throw std::runtime_error("'" + target.Path() + "' is not drawn by any canvas");
+    }
+    auto hit = engine::Raycaster::Raycast(*world_, *point);
+    input_->Tap(*point);
+    StepOnce(options_.dt);  // the tap is handled in the next frame's input phase
+    if (!hit || hit->gameObject == nullptr) {
+        return std::nullopt;
+    }
+    return hit->gameObject->Path();
+}
+
+void App::Describe(engine::GameObject& object, nlohmann::ordered_json& out) {
+    if (auto* text = object.GetComponent<engine::Text>()) {
+        out["text"] = text->text();
+    }
+    if (auto* image = object.GetComponent<engine::Image>()) {
+        out["fill"] = image->fillAmount();
+    }
+    engine::Canvas::UpdateCanvases(*world_);
+    if (engine::Canvas* root = engine::Canvas::RootCanvasOf(object)) {
+        engine::Rect r = object.transform().rect();
+        glm::mat4 m = engine::Canvas::CanvasMatrix(object, *root);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (glm::vec2 corner :
+             {r.min(), r.max(), glm::vec2(r.x, r.y + r.height), glm::vec2(r.x + r.width, r.y)}) {
+            glm::vec2 screen = engine::Canvas::CanvasToScreen(glm::vec2(m * glm::vec4(corner, 0, 1)));
+            lo = glm::min(lo, screen);
+            hi = glm::max(hi, screen);
+        }
+        out["rect"] = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    nlohmann::ordered_json components = nlohmann::ordered_json::array();
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        components.push_back(ShortTypeName(*object.GetComponentAt(i)));
+    }
+    out["components"] = std::move(components);
+}
+
+nlohmann::json App::GetField(engine::GameObject&, const std::string& component, const std::string&) {
+    throw std::runtime_error("fields of " + component + " cannot be read yet");
+}
+
+void App::Screenshot(const std::string& path) {
+    offscreen_->Submit(renderPass_->lastFrame());
+    if (!offscreen_->SavePng(path)) {
+        throw std::runtime_error("cannot save a screenshot to " + path);
+    }
+}
+
+nlohmann::json App::EvaluateInWebView(const std::string&) {
+    throw std::runtime_error("no page is open");
+}
+
+int App::RunHeadless() {
+    std::optional<int64_t> frames = options_.frames;
+    if (!frames && options_.seconds) {
+        frames = static_cast<int64_t>(std::ceil(*options_.seconds / options_.dt - 1e-6));
+    }
+    for (int64_t i = 0; !stopRequested && (!frames || i < *frames); ++i) {
+        StepOnce(options_.dt);
+    }
+    return 0;
+}
+
+int App::RunWindow() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int64_t frame = 0;
+    double elapsed = 0;
+    while (!stopRequested && !window_->closeRequested()) {
+        auto now = Clock::now();
+        // A long stall (a debugger, a dragged window) must not become one huge step.
+        float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        StepOnce(dt);
+        elapsed += dt;
+        ++frame;
+        if ((options_.frames && frame >= *options_.frames) ||
+            (options_.seconds && elapsed >= *options_.seconds)) {
+            break;
+        }
+    }
+    return 0;
+}
+
+int App::RunAutomation() {
+    AutomationDriver driver(*world_, *this);
+    std::string line;
+    while (!stopRequested && !driver.quitRequested()) {
+        if (window_) {
+            // Keep the window alive between commands.
+            pollfd fd{STDIN_FILENO, POLLIN, 0};
+            while (::poll(&fd, 1, 0) == 0 && !window_->closeRequested() && !stopRequested) {
+                StepOnce(options_.dt);
+            }
+            if (window_->closeRequested()) {
+                break;
+            }
+        }
+        if (!std::getline(std::cin, line)) {
+            break;
+        }
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        std::cout << driver.Handle(line) << std::endl;
+    }
+    return 0;
+}
+
+int App::Run() {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    if (!SetUp()) {
+        return 1;
+    }
+    OpenFirstScene();
+    renderPass_->RenderNow();
+    int status = options_.automation ? RunAutomation() : options_.headless ? RunHeadless() : RunWindow();
+    if (!options_.screenshot.empty()) {
+        try {
+            Screenshot(options_.screenshot);
+            engine::Log::Info("screenshot saved to " + options_.screenshot);
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+            status = status == 0 ? 1 : status;
+        }
+    }
+    return status;
+}
+
+}  // namespace app

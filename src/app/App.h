@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AutomationHost.h"
+#include "app/CommandLine.h"
+
+namespace engine {
+class World;
+class InputModule;
+class RenderBackend;
+class RenderPass;
+class OffscreenRenderBackend;
+class WindowRenderBackend;
+}  // namespace engine
+
+namespace app {
+
+// The running game: sets up directories, the player's data, the outside SDKs, the world with its
+// input and rendering, opens the first scene and runs the frame loop (window, headless or under
+// automation).
+class App : public AutomationHost {
+public:
+    explicit App(Options options);
+    ~App() override;
+
+    // Returns the process exit status.
+    int Run();
+
+    // AutomationHost
+    void AdvanceFrames(int frames) override;
+    double FixedStep() const override { return options_.dt; }
+    std::optional<std::string> Tap(engine::GameObject& target) override;
+    void Describe(engine::GameObject& object, nlohmann::ordered_json& out) override;
+    nlohmann::json GetField(engine::GameObject& object, const std::string& component,
+                            const std::string& field) override;
+    void Screenshot(const std::string& path) override;
+    nlohmann::json EvaluateInWebView(const std::string& script) override;
+
+private:
+    bool SetUp();
+    void OpenFirstScene();
+    void StepOnce(float dt);
+    int RunHeadless();
+    int RunWindow();
+    int RunAutomation();
+
+    Options options_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::InputModule> input_;
+    std::unique_ptr<engine::OffscreenRenderBackend> offscreen_;
+    std::unique_ptr<engine::WindowRenderBackend> window_;
+    std::unique_ptr<engine::RenderPass> renderPass_;
+};
+
+}  // namespace app
