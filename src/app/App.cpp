@@ -25,6 +25,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/platform/Directories.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Font.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Screen.h"
@@ -86,6 +87,13 @@ bool App::SetUp() {
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("cannot open the player's data: ") + e.what());
         return false;
+    }
+    // Texts without a font of their own use the game's body font.
+    auto bodyFont = engine::Directories::Assets() / "fonts" / "Quicksand-Bold.ttf";
+    if (std::filesystem::exists(bodyFont)) {
+        engine::Font::SetDefault(engine::Font::LoadFile(bodyFont.string()));
+    } else {
+        engine::Log::Error("the body font " + bodyFont.string() + " is missing; texts will not be drawn");
     }
     if (options_.seed) {
         engine::Random::SeedEngine(*options_.seed);

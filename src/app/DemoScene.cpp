@@ -20,11 +20,19 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-GameObject* Panel(const char* name, GameObject* parent, glm::vec2 pos, glm::vec2 size, Color color) {
+// A picture from the UI kit, or a plain colour when the kit is missing.
+GameObject* Panel(const char* name, GameObject* parent, glm::vec2 pos, glm::vec2 size, Color color,
+                  const char* sprite = nullptr) {
     auto* go = GameObject::Create(name, parent);
     go->transform().SetAnchoredPosition(pos);
     go->transform().SetSizeDelta(size);
-    go->AddComponent<engine::Image>()->SetColor(color);
+    auto* image = go->AddComponent<engine::Image>();
+    auto path = engine::Directories::Assets() / "ui" / (sprite != nullptr ? sprite : "");
+    if (sprite != nullptr && std::filesystem::exists(path)) {
+        image->SetSprite(engine::Sprite::LoadFile(path.string()));
+    } else {
+        image->SetColor(color);
+    }
     return go;
 }
 
@@ -66,15 +74,15 @@ void BuildDemoScene() {
 
     auto* background = Panel("Background", root, {0, 0}, {0, 0}, Color(0.99f, 0.78f, 0.33f, 1));
     background->transform().SetAnchors({0, 0}, {1, 1});
-    Panel("Band", root, {0, 120}, {750, 420}, Color(0.98f, 0.45f, 0.36f, 1));
-    Label("Title", root, "<b>Stockroom</b>", 84, {0, 380}, {700, 120});
-    Label("Subtitle", root, "Sort the goods, <color=#ffe066>three of a kind</color> burst!", 34, {0, 290},
+    Panel("Band", root, {0, 120}, {750, 300}, Color(0.98f, 0.45f, 0.36f, 0.85f));
+    Panel("Logo", root, {0, 420}, {600, 225}, Color(0.98f, 0.45f, 0.36f, 1), "logo.png");
+    Label("Subtitle", root, "Sort the goods, <color=#ffe066>three of a kind</color> burst!", 34, {0, 230},
           {700, 80});
 
     auto goods = engine::Directories::Assets() / "Games101";
     for (int i = 0; i < 5; ++i) {
         auto* good = GameObject::Create("Good" + std::to_string(i), root);
-        good->transform().SetAnchoredPosition({-260.0f + 130.0f * i, 120});
+        good->transform().SetAnchoredPosition({-260.0f + 130.0f * i, 90});
         good->transform().SetSizeDelta({110, 110});
         auto* image = good->AddComponent<engine::Image>();
         auto path = goods / ("tb_" + std::to_string(2 + i) + ".png");
@@ -85,21 +93,19 @@ void BuildDemoScene() {
             image->SetColor(Color(0.3f + 0.14f * i, 0.8f, 1.0f - 0.15f * i, 1));
         }
         // A gentle bob, each good a little later than the one before.
-        engine::Tweens::LocalMoveY(good->transform(), 150, 0.6f)
+        engine::Tweens::LocalMoveY(good->transform(), 115, 0.6f)
             .SetLoops(-1, engine::LoopType::Yoyo)
             .SetEase(engine::Ease::InOutSine)
             .SetDelay(0.12f * i);
     }
 
-    auto* button = Panel("@Play", root, {0, -200}, {360, 130}, Color(0.25f, 0.75f, 0.35f, 1));
-    auto* label = Label("Label", button, "Play", 56, {0, 0}, {360, 130});
+    auto* button = Panel("@Play", root, {0, -200}, {400, 150}, Color(0.25f, 0.75f, 0.35f, 1), "btn_play.png");
     auto* counter = Label("Taps", root, "Tap Play", 36, {0, -340}, {600, 60});
     auto* b = button->AddComponent<engine::Button>();
     b->SetTransition(engine::Button::Transition::Scale);
     auto* tapCounter = button->AddComponent<TapCounter>();
     tapCounter->label = counter;
     b->onClick().AddListener({tapCounter, &TapCounter::OnTapped});
-    (void)label;
 }
 
 }  // namespace app

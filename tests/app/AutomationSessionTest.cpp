@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// Drives the real executable through its automation channel, as a test tool would.
+namespace {
+
+std::vector<nlohmann::json> RunSession(const std::string& script, const std::string& extraFlags = "") {
+    auto dir = std::filesystem::temp_directory_path() / ("stockroom-session-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "commands.jsonl") << script;
+    std::string command = std::string(STOCKROOM_APP_PATH) +
+                          " --headless --automation --dt 0.1 --screen 540x960 " + "--data-dir " +
+                          (dir / "data").string() + " " + extraFlags + " < " +
+                          (dir / "commands.jsonl").string() + " 2>" + (dir / "stderr.txt").string();
+    std::vector<nlohmann::json> answers;
+    FILE* out = ::popen(command.c_str(), "r");
+    char line[65536];
+    while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) {
+        answers.push_back(nlohmann::json::parse(line));
+    }
+    int status = out != nullptr ? ::pclose(out) : -1;
+    EXPECT_EQ(status, 0);
+    std::filesystem::remove_all(dir);
+    return answers;
+}
+
+TEST(AutomationSession, TapsTheDemoButtonAndReadsItsEffect) {
+    auto answers = RunSession(R"({"cmd":"step","frames":2})"
+                              "\n"
+                              R"({"cmd":"find","target":"Taps"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Play"})"
+                              "\n"
+                              R"({"cmd":"find","target":"Taps"})"
+                              "\n"
+                              R"({"cmd":"bogus"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"Canvas/@Play"})"
+                              "\n"
+                              R"({"cmd":"find","target":"Taps"})"
+                              "\n"
+                              R"({"cmd":"quit"})"
+                              "\n"
+                              R"({"cmd":"step","frames":1})"
+                              "\n");
+    ASSERT_EQ(answers.size(), 8u);  // nothing is read after quit
+    EXPECT_EQ(answers[0]["frame"], 2);
+    EXPECT_EQ(answers[1]["objects"][0]["text"], "Tap Play");
+    EXPECT_EQ(answers[2]["hit"], "Canvas/@Play");
+    EXPECT_EQ(answers[3]["objects"][0]["text"], "Tapped 1 time");
+    EXPECT_EQ(answers[4]["ok"], false);
+    EXPECT_EQ(answers[6]["objects"][0]["text"], "Tapped 2 times");
+    auto rect = answers[6]["objects"][0]["rect"];
+    ASSERT_EQ(rect.size(), 4u);
+    EXPECT_GT(rect[2].get<double>(), 0);
+    EXPECT_EQ(answers[7]["ok"], true);
+}
+
+}  // namespace
