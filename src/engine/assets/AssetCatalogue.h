@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/AssetType.h"
+#include "engine/async/Task.h"
+#include "engine/async/TaskScheduler.h"
+
+namespace engine {
+
+// The packaged assets, found by address: a relative path under the catalogue's root
+// ("UIPrefabs/Zhu.prefab", "Games101/tb_19.png"). A load reads the file and hands its bytes to
+// the type's Decode; the asset is kept for the life of the catalogue, so the same address (and
+// type) always gives the same shared object. Main thread only.
+class AssetCatalogue {
+public:
+    // Rooted at DefaultRoot().
+    AssetCatalogue();
+    explicit AssetCatalogue(std::filesystem::path root);
+    AssetCatalogue(const AssetCatalogue&) = delete;
+    AssetCatalogue& operator=(const AssetCatalogue&) = delete;
+
+    // The game's catalogue.
+    static AssetCatalogue& Main();
+    // "assets" beside the running executable.
+    static std::filesystem::path DefaultRoot();
+
+    const std::filesystem::path& root() const { return root_; }
+    // A different root names different files, so what was loaded from the old one is forgotten
+    // by the catalogue (holders keep their objects).
+    void SetRoot(std::filesystem::path root);
+
+    // The file an address names. Throws AssetError for an empty address, an absolute one, one with
+    // an empty, "." or ".." step or a backslash, and one that leads out of the root through a link.
+    std::filesystem::path PathOf(std::string_view address) const;
+    bool Contains(std::string_view address) const;
+
+    // Loads at once. Throws AssetError naming the address when it is refused or missing, when the
+    // type does not take the file's extension, or when the file is damaged.
+    template <AssetType T>
+    std::shared_ptr<T> LoadNow(const std::string& address) {
+        auto key = std::make_pair(address, std::type_index(typeid(T)));
+        if (auto it = cache_.find(key); it != cache_.end()) {
+            return std::static_pointer_cast<T>(it->second);
+        }
+        LoadGuard guard(*this, address);
+        std::vector<std::byte> bytes = ReadFor(address, T::kAssetTypeName, &T::AcceptsExtension);
+        std::shared_ptr<T> asset;
+        try {
+            asset = T::Decode(std::span<const std::byte>(bytes), address);
+            if (asset == nullptr) {
+                throw AssetError("decoding gave nothing");
+            }
+            // Types that refer to other assets resolve them now, so a prefab with a missing
+            // sprite fails its own load rather than a later instantiate.
+            if constexpr (requires(T & t, AssetCatalogue & c) { t.Resolve(c); }) {
+                asset->Resolve(*this);
+            }
+        } catch (const std::exception& e) {
+            throw AssetError(Damaged(address, e.what()));
+        }
+        cache_.emplace(std::move(key), asset);
+        return asset;
+    }
+
+    // Loads on a later frame of the current world, never within the call, so a caller sees the
+    // same order whether or not the asset was loaded before. Failures fail the task with the
+    // AssetError LoadNow throws. Several loads, also of one address, may be in flight at once;
+    // they all complete with the same object. The catalogue must outlive the task.
+    template <AssetType T>
+    Task<std::shared_ptr<T>> Load(std::string address) {
+        co_await NextFrame();
+        co_return LoadNow<T>(address);
+    }
+
+private:
+    // Refuses an address that is already loading further up the stack: assets that refer to each
+    // other in a ring.
+    class LoadGuard {
+    public:
+        LoadGuard(AssetCatalogue& catalogue, const std::string& address);
+        ~LoadGuard();
+        LoadGuard(const LoadGuard&) = delete;
+        LoadGuard& operator=(const LoadGuard&) = delete;
+
+    private:
+        AssetCatalogue& catalogue_;
+        std::string address_;
+    };
+
+    std::vector<std::byte> ReadFor(const std::string& address, std::string_view typeName,
+                                   bool (*accepts)(std::string_view)) const;
+    static std::string Damaged(const std::string& address, std::string_view why);
+
+    std::filesystem::path root_;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> cache_;
+    std::set<std::string> loading_;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/serial/SerialTraits.h"
+
+namespace engine {
+
+// A field that refers to an asset: its address and the loaded, shared asset. Prefabs and scenes
+// store the address; reading one loads the asset at once from the reading context's catalogue.
+template <class T>
+struct AssetRef {
+    std::string address;
+    std::shared_ptr<T> asset;
+
+    AssetRef() = default;
+    AssetRef(std::string address, std::shared_ptr<T> asset)
+        : address(std::move(address)), asset(std::move(asset)) {}
+
+    T* get() const { return asset.get(); }
+    T* operator->() const { return asset.get(); }
+    T& operator*() const { return *asset; }
+    explicit operator bool() const { return asset != nullptr; }
+    bool operator==(const AssetRef& other) const { return address == other.address && asset == other.asset; }
+};
+
+template <AssetType T>
+struct SerialTraits<AssetRef<T>> {
+    static std::string TypeName() { return std::string(T::kAssetTypeName) + " address"; }
+    static Json Write(const AssetRef<T>& v, WriteContext& context) {
+        return context.WriteAsset(v.address, std::static_pointer_cast<void>(v.asset));
+    }
+    static void Read(const Json& j, AssetRef<T>& out, ReadContext& context) {
+        if (j.is_null()) {
+            out = AssetRef<T>();
+            return;
+        }
+        if (j.is_object()) {
+            // Kept by a run-time copy of the same field, so of the same type.
+            auto address = j.value("address", std::string());
+            out = AssetRef<T>(std::move(address), std::static_pointer_cast<T>(context.KeptAsset(j)));
+            return;
+        }
+        if (!j.is_string()) {
+            serial_detail::Expected("an asset address", j);
+        }
+        std::string address = j.get<std::string>();
+        try {
+            out = AssetRef<T>(address, context.catalogue().template LoadNow<T>(address));
+        } catch (const AssetError& e) {
+            throw SerialError(e.what());
+        }
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/serial/SerialTraits.h"
+
+namespace engine {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool IsByte(float channel) {
+    float scaled = channel * 255.0f;
+    return channel >= 0 && channel <= 1 && std::round(scaled) / 255.0f == channel;
+}
+
+}  // namespace
+
+glm::vec4 ColorTraits::Parse(const Json& j) {
+    const char* what = "a colour (\"#rrggbbaa\", \"#rrggbb\" or [r, g, b, a])";
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+            serial_detail::Expected(what, j);
+        }
+        glm::vec4 c(0, 0, 0, 1);
+        for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
+            int hi = HexDigit(text[1 + 2 * i]);
+            int lo = HexDigit(text[2 + 2 * i]);
+            if (hi < 0 || lo < 0) {
+                serial_detail::Expected(what, j);
+            }
+            c[static_cast<glm::length_t>(i)] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        return c;
+    }
+    if (!j.is_array() || j.size() != 4) {
+        serial_detail::Expected(what, j);
+    }
+    glm::vec4 c;
+    for (glm::length_t i = 0; i < 4; ++i) {
+        c[i] = static_cast<float>(serial_detail::Number(j[static_cast<size_t>(i)], what));
+    }
+    return c;
+}
+
+Json ColorTraits::Format(glm::vec4 c) {
+    if (IsByte(c.r) && IsByte(c.g) && IsByte(c.b) && IsByte(c.a)) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string text = "#";
+        for (float channel : {c.r, c.g, c.b, c.a}) {
+            auto byte = static_cast<unsigned>(std::lround(channel * 255.0f));
+            text.push_back(kDigits[byte >> 4]);
+            text.push_back(kDigits[byte & 0xF]);
+        }
+        return text;
+    }
+    return Json::array({c.r, c.g, c.b, c.a});
+}
+
+}  // namespace engine

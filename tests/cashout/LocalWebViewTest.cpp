@@ -1,0 +1,439 @@
+// The cash-out page's host against the fake web view: what it asks of the view, the page's
+// messages, the copy of the page files and a machine without a browser.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "LocalWebViewTestSupport.h"
+#include "cashout/LocalWebView.h"
+#include "cashout/TxInfo.h"
+#include "cashout/WebViewMessage.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Directories.h"
+#include "engine/platform/Files.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/util/Base64.h"
+#include "engine/util/Log.h"
+#include "engine/webview/FakeWebView.h"
+
+namespace fs = std::filesystem;
+using engine::FakeWebView;
+using engine::Files;
+using engine::GameObject;
+using engine::PlayerPrefs;
+using engine::World;
+using stockroom::LocalWebView;
+using stockroom::TxInfo;
+
+namespace {
+
+const char* const kUaScript = "WebViewCallLumo('ua=' + navigator.userAgent);";
+
+// A fake that tells the test when the host has let go of it.
+class TrackedWebView : public FakeWebView {
+public:
+    TrackedWebView(bool initializeOnInit, std::shared_ptr<bool> gone)
+        : FakeWebView(LocalWebView::BindingName, initializeOnInit), gone_(std::move(gone)) {}
+    ~TrackedWebView() override { *gone_ = true; }
+
+private:
+    std::shared_ptr<bool> gone_;
+};
+
+// python3's http.server on 127.0.0.1 and a port the system picks, read from its first line.
+class LocalHttpServer {
+public:
+    explicit LocalHttpServer(const fs::path& root) {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            return;
+        }
+        const std::string dir = root.string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setpgid(0, 0);
+            ::dup2(out[1], STDOUT_FILENO);
+            int devNull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devNull, STDERR_FILENO);
+            const char* argv[] = {"python3", "-u",        "-m",          "http.server", "0",
+                                  "--bind",  "127.0.0.1", "--directory", dir.c_str(),   nullptr};
+            ::execvp("python3", const_cast<char* const*>(argv));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string banner;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (banner.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd entry{out[0], POLLIN, 0};
+            if (::poll(&entry, 1, 100) > 0) {
+                char buffer[256];
+                ssize_t got = ::read(out[0], buffer, sizeof buffer);
+                if (got <= 0) {
+                    break;
+                }
+                banner.append(buffer, static_cast<size_t>(got));
+            }
+        }
+        ::close(out[0]);
+        std::smatch match;
+        if (std::regex_search(banner, match, std::regex("port ([0-9]+)"))) {
+            port_ = std::stoi(match[1]);
+        }
+    }
+    ~LocalHttpServer() {
+        if (pid_ > 0) {
+            ::kill(-pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    int Port() const { return port_; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+class LocalWebViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        hosttest::ResetHostStatics();
+        // Spaces, "#" and "%" in the cache path: the page's address must still name it.
+        cacheDir = dir / "cache dir #1 %";
+        engine::Directories::SetCache(cacheDir);
+        engine::Directories::SetAssets(STOCKROOM_ASSETS_DIR);
+        PlayerPrefs::OpenInMemory();
+        LocalWebView::SetWebViewFactory([this]() -> std::unique_ptr<engine::WebView> {
+            gone.push_back(std::make_shared<bool>(false));
+            auto view = std::make_unique<TrackedWebView>(initializeOnInit, gone.back());
+            views.push_back(view.get());
+            return view;
+        });
+        world = std::make_unique<World>();
+    }
+
+    void TearDown() override {
+        world.reset();
+        PlayerPrefs::Close();
+        hosttest::ResetHostStatics();
+    }
+
+    LocalWebView* MakeHost(std::vector<std::string> sceneEntries = {}) {
+        panel = GameObject::Create("StuckPanel");
+        panel->SetActive(false);
+        auto* object = GameObject::Create("LocalWebView");
+        object->SetActive(false);
+        auto* host = object->AddComponent<LocalWebView>();
+        host->stuckPanel = panel;
+        host->dependResources = std::move(sceneEntries);
+        object->SetActive(true);
+        return host;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            world->Step(1.0f / 60.0f);
+        }
+    }
+
+    // The view the host made last; the host keeps it alive while it is open.
+    FakeWebView& Last() { return *views.back(); }
+
+    std::string ExpectedUrl() const {
+        return "file://" + dir.Path().string() + "/cache%20dir%20%231%20%25/page/index.html";
+    }
+
+    // The JSON inside the last LumoCallWebView('<Base64>'); script the page was sent.
+    nlohmann::ordered_json LastReply() {
+        const std::string head = "LumoCallWebView('";
+        for (auto it = Last().scripts().rbegin(); it != Last().scripts().rend(); ++it) {
+            if (it->rfind(head, 0) == 0) {
+                return nlohmann::ordered_json::parse(
+                    engine::Base64::Decode(it->substr(head.size(), it->size() - head.size() - 3)));
+            }
+        }
+        ADD_FAILURE() << "no reply was sent to the page";
+        return {};
+    }
+
+    hosttest::TempDir dir;
+    fs::path cacheDir;
+    engine::CapturingLogSink log;
+    std::unique_ptr<World> world;
+    GameObject* panel = nullptr;
+    bool initializeOnInit = true;
+    std::vector<FakeWebView*> views;
+    std::vector<std::shared_ptr<bool>> gone;
+};
+
+std::vector<uint8_t> ReadOrEmpty(const fs::path& path) {
+    return fs::exists(path) ? Files::Read(path) : std::vector<uint8_t>{};
+}
+
+}  // namespace
+
+TEST_F(LocalWebViewTest, OpensThePageAsAskedAndAnswersAFirstLaunchWithTheDefaults) {
+    LocalWebView* host = MakeHost();
+    EXPECT_EQ(LocalWebView::I.Get(), host);
+    EXPECT_EQ(host->dependResources, LocalWebView::PageFiles());
+    ASSERT_EQ(LocalWebView::PageFiles().size(), 21u);
+    EXPECT_EQ(LocalWebView::PageFiles().front(), "common.js");
+    EXPECT_EQ(LocalWebView::PageFiles().back(), "index.html");
+    EXPECT_FALSE(panel->activeSelf());
+
+    host->OpenWebView(75);
+    // A view that is ready at once is loaded in the same frame: the first check is not deferred.
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(host->IsOpen());
+    EXPECT_EQ(TxInfo::Amount, 75);
+    EXPECT_EQ(Last().initCount(), 1);
+    const engine::WebViewOptions& options = Last().options();
+    EXPECT_TRUE(options.onMessage && options.onLoaded);
+    EXPECT_EQ(options.userAgent, "");
+    EXPECT_FALSE(options.transparent);
+    EXPECT_FALSE(options.zoom);
+    EXPECT_EQ(options.cornerRadius, 0);
+    EXPECT_EQ(options.androidForceDarkMode, 0);
+    EXPECT_TRUE(options.iosWKWebView);
+    EXPECT_EQ(options.iosContentMode, 0);
+    EXPECT_TRUE(options.iosAllowsLinkPreview);
+    EXPECT_TRUE(options.iosAllowsBackForwardGestures);
+    EXPECT_FALSE(options.separated);
+    EXPECT_EQ(Last().margins(), (FakeWebView::Margins{0, 0, 0, 0}));
+    EXPECT_EQ(Last().textZoom(), 100);
+    EXPECT_TRUE(Last().visible());
+    EXPECT_EQ(Last().navigations(), std::vector<std::string>{ExpectedUrl()});
+    EXPECT_EQ(LocalWebView::PageUrl(host->CopiedPageDirectory()), ExpectedUrl());
+    EXPECT_TRUE(fs::exists(cacheDir / "page" / "index.html"));
+
+    Last().InjectMessage(R"({"eventName":"get_cash_out_info"})");
+    Step();
+    nlohmann::ordered_json reply = LastReply();
+    EXPECT_EQ(
+        reply.dump(),
+        R"({"eventName":"receive_cash_out_info","amount":75,"channel":"paypal","account":"","history":"[]"})");
+
+    // Automation reads the page through the same view.
+    Last().SetScriptResponder([](const std::string& script) {
+        return engine::WebViewScriptResult{true, script == "1 + 1" ? nlohmann::json(2) : nlohmann::json(),
+                                           ""};
+    });
+    engine::WebViewScriptResult result;
+    host->EvaluateForResult("1 + 1", [&](const engine::WebViewScriptResult& r) { result = r; });
+    Step();
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.value, 2);
+}
+
+TEST_F(LocalWebViewTest, WaitsForTheViewOnceAFrameBeforeLoadingThePage) {
+    initializeOnInit = false;
+    LocalWebView* host = MakeHost();
+    host->OpenWebView(5);
+    Step(3);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_TRUE(Last().navigations().empty());
+    EXPECT_FALSE(Last().visible());
+    Last().MarkInitialized();
+    Step();
+    EXPECT_EQ(Last().navigations(), std::vector<std::string>{ExpectedUrl()});
+    EXPECT_EQ(Last().initCount(), 1);
+}
+
+TEST_F(LocalWebViewTest, OpenCloseOpenMakesASecondViewAndTheFirstIsGone) {
+    LocalWebView* host = MakeHost();
+    host->OpenWebView(10);
+    host->OpenWebView(20);  // a second tap while open changes nothing
+    Step();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(TxInfo::Amount, 10);
+    GameObject* first = world->Find("WebView");
+    ASSERT_NE(first, nullptr);
+    engine::Ref<GameObject> firstObject(first);
+
+    // The page's close button.
+    Last().InjectMessage(R"({"eventName":"close_webview"})");
+    Step();
+    EXPECT_FALSE(host->IsOpen());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(firstObject);
+    EXPECT_TRUE(*gone[0]);
+    engine::WebViewScriptResult result{true, nullptr, ""};
+    host->EvaluateForResult("1", [&](const engine::WebViewScriptResult& r) { result = r; });
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "no page is open");
+
+    host->OpenWebView(30);
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(TxInfo::Amount, 30);
+    EXPECT_EQ(Last().navigations(), std::vector<std::string>{ExpectedUrl()});
+    host->CloseWebView();
+    Step();
+    EXPECT_TRUE(*gone[1]);
+    EXPECT_EQ(world->Find("WebView"), nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(LocalWebViewTest, EachPageLoadBringsOneUserAgentExchangeThatChangesNothing) {
+    PlayerPrefs::SetInt("Coins", 250);
+    PlayerPrefs::SetInt("Money", 40);
+    LocalWebView* host = MakeHost();
+    host->OpenWebView(40);
+    FakeWebView& view = Last();
+    const auto storedBefore = PlayerPrefs::All().size();
+
+    // The first load and a reload inside the view.
+    for (int load = 1; load <= 2; ++load) {
+        view.InjectLoaded(ExpectedUrl());
+        Step();
+        EXPECT_EQ(std::count(view.scripts().begin(), view.scripts().end(), kUaScript), load);
+        view.InjectMessage("ua=Mozilla/5.0 (X11; Linux x86_64) HeadlessChrome/120.0");
+        Step();
+    }
+    EXPECT_EQ(view.scripts().size(), 2u) << "the user agent is not answered";
+    EXPECT_TRUE(log.Contains("ld " + ExpectedUrl()));
+    EXPECT_TRUE(log.Contains("WebView Call Lumo: ua=Mozilla/5.0"));
+    EXPECT_EQ(PlayerPrefs::All().size(), storedBefore);
+    EXPECT_TRUE(TxInfo::History.empty());
+    EXPECT_EQ(TxInfo::Amount, 40);
+
+    // An exchange is recorded; the host's listener, the only one, pays nothing out.
+    EXPECT_EQ(TxInfo::AmountChangeEvent.ListenerCount(), 1u);
+    view.InjectMessage(
+        R"({"eventName":"exchange_item","amount":30,"history":{"account":"a@b.cd","channel":"paypal","dollar":"10.00","state":0,"timestamp":1766000000000}})");
+    Step();
+    ASSERT_EQ(TxInfo::History.size(), 1u);
+    EXPECT_EQ(TxInfo::Amount, 30);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 250);
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 40);
+}
+
+TEST_F(LocalWebViewTest, DestroyingTheHostLetsGoOfThePageAndTheProtocol) {
+    LocalWebView* host = MakeHost();
+    host->OpenWebView(5);
+    engine::Object::Destroy(host->gameObject());
+    Step();
+    EXPECT_FALSE(LocalWebView::I);
+    EXPECT_EQ(TxInfo::AmountChangeEvent.ListenerCount(), 0u);
+    EXPECT_TRUE(*gone[0]);
+    EXPECT_FALSE(panel->activeSelf());
+    log.Clear();
+    stockroom::WebViewMessage::Decode(R"({"eventName":"get_cash_out_info"})");
+    EXPECT_TRUE(log.Contains("no open web view to run the reply in"));
+}
+
+TEST_F(LocalWebViewTest, APageThatFailsAfterOpeningIsClosed) {
+    LocalWebView* host = MakeHost();
+    host->OpenWebView(5);
+    Last().MarkFailed();
+    Step();
+    EXPECT_FALSE(host->IsOpen());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(log.Contains("the cash-out page cannot be shown"));
+    EXPECT_TRUE(*gone[0]);
+}
+
+TEST_F(LocalWebViewTest, CopiesEveryPageFileOnEveryLaunchAndReportsWhatItCannot) {
+    const fs::path page = cacheDir / "page";
+    fs::create_directories(page);
+    Files::WriteText(page / "index.html", "left from an older version");
+    LocalWebView* host = MakeHost({"missing.png", "../outside.txt"});
+    EXPECT_FALSE(host->IsCopying()) << "plain files are copied while the host wakes";
+    ASSERT_EQ(host->dependResources.size(), 23u);
+    EXPECT_EQ(host->dependResources[0], "missing.png");
+    EXPECT_EQ(host->dependResources[2], "common.js");
+
+    for (const std::string& name : LocalWebView::PageFiles()) {
+        EXPECT_EQ(ReadOrEmpty(page / name), Files::Read(fs::path(STOCKROOM_ASSETS_DIR) / "page" / name))
+            << name;
+    }
+    EXPECT_TRUE(log.Contains("cannot copy"));
+    EXPECT_TRUE(log.Contains("missing.png"));
+    EXPECT_TRUE(log.Contains("\"../outside.txt\" is not a plain file name"));
+    EXPECT_FALSE(fs::exists(cacheDir / "outside.txt"));
+    EXPECT_TRUE(log.Contains("copied 21 page file(s)"));
+}
+
+TEST_F(LocalWebViewTest, CopyingByRequestGivesTheSameFilesAndThePageWaitsForIt) {
+    LocalHttpServer server(fs::path(STOCKROOM_ASSETS_DIR) / "page");
+    ASSERT_GT(server.Port(), 0) << "python3 -m http.server did not start";
+    LocalWebView::SetPageSource(server.Url());
+    const fs::path page = cacheDir / "page";
+    fs::create_directories(page);
+    Files::WriteText(page / "missing.png", "kept");
+
+    LocalWebView* host = MakeHost({"missing.png"});
+    host->OpenWebView(10);
+    EXPECT_TRUE(host->IsCopying());
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_TRUE(Last().navigations().empty()) << "the page is loaded only once its files are in place";
+    ASSERT_TRUE(hosttest::StepUntil(*world, [&] { return !host->IsCopying(); })) << "the copy did not end";
+    Step();
+    EXPECT_EQ(Last().navigations(), std::vector<std::string>{ExpectedUrl()});
+
+    for (const std::string& name : LocalWebView::PageFiles()) {
+        EXPECT_EQ(ReadOrEmpty(page / name), Files::Read(fs::path(STOCKROOM_ASSETS_DIR) / "page" / name))
+            << name;
+    }
+    // The server's error page is not written over the file.
+    EXPECT_EQ(Files::ReadText(page / "missing.png"), "kept");
+    EXPECT_TRUE(log.Contains("cannot copy " + server.Url() + "/missing.png"));
+    EXPECT_TRUE(log.Contains("copied 21 page file(s)"));
+}
+
+struct NoBrowserCase {
+    const char* name;
+    const char* browserPath;
+    const char* expected;
+};
+
+class LocalWebViewNoBrowser : public LocalWebViewTest, public testing::WithParamInterface<NoBrowserCase> {};
+
+TEST_P(LocalWebViewNoBrowser, OpeningLogsWhyHidesTheOverlayAndTheGameGoesOn) {
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    const fs::path emptyBin = dir / "empty bin";
+    fs::create_directories(emptyBin);
+    ::setenv("PATH", emptyBin.c_str(), 1);
+    LocalWebView::SetWebViewFactory(nullptr);
+    LocalWebView::SetBrowserPath(GetParam().browserPath);
+
+    LocalWebView* host = MakeHost();
+    host->OpenWebView(10);
+    Step();
+    ::setenv("PATH", savedPath.c_str(), 1);
+
+    EXPECT_TRUE(log.Contains(GetParam().expected));
+    EXPECT_TRUE(log.Contains("the cash-out page cannot be shown"));
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(host->IsOpen());
+    EXPECT_EQ(world->Find("WebView"), nullptr);
+    EXPECT_EQ(LocalWebView::I.Get(), host);
+    Step();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocalWebViewNoBrowser,
+                         testing::Values(NoBrowserCase{"NoneOnPath", "", "no browser found"},
+                                         NoBrowserCase{"NamedOneMissing", "/nonexistent/chromium",
+                                                       "'/nonexistent/chromium' is not an executable file"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "cashout/LocalWebView.h"
+#include "cashout/TxInfo.h"
+#include "cashout/WebViewMessage.h"
+#include "engine/core/World.h"
+#include "engine/platform/Directories.h"
+
+namespace hosttest {
+
+// A fresh directory under the system's temporary directory, removed with everything in it. Its
+// own name is plain, so a test can spell out the addresses of the odd names it makes inside.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-host-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a test directory");
+        }
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Puts the host's process-wide settings and the cash-out state back as a fresh run has them.
+inline void ResetHostStatics() {
+    stockroom::LocalWebView::SetWebViewFactory(nullptr);
+    stockroom::LocalWebView::SetSettings({});
+    stockroom::LocalWebView::SetPageSource("");
+    stockroom::WebViewMessage::SetScriptRunner(nullptr);
+    stockroom::WebViewMessage::SetCloseRequest(nullptr);
+    stockroom::TxInfo::Reset();
+    engine::Directories::ResetToDefaults();
+}
+
+// Steps the world at 60 frames a second until `done`, for waits on something outside the process
+// (a browser, a server): bounded by real time, with a short sleep between frames so the other
+// side gets the processor.
+inline bool StepUntil(engine::World& world, const std::function<bool()>& done,
+                      std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        world.Step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace hosttest

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SerialTestComponents.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/BytesAsset.h"
+#include "engine/assets/PrefabAsset.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/async/Task.h"
+#include "engine/core/World.h"
+#include "engine/serial/Instantiate.h"
+
+using engine::AssetCatalogue;
+using engine::AssetError;
+using engine::TextAsset;
+using serialtest::TestPicture;
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(STOCKROOM_FIXTURES_DIR) / "engine";
+
+std::string ErrorOf(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const AssetError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+std::string FailureOf(const engine::Task<std::shared_ptr<TextAsset>>& task) {
+    try {
+        std::rethrow_exception(task.Exception());
+    } catch (const AssetError& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string("other error: ") + e.what();
+    }
+}
+
+engine::Task<> LoadTwoAndInstantiate(AssetCatalogue& catalogue, std::vector<std::string>* steps) {
+    auto text = co_await catalogue.Load<TextAsset>("Texts/hello.txt");
+    steps->push_back(text->text());
+    auto prefab = co_await catalogue.Load<engine::PrefabAsset>("UIPrefabs/Panel.prefab");
+    steps->push_back(engine::Instantiate(prefab)->name());
+}
+
+}  // namespace
+
+TEST(AssetCatalogue, LoadsByAddressAndGivesTheSameObjectForTheSameAddress) {
+    AssetCatalogue catalogue(kFixtures);
+    auto text = catalogue.LoadNow<TextAsset>("Texts/hello.txt");
+    EXPECT_EQ(text->text(), "Hello, shelf ✓\n");
+    EXPECT_EQ(catalogue.LoadNow<TextAsset>("Texts/hello.txt"), text);
+    auto bytes = catalogue.LoadNow<engine::BytesAsset>("Pictures/a.tpic");
+    EXPECT_EQ(bytes->bytes().size(), 4u);
+    EXPECT_EQ(catalogue.LoadNow<TestPicture>("Pictures/a.tpic")->height, 3);
+    EXPECT_TRUE(catalogue.Contains("UIPrefabs/Panel.prefab"));
+    EXPECT_FALSE(catalogue.Contains("UIPrefabs/Zhu.prefab"));
+}
+
+TEST(AssetCatalogue, RefusesAddressesOutsideItsRootAndNamesTheAddressInEveryFailure) {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("stockroom-assets-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "inside");
+    std::filesystem::copy(kFixtures / "Pictures", root / "Pictures");
+    std::filesystem::create_directory_symlink(std::filesystem::temp_directory_path(),
+                                              root / "inside" / "away");
+    std::ofstream(root / "Texts.txt") << "top";
+    AssetCatalogue catalogue(root);
+
+    struct Case {
+        std::string address;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"", "asset address '' is refused"},
+        {"../secret.txt", "asset address '../secret.txt' is refused"},
+        {"Pictures/../../secret.txt", "is refused"},
+        {"/etc/hostname.txt", "asset address '/etc/hostname.txt' is refused"},
+        {"Pictures//a.txt", "is refused"},
+        {"./Texts.txt", "is refused"},
+        {"Pictures\\a.txt", "is refused"},
+        {"inside/away/x.txt", "asset address 'inside/away/x.txt' is refused: it leads outside the assets"},
+        {"Texts/none.txt", "asset 'Texts/none.txt' not found"},
+        {"Pictures", "asset 'Pictures' not found"},
+        {"Pictures/a.tpic", "asset 'Pictures/a.tpic' is not a text (.tpic)"},
+    };
+    for (const Case& c : cases) {
+        std::string error = ErrorOf([&] { catalogue.LoadNow<TextAsset>(c.address); });
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.address << ": " << error;
+    }
+    EXPECT_EQ(ErrorOf([&] { catalogue.LoadNow<TestPicture>("Pictures/broken.tpic"); }),
+              "asset 'Pictures/broken.tpic' is damaged: no picture size");
+    std::filesystem::remove_all(root);
+}
+
+TEST(AssetCatalogue, TextMustBeUtf8) {
+    AssetCatalogue catalogue(kFixtures);
+    EXPECT_EQ(ErrorOf([&] { catalogue.LoadNow<TextAsset>("Texts/latin1.txt"); }),
+              "asset 'Texts/latin1.txt' is damaged: not UTF-8 text (byte 4)");
+    std::string bom = "\xEF\xBB\xBFhi";
+    auto decoded = TextAsset::Decode(std::as_bytes(std::span(bom.data(), bom.size())), "x.txt");
+    EXPECT_EQ(decoded->text(), "hi");
+}
+
+TEST(AssetCatalogue, AwaitableLoadsCompleteOnALaterFrame) {
+    engine::World world;
+    AssetCatalogue catalogue(kFixtures);
+    auto known = catalogue.LoadNow<TextAsset>("Texts/hello.txt");
+
+    // Even an address loaded before completes later, never within the call.
+    auto first = catalogue.Load<TextAsset>("Texts/hello.txt");
+    auto second = catalogue.Load<TextAsset>("Texts/hello.txt");
+    auto fresh = catalogue.Load<TestPicture>("Pictures/a.tpic");
+    EXPECT_FALSE(first.IsCompleted());
+    EXPECT_FALSE(fresh.IsCompleted());
+    world.Step(0.1f);
+    ASSERT_TRUE(first.IsCompletedSuccessfully());
+    ASSERT_TRUE(second.IsCompletedSuccessfully());
+    EXPECT_EQ(first.Result(), known);
+    EXPECT_EQ(second.Result(), known);
+    EXPECT_EQ(fresh.Result()->width, 4);
+
+    std::vector<std::string> steps;
+    auto chain = LoadTwoAndInstantiate(catalogue, &steps);
+    world.Step(0.1f);
+    EXPECT_EQ(steps, (std::vector<std::string>{"Hello, shelf ✓\n"}));
+    world.Step(0.1f);
+    EXPECT_EQ(steps, (std::vector<std::string>{"Hello, shelf ✓\n", "Panel"}));
+    EXPECT_TRUE(chain.IsCompletedSuccessfully());
+}
+
+TEST(AssetCatalogue, AwaitableLoadsFailTheirTaskWithTheAddressNamed) {
+    engine::World world;
+    AssetCatalogue catalogue(kFixtures);
+    struct Case {
+        std::string address;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"Texts/none.txt", "asset 'Texts/none.txt' not found"},
+        {"Pictures/a.tpic", "asset 'Pictures/a.tpic' is not a text"},
+        {"Texts/latin1.txt", "asset 'Texts/latin1.txt' is damaged"},
+        {"../Texts/hello.txt", "asset address '../Texts/hello.txt' is refused"},
+    };
+    std::vector<engine::Task<std::shared_ptr<TextAsset>>> tasks;
+    for (const Case& c : cases) {
+        tasks.push_back(catalogue.Load<TextAsset>(c.address));
+        EXPECT_FALSE(tasks.back().IsCompleted()) << c.address;
+    }
+    world.Step(0.1f);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(tasks[i].IsFaulted()) << cases[i].address;
+        std::string error = FailureOf(tasks[i]);
+        EXPECT_NE(error.find(cases[i].message), std::string::npos) << error;
+    }
+}
