@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "board/EnumTools.h"
+#include "board/GameContainer.h"
+#include "board/GameControls.h"
 #include "board/Gd.h"
 #include "board/GenerateRulesExpand.h"
 #include "board/ItemControl.h"
@@ -10,14 +13,42 @@
 #include "board/ShelfControl.h"
 #include "board/ShelfGameConfig.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/serial/ClassBuilder.h"
+#include "engine/serial/Instantiate.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "services/DataControl.h"
 
 namespace stockroom {
 
 engine::Ref<GameControl> GameControl::I;
+
+ENGINE_REGISTER_CLASS(GameControl, "Stockroom.GameControl") {
+    c.Field("rowItem", &GameControl::rowItem);
+    c.Field("shelfControl", &GameControl::shelfControl);
+    c.Field("itemControl", &GameControl::itemControl);
+    c.Field("panleContainer", &GameControl::panleContainer);
+    c.Field("container", &GameControl::container);
+    c.Field("box", &GameControl::box);
+    c.Field("_containerNumber", &GameControl::_containerNumber);
+    c.Field("cardSprites", &GameControl::cardSprites);
+    c.Field("target", &GameControl::target);
+    c.Field("addRowIcon", &GameControl::addRowIcon);
+    c.Field("closeInventory", &GameControl::closeInventory);
+    c.Field("mask", &GameControl::mask);
+    c.Field("train", &GameControl::train);
+    c.Field("progressBar", &GameControl::progressBar);
+    c.Field("progressBarText", &GameControl::progressBarText);
+}
+
+// The marker components are named only by templates; registering them here, with the board's
+// code that is always linked, keeps them available to prefabs.
+ENGINE_REGISTER_CLASS(EnumTools, "Stockroom.EnumTools") {}
+ENGINE_REGISTER_CLASS(GameContainer, "Stockroom.GameContainer") {}
+ENGINE_REGISTER_CLASS(GameControls, "Stockroom.GameControls") {}
 
 void GameControl::Awake() {
     I = this;
@@ -130,12 +161,15 @@ void GameControl::Init() {
 }
 
 RowItem* GameControl::GenerateRow() {
-    // Instantiated under the container keeping its world position, as every board piece is.
-    RowItem* row = MakeRow();
+    RowItem* row = engine::Instantiate(*rowItem, panleContainer->gameObject(), true);
     row->transform().SetLocalScale({1, 1, 1});
     row->Init(static_cast<int>(rowItems.size()));
     rowItems.emplace_back(row);
     return row;
+}
+
+ShelfControl* GameControl::MakeShelf() {
+    return engine::Instantiate(*shelfControl, panleContainer->gameObject(), true);
 }
 
 void GameControl::FillRow(RowItem& row) {
@@ -242,42 +276,6 @@ CardType GameControl::GetCardType(int num) {
         return CardType::Nil;
     }
     return kByNumber[num - 1];
-}
-
-}  // namespace stockroom
-
-namespace stockroom {
-namespace {
-
-void CopyRect(const engine::RectTransform& from, engine::RectTransform& to) {
-    to.SetAnchors(from.anchorMin(), from.anchorMax());
-    to.SetPivot(from.pivot());
-    to.SetSizeDelta(from.sizeDelta());
-}
-
-}  // namespace
-
-RowItem* GameControl::MakeRow() {
-    auto* o = engine::GameObject::Create("row", panleContainer ? panleContainer->gameObject() : gameObject());
-    CopyRect(rowItem->transform(), o->transform());
-    return o->AddComponent<RowItem>();
-}
-
-ShelfControl* GameControl::MakeShelf() {
-    auto* o = engine::GameObject::Create("shelf", gameObject());
-    CopyRect(shelfControl->transform(), o->transform());
-    return o->AddComponent<ShelfControl>();
-}
-
-ItemControl* GameControl::MakeItem(engine::GameObject& shelf) {
-    auto* o = engine::GameObject::Create("good", &shelf);
-    CopyRect(itemControl->transform(), o->transform());
-    auto* good = o->AddComponent<ItemControl>();
-    if (itemControl->image) {
-        good->image = engine::GameObject::Create("image", o)->AddComponent<engine::Image>();
-        good->icon = engine::GameObject::Create("icon", o)->AddComponent<engine::Image>();
-    }
-    return good;
 }
 
 }  // namespace stockroom

@@ -7,10 +7,12 @@
 #include "board/ActionHistory.h"
 #include "board/CardType.h"
 #include "board/UIGameConfig.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
 #include "engine/util/Random.h"
 
 namespace engine {
@@ -36,6 +38,7 @@ struct RowMetrics {
 // The board controller: sizes the rows to the screen, lays out a board from the level's
 // configuration and owns every list the rest of the board works on.
 class GameControl : public engine::Behaviour {
+    ENGINE_CLASS(GameControl, engine::Behaviour)
 public:
     // The live board controller, set when it wakes and cleared when it is destroyed.
     static engine::Ref<GameControl> I;
@@ -58,7 +61,7 @@ public:
     int _minColumn = 0;
     int _maxColumn = 0;
     int _capacity = 0;
-    std::vector<std::shared_ptr<engine::Sprite>> cardSprites;
+    std::vector<engine::AssetRef<engine::Sprite>> cardSprites;
     engine::Ref<engine::RectTransform> target;
     engine::Ref<engine::GameObject> addRowIcon;
     int _level = 0;
@@ -114,11 +117,8 @@ public:
         return list;
     }
 
-    // New pieces from the templates: a row under the row container, a shelf not yet placed, a
-    // good under its shelf.
-    RowItem* MakeRow();
+    // A new shelf from the template, under the row container until it is placed.
     ShelfControl* MakeShelf();
-    ItemControl* MakeItem(engine::GameObject& shelf);
 };
 
 }  // namespace stockroom

@@ -1,8 +1,18 @@
 #include "board/Gd.h"
 
+#include "board/ItemControl.h"
+#include "engine/serial/ClassBuilder.h"
+
 namespace stockroom {
 
 engine::Ref<Gd> Gd::Instance;
+
+ENGINE_REGISTER_CLASS(Gd, "Stockroom.Gd") {
+    c.Field("image1", &Gd::image1);
+    c.Field("image2", &Gd::image2);
+    c.Field("image3", &Gd::image3);
+    c.Field("image4", &Gd::image4);
+}
 
 void Gd::Awake() {
     Instance = this;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
 
 namespace stockroom {
 
@@ -10,6 +11,7 @@ class ItemControl;
 // The tutorial guide of the first level. The board hands it the three goods it reserves for the
 // tutorial and starts it; what the guide then shows and types is the tutorial's own business.
 class Gd : public engine::Behaviour {
+    ENGINE_CLASS(Gd, engine::Behaviour)
 public:
     // The live guide, set when it wakes; reads as null once it is destroyed.
     static engine::Ref<Gd> Instance;

@@ -6,10 +6,22 @@
 #include "board/GameControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/serial/ClassBuilder.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "services/AddressableManager.h"
 
 namespace stockroom {
+
+ENGINE_REGISTER_CLASS(ItemControl, "Stockroom.ItemControl") {
+    c.Field("button", &ItemControl::button);
+    c.Field("index", &ItemControl::index);
+    c.Field("isRemove", &ItemControl::isRemove);
+    c.Field("cardType", &ItemControl::cardType);
+    c.Field("image", &ItemControl::image);
+    c.Field("icon", &ItemControl::icon);
+    c.Field("itemUniqueId", &ItemControl::itemUniqueId);
+}
 
 std::string ItemControl::PictureAddress(CardType kind) {
     return "Games101/tb_" + std::to_string(static_cast<int>(kind)) + ".png";

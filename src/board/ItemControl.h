@@ -4,6 +4,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 class Button;
@@ -15,6 +16,7 @@ namespace stockroom {
 
 // One good on a shelf, later in the slot bar.
 class ItemControl : public engine::Behaviour {
+    ENGINE_CLASS(ItemControl, engine::Behaviour)
 public:
     engine::Ref<engine::Button> button;  // the tap target
     int index = 0;                       // its column within the shelf

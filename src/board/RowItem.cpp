@@ -6,9 +6,15 @@
 #include "board/GameControl.h"
 #include "board/ShelfControl.h"
 #include "engine/core/GameObject.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/tween/Tweens.h"
 
 namespace stockroom {
+
+ENGINE_REGISTER_CLASS(RowItem, "Stockroom.RowItem") {
+    c.Field("rowIndex", &RowItem::rowIndex);
+    c.Field("thisRect", &RowItem::thisRect);
+}
 
 void RowItem::Awake() {
     if (!thisRect) {

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
 
 namespace stockroom {
 
@@ -12,6 +13,7 @@ class ShelfControl;
 
 // One row of the board, six columns wide. Row 0 is the bottom one.
 class RowItem : public engine::Behaviour {
+    ENGINE_CLASS(RowItem, engine::Behaviour)
 public:
     int rowIndex = 0;
     std::vector<engine::Ref<ShelfControl>> shelves;  // in order of arrival

@@ -4,9 +4,20 @@
 #include "board/ItemControl.h"
 #include "board/RowItem.h"
 #include "engine/core/GameObject.h"
+#include "engine/serial/ClassBuilder.h"
+#include "engine/serial/Instantiate.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 
 namespace stockroom {
+
+ENGINE_REGISTER_CLASS(ShelfControl, "Stockroom.ShelfControl") {
+    c.Field("rowIndex", &ShelfControl::rowIndex);
+    c.Field("columnIndex", &ShelfControl::columnIndex);
+    c.Field("columnCount", &ShelfControl::columnCount);
+    c.Field("layoutGroup", &ShelfControl::layoutGroup);
+    c.Field("rectTransform", &ShelfControl::rectTransform);
+    c.Field("shelfUniqueId", &ShelfControl::shelfUniqueId);
+}
 
 void ShelfControl::Awake() {
     if (!rectTransform) {
@@ -30,7 +41,7 @@ void ShelfControl::Init(int ri, int ci, int cc) {
     rect.SetLocalPosition({static_cast<float>(ci) * kColumnWidth + kFirstColumnX, 0, 0});
 
     for (int index = 0; index < cc; ++index) {
-        ItemControl* good = board.MakeItem(*gameObject());
+        ItemControl* good = engine::Instantiate(*board.itemControl, gameObject());
         good->Init(index);
         SetItemPositionX(*good, index);
         // Picking the good is the next piece of the game; until then a tap does nothing.

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 class HorizontalLayoutGroup;
@@ -17,6 +18,7 @@ class ItemControl;
 // A shelf: a run of neighbouring columns in one row, one good per column. It covers the columns
 // [columnIndex, columnIndex + columnCount).
 class ShelfControl : public engine::Behaviour {
+    ENGINE_CLASS(ShelfControl, engine::Behaviour)
 public:
     // Width of one column and where column 0 starts, relative to the row's origin.
     static constexpr float kColumnWidth = 120.5f;

@@ -19,7 +19,7 @@
 
 namespace boardtest {
 
-// A board controller on a 1080 × 1920 screen with plain templates (no pictures unless asked),
+// A board controller on a 1080 × 1920 screen with plain templates (goods without pictures),
 // in a fresh preferences store. Nothing runs until the first Step.
 class BoardFixture : public ::testing::Test {
 protected:
@@ -54,13 +54,6 @@ protected:
     void TearDown() override {
         engine::PlayerPrefs::Close();
         engine::Screen::Reset();
-    }
-
-    // Gives the good template the two pictures a real good has.
-    void WithPictures() {
-        auto* good = board->itemControl->gameObject();
-        board->itemControl->image = engine::GameObject::Create("image", good)->AddComponent<engine::Image>();
-        board->itemControl->icon = engine::GameObject::Create("icon", good)->AddComponent<engine::Image>();
     }
 
     void Wake() { board->gameObject()->SetActive(true); }
