@@ -19,6 +19,8 @@
 #include "ads/TestAdNetwork.h"
 #include "app/AutomationDriver.h"
 #include "app/DemoScene.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/SceneFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
@@ -100,7 +102,9 @@ bool App::SetUp() {
     }
     stockroom::EventsFile::SetPath(engine::Directories::Data() / "events.jsonl");
 
+    engine::AssetCatalogue::Main().SetRoot(engine::Directories::Assets());
     world_ = std::make_unique<engine::World>();
+    engine::SceneFiles::Install(*world_);
     stockroom::TestAdNetwork::Settings adSettings;
     adSettings.fillRate = options_.adFill.value_or(adSettings.fillRate);
     adSettings.loadLatency = options_.adLatency.value_or(adSettings.loadLatency);
@@ -215,11 +219,14 @@ nlohmann::json App::EvaluateInWebView(const std::string&) {
 }
 
 int App::RunHeadless() {
-    std::optional<int64_t> frames = options_.frames;
-    if (!frames && options_.seconds) {
+    // Without --frames or --seconds a headless run goes on until it is stopped.
+    int64_t frames = -1;
+    if (options_.frames) {
+        frames = *options_.frames;
+    } else if (options_.seconds) {
         frames = static_cast<int64_t>(std::ceil(*options_.seconds / options_.dt - 1e-6));
     }
-    for (int64_t i = 0; !stopRequested && (!frames || i < *frames); ++i) {
+    for (int64_t i = 0; !stopRequested && (frames < 0 || i < frames); ++i) {
         StepOnce(options_.dt);
     }
     return 0;

@@ -179,6 +179,10 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivors) {
     EXPECT_EQ(world.sceneName(), "next");
     EXPECT_FALSE(world.LoadSceneNow("missing"));
     EXPECT_NE(world.Find("fresh"), nullptr);  // an unknown name leaves the scene alone
+    world.SetSceneLoader([](World&, const std::string&) { return false; });
+    EXPECT_FALSE(world.LoadSceneNow("broken"));
+    EXPECT_NE(world.Find("fresh"), nullptr);  // so does a scene that fails to load
+    EXPECT_EQ(world.sceneName(), "next");
 }
 
 }  // namespace

@@ -359,8 +359,8 @@ TEST(Prefab, SceneFilesReplaceTheSceneAndKeepSurvivors) {
     EXPECT_TRUE(log.Contains("scenes/Broken.scene")) << log.Lines().front().text;
     EXPECT_TRUE(log.Contains("Half: Holder.count: expected a whole number"));
     EXPECT_EQ(world.Find("Half"), nullptr);
-    EXPECT_EQ(world.rootCount(), 3u);  // only what survives scene loads
-    EXPECT_LT(engine::Object::LiveCount(), objects);
+    EXPECT_EQ(world.rootCount(), 4u);  // a scene that fails to load leaves the old one in place
+    EXPECT_EQ(engine::Object::LiveCount(), objects);
     EXPECT_FALSE(world.LoadSceneNow("Nowhere"));
     EXPECT_TRUE(log.Contains("'scenes/Nowhere.scene' not found"));
 }

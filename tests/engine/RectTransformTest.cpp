@@ -133,6 +133,15 @@ TEST_F(RectTransformTest, SetParentKeepsWorldPositionWhenAsked) {
     EXPECT_EQ(b->childCount(), 0u);
 }
 
+TEST_F(RectTransformTest, EulerAnglesReadBackOnEveryAxis) {
+    auto& t = GameObject::Create("o", canvas)->transform();
+    for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(0, 180, 330), glm::vec3(45, 0, 90)}) {
+        t.SetLocalEulerAngles(e);
+        glm::quat back = RectTransform::EulerToRotation(t.localEulerAngles());
+        EXPECT_NEAR(std::abs(glm::dot(back, t.localRotation())), 1.0f, 1e-5f);
+    }
+}
+
 TEST_F(RectTransformTest, MirrorAboutYIsANegativeXScale) {
     auto* go = GameObject::Create("o", canvas);
     go->transform().SetLocalEulerAngles({0, 180, 0});

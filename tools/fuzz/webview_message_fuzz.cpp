@@ -103,7 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t start = 0;
     if (!input.empty() && input[0] == '#') {
         const size_t end = std::min(input.find('\n'), input.size());
-        PlayerPrefs::SetString(TxInfo::HistoryKey, std::string(input.substr(1, end - 1)));
+        try {
+            PlayerPrefs::SetString(TxInfo::HistoryKey, std::string(input.substr(1, end - 1)));
+        } catch (const std::invalid_argument&) {
+            return 0;  // the store takes only UTF-8, so no launch can find such a history
+        }
         start = end + 1;
     }
     TxInfo::LoadInfo();

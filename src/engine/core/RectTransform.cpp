@@ -1,6 +1,7 @@
 #include "engine/core/RectTransform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/GameObject.h"
@@ -63,7 +64,10 @@ void RectTransform::SetLocalPosition(glm::vec3 p) {
 }
 
 glm::vec3 RectTransform::localEulerAngles() const {
-    glm::vec3 e = glm::degrees(glm::eulerAngles(localRotation_));
+    // The inverse of EulerToRotation: the rotation is y · x · z.
+    float y, x, z;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(localRotation_), y, x, z);
+    glm::vec3 e = glm::degrees(glm::vec3(x, y, z));
     for (int i = 0; i < 3; ++i) {
         if (e[i] < 0) {
             e[i] += 360.0f;

@@ -140,15 +140,22 @@ bool World::LoadSceneNow(const std::string& name) {
         Log::Error("scene '" + name + "' is unknown");
         return false;
     }
-    ClearScene();
-    sceneName_ = name;
+    // The new scene is built first, so a scene that fails to load leaves the old one in place.
+    std::vector<Ref<GameObject>> old;
+    for (auto& root : roots_) {
+        if (!root->dontDestroyOnLoad()) {
+            old.emplace_back(root.get());
+        }
+    }
     if (it != scenes_.end()) {
         it->second(*this);
-        return true;
-    }
-    if (!sceneLoader_(*this, name)) {
+    } else if (!sceneLoader_(*this, name)) {
         Log::Error("scene '" + name + "' could not be loaded");
         return false;
+    }
+    sceneName_ = name;
+    for (auto& ref : old) {
+        Object::DestroyImmediate(ref.Get());
     }
     return true;
 }
