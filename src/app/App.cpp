@@ -19,6 +19,7 @@
 #include "ads/TestAdNetwork.h"
 #include "app/AutomationDriver.h"
 #include "app/DemoScene.h"
+#include "board/BoardPreview.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/GameObject.h"
@@ -148,6 +149,10 @@ bool App::SetUp() {
 }
 
 void App::OpenFirstScene() {
+    if (options_.boardPreview) {
+        stockroom::BuildBoardPreviewScene(*options_.boardPreview);
+        return;
+    }
     BuildDemoScene();
 }
 

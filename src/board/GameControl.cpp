@@ -3,9 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "board/EnumTools.h"
-#include "board/GameContainer.h"
-#include "board/GameControls.h"
 #include "board/Gd.h"
 #include "board/GenerateRulesExpand.h"
 #include "board/ItemControl.h"
@@ -43,12 +40,6 @@ ENGINE_REGISTER_CLASS(GameControl, "Stockroom.GameControl") {
     c.Field("progressBar", &GameControl::progressBar);
     c.Field("progressBarText", &GameControl::progressBarText);
 }
-
-// The marker components are named only by templates; registering them here, with the board's
-// code that is always linked, keeps them available to prefabs.
-ENGINE_REGISTER_CLASS(EnumTools, "Stockroom.EnumTools") {}
-ENGINE_REGISTER_CLASS(GameContainer, "Stockroom.GameContainer") {}
-ENGINE_REGISTER_CLASS(GameControls, "Stockroom.GameControls") {}
 
 void GameControl::Awake() {
     I = this;

@@ -3,9 +3,11 @@
 #include "board/GameControl.h"
 #include "board/ItemControl.h"
 #include "board/RowItem.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/serial/Instantiate.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 
 namespace stockroom {
@@ -44,11 +46,25 @@ void ShelfControl::Init(int ri, int ci, int cc) {
         ItemControl* good = engine::Instantiate(*board.itemControl, gameObject());
         good->Init(index);
         SetItemPositionX(*good, index);
-        // Picking the good is the next piece of the game; until then a tap does nothing.
+        if (good->button) {
+            engine::Ref<ShelfControl> shelf(this);
+            engine::Ref<ItemControl> picked(good);
+            good->button->onClick().AddListener(
+                engine::Delegate<void()>::Keyed(good, "pick", [shelf, picked] {
+                    if (shelf && picked) {
+                        shelf->OnItemClicked(*picked);
+                    }
+                }));
+        }
         board.GameItems.emplace_back(good);
         gameItems.emplace_back(good);
     }
     shelfUniqueId = board.shelfUniqueId++;
+}
+
+void ShelfControl::OnItemClicked(ItemControl&) {
+    // Picking (moving the good into the slot bar) is not part of the board's layout; a tap on a
+    // good changes nothing until it is.
 }
 
 void ShelfControl::SetItemPositionX(ItemControl& good, int index) {

@@ -43,6 +43,9 @@ public:
     int GetActiveCount() const;
     void SlayOutGroup();
 
+    // The pick handler every good's button calls.
+    void OnItemClicked(ItemControl& good);
+
 private:
     engine::RectTransform& Rect();
 };

@@ -7,6 +7,7 @@
 #include "BoardFixture.h"
 #include "board/ShelfGameConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/ClassRegistry.h"
 
 using namespace stockroom;
 using boardtest::BoardFixture;
@@ -260,4 +261,11 @@ TEST_F(BoardFixture, RowFindsTheShelvesInAColumnRange) {
     row.Remove(*a);
     EXPECT_EQ(row.GetShelfCount(), 1);
     EXPECT_TRUE(row.CanPush(0, 3));
+}
+
+TEST(BoardClasses, TemplatesCanNameThemAll) {
+    for (const char* name : {"Stockroom.GameControl", "RowItem", "ShelfControl", "ItemControl", "Gd",
+                             "EnumTools", "GameContainer", "GameControls"}) {
+        EXPECT_NE(engine::ClassRegistry::Find(name), nullptr) << name;
+    }
 }
