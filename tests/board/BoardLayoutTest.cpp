@@ -269,3 +269,33 @@ TEST(BoardClasses, TemplatesCanNameThemAll) {
         EXPECT_NE(engine::ClassRegistry::Find(name), nullptr) << name;
     }
 }
+
+TEST_F(BoardFixture, ShelfCountsAndTakesBackItsGoods) {
+    WakeWithoutBoard();
+    board->GetDisplayLocation();
+    board->Config.ContainerHigh = 1;
+    board->GenerateRow();
+    ShelfControl& shelf = *board->MakeShelf();
+    shelf.Init(0, 1, 3);
+    board->AddShelf(*board->rowItems[0], shelf);
+    EXPECT_EQ(shelf.GetActiveCount(), 3);
+    shelf.gameItems[0]->isRemove = true;
+    EXPECT_EQ(shelf.GetActiveCount(), 2);
+
+    // A good taken to the bar comes back at once, to its own column, standing on the row.
+    ItemControl& good = *shelf.gameItems[1];
+    auto* bar = engine::GameObject::Create("Bar", board->gameObject());
+    good.gameObject()->SetParent(bar, true);
+    good.transform().SetLocalPosition({500, 300, 0});
+    shelf.gameItems.erase(shelf.gameItems.begin() + 1);
+    std::erase(board->GameItems, engine::Ref<ItemControl>(&good));
+    good.isRemove = true;
+    shelf.RestoreGameItem(good);
+    EXPECT_FALSE(good.isRemove);
+    EXPECT_EQ(good.gameObject()->parent(), shelf.gameObject());
+    EXPECT_EQ(shelf.gameItems.back().Get(), &good);
+    EXPECT_EQ(board->GameItems.back().Get(), &good);
+    glm::vec3 p = good.transform().localPosition();
+    EXPECT_NEAR(p.x, 3 * 120.5f * 2 / 4, 1e-3f);
+    EXPECT_NEAR(p.y, 50 - board->displayLocation * 0.5f + 11, 1e-3f);
+}
