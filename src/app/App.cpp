@@ -21,6 +21,9 @@
 #include "app/DemoScene.h"
 #include "board/BoardPreview.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/serial/ClassInfo.h"
+#include "engine/serial/ClassRegistry.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -50,6 +53,9 @@ void OnStopSignal(int) {
 }
 
 std::string ShortTypeName(const engine::Component& c) {
+    if (const engine::ClassInfo* info = engine::ClassRegistry::Of(c)) {
+        return info->name();
+    }
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled != nullptr ? demangled : typeid(c).name();
@@ -67,6 +73,7 @@ App::~App() {
     renderPass_.reset();
     input_.reset();
     world_.reset();
+    audio_.reset();
     stockroom::Sdks::Uninstall();
     if (engine::PlayerPrefs::IsOpen()) {
         engine::PlayerPrefs::Close();
@@ -104,6 +111,9 @@ bool App::SetUp() {
     stockroom::EventsFile::SetPath(engine::Directories::Data() / "events.jsonl");
 
     engine::AssetCatalogue::Main().SetRoot(engine::Directories::Assets());
+    // Headless runs never touch a sound device; a window falls back to silence when it has none.
+    audio_ = std::make_unique<engine::AudioSystem>(options_.headless ? engine::AudioSystem::Mode::Silent
+                                                                     : engine::AudioSystem::Mode::Auto);
     world_ = std::make_unique<engine::World>();
     engine::SceneFiles::Install(*world_);
     stockroom::TestAdNetwork::Settings adSettings;
@@ -208,8 +218,15 @@ void App::Describe(engine::GameObject& object, nlohmann::ordered_json& out) {
     out["components"] = std::move(components);
 }
 
-nlohmann::json App::GetField(engine::GameObject&, const std::string& component, const std::string&) {
-    throw std::runtime_error("fields of " + component + " cannot be read yet");
+nlohmann::json App::GetField(engine::GameObject& object, const std::string& component, const std::string& field) {
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        const engine::Component& c = *object.GetComponentAt(i);
+        const engine::ClassInfo* info = engine::ClassRegistry::Of(c);
+        if (info != nullptr && (info->name() == component || info->qualifiedName() == component)) {
+            return info->GetJson(c, field);  // throws, naming the class, when it has no such field
+        }
+    }
+    throw std::runtime_error("'" + object.Path() + "' has no component " + component);
 }
 
 void App::Screenshot(const std::string& path) {

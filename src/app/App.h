@@ -14,6 +14,7 @@ class RenderBackend;
 class RenderPass;
 class OffscreenRenderBackend;
 class WindowRenderBackend;
+class AudioSystem;
 }  // namespace engine
 
 namespace app {
@@ -48,6 +49,7 @@ private:
     int RunAutomation();
 
     Options options_;
+    std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::InputModule> input_;
     std::unique_ptr<engine::OffscreenRenderBackend> offscreen_;

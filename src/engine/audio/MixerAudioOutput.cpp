@@ -1,0 +1,184 @@
+#include "engine/audio/MixerAudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+bool mixerOpen = false;
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+int64_t CurrentFrame() {
+    return World::HasCurrent() ? World::Current().frameCount() : -1;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(std::string& error) {
+    if (mixerOpen) {
+        error = "the audio mixer is already open";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    mixerOpen = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return std::unique_ptr<MixerAudioOutput>(new MixerAudioOutput(driver != nullptr ? driver : "unknown"));
+}
+
+MixerAudioOutput::MixerAudioOutput(std::string driver) : driver_(std::move(driver)) {
+    channelCount_ = Mix_AllocateChannels(8);
+    for (int c = channelCount_ - 1; c >= 0; --c) {
+        freeChannels_.push_back(c);
+    }
+}
+
+MixerAudioOutput::~MixerAudioOutput() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, cached] : chunks_) {
+        Mix_FreeChunk(cached.chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixerOpen = false;
+}
+
+std::string MixerAudioOutput::name() const {
+    return "SDL_mixer (" + driver_ + ")";
+}
+
+MixerAudioOutput::Voice& MixerAudioOutput::VoiceFor(uint64_t voice) {
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) {
+        return it->second;
+    }
+    if (freeChannels_.empty()) {
+        int grown = Mix_AllocateChannels(channelCount_ * 2);
+        for (int c = grown - 1; c >= channelCount_; --c) {
+            freeChannels_.push_back(c);
+        }
+        channelCount_ = grown;
+    }
+    Voice v;
+    v.channel = freeChannels_.back();
+    freeChannels_.pop_back();
+    return voices_.emplace(voice, std::move(v)).first->second;
+}
+
+Mix_Chunk* MixerAudioOutput::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end()) {
+        if (!it->second.clip.expired()) {
+            return it->second.chunk;
+        }
+        // A new clip at the address of one that is gone.
+        Mix_FreeChunk(it->second.chunk);
+        chunks_.erase(it);
+    }
+    std::vector<std::byte> wav = clip->EncodeWav();
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (chunk == nullptr) {
+        Log::Warning("audio clip '" + clip->address() + "' cannot be played: " + Mix_GetError());
+        return nullptr;
+    }
+    chunks_.emplace(clip.get(), CachedChunk{clip, chunk});
+    return chunk;
+}
+
+void MixerAudioOutput::Play(uint64_t voice, const std::shared_ptr<const AudioClip>& clip, bool loop,
+                            float volume) {
+    Voice& v = VoiceFor(voice);
+    Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
+    if (chunk == nullptr) {
+        Mix_HaltChannel(v.channel);
+        return;
+    }
+    v.clip = clip;
+    v.chunk = chunk;
+    v.loop = loop;
+    v.startTicks = SDL_GetTicks64();
+    v.startFrame = CurrentFrame();
+    Mix_Volume(v.channel, MixerVolume(volume));
+    if (Mix_PlayChannel(v.channel, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("audio clip '" + clip->address() + "' cannot be played: " + Mix_GetError());
+    }
+}
+
+void MixerAudioOutput::Stop(uint64_t voice) {
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) {
+        Mix_HaltChannel(it->second.channel);
+    }
+}
+
+void MixerAudioOutput::SetVolume(uint64_t voice, float volume) {
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) {
+        Mix_Volume(it->second.channel, MixerVolume(volume));
+    }
+}
+
+void MixerAudioOutput::SetLoop(uint64_t voice, bool loop) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second.loop == loop) {
+        return;
+    }
+    Voice& v = it->second;
+    v.loop = loop;
+    if (v.chunk == nullptr || Mix_Playing(v.channel) == 0 || Mix_GetChunk(v.channel) != v.chunk) {
+        return;
+    }
+    // The mixer fixes a channel's loop count when it starts. Playing and then setting the loop in
+    // the same frame is the usual order, and nothing has been heard yet: start again as asked.
+    if (v.startFrame == CurrentFrame()) {
+        Mix_PlayChannel(v.channel, v.chunk, loop ? -1 : 0);
+        return;
+    }
+    if (!loop) {
+        double length = v.clip->length();
+        double elapsed = static_cast<double>(SDL_GetTicks64() - v.startTicks) / 1000.0;
+        double remaining = length - std::fmod(elapsed, length);
+        Mix_ExpireChannel(v.channel, static_cast<int>(std::ceil(remaining * 1000.0)));
+    }
+    // Looping a one-shot that is already under way: the mixer cannot, so it ends after this pass.
+}
+
+void MixerAudioOutput::Release(uint64_t voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) {
+        return;
+    }
+    Mix_HaltChannel(it->second.channel);
+    freeChannels_.push_back(it->second.channel);
+    voices_.erase(it);
+}
+
+bool MixerAudioOutput::IsSounding(uint64_t voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && it->second.chunk != nullptr && Mix_Playing(it->second.channel) != 0 &&
+           Mix_GetChunk(it->second.channel) == it->second.chunk;
+}
+
+int MixerAudioOutput::ChannelOf(uint64_t voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? -1 : it->second.channel;
+}
+
+}  // namespace engine
