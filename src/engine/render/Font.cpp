@@ -41,7 +41,9 @@ std::shared_ptr<Font> Font::Decode(std::span<const std::byte> bytes, const std::
         throw std::runtime_error("font '" + address + "' is not a readable TrueType font: " + TTF_GetError());
     }
     TTF_CloseFont(probe);
-    return std::make_shared<Font>(std::move(copy), address);
+    auto font = std::make_shared<Font>(std::move(copy), address);
+    font->address_ = address;
+    return font;
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
@@ -50,7 +52,9 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
         throw std::runtime_error("font file '" + path + "' cannot be opened");
     }
     std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(std::as_bytes(std::span<const char>(raw)), path);
+    auto font = Decode(std::as_bytes(std::span<const char>(raw)), path);
+    font->address_.clear();
+    return font;
 }
 
 std::shared_ptr<Font> Font::Default() {

@@ -32,6 +32,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     const std::string& name() const { return name_; }
+    // The catalogue address it was decoded from; empty for fonts read otherwise.
+    const std::string& address() const { return address_; }
     // The open face at `pixelSize` (clamped to 1..1000) with TTF_STYLE_* flags; null only if the
     // rasteriser fails, which is logged.
     TTF_Font* Face(int pixelSize, int style) const;
@@ -39,6 +41,7 @@ public:
 private:
     std::vector<std::byte> bytes_;
     std::string name_;
+    std::string address_;
     mutable std::map<std::pair<int, int>, TTF_Font*> faces_;
 };
 

@@ -27,6 +27,8 @@ public:
     // False (with a logged error naming the path) when nothing was drawn yet or the file cannot be
     // written.
     bool SavePng(const std::string& path) const;
+    // Null before the first frame.
+    const SdlDrawer* drawer() const { return drawer_.get(); }
 
 private:
     void EnsureSize(glm::ivec2 size);

@@ -1,7 +1,10 @@
 #include "engine/render/SdlDrawer.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/render/SdlLibrary.h"
 #include "engine/util/Log.h"
@@ -13,10 +16,36 @@ static_assert(offsetof(Vertex, position) == offsetof(SDL_Vertex, position));
 static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+namespace {
+
+// Scaled copies not drawn for this many frames are let go.
+constexpr int64_t kScaledKeepFrames = 120;
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const void* pixels) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t == nullptr) {
+        Log::Error("texture of " + std::to_string(w) + " x " + std::to_string(h) +
+                   " pixels cannot be made: " + SdlLibrary::LastError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+}  // namespace
+
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlDrawer::~SdlDrawer() {
     for (auto& [id, c] : cache_) {
+        SDL_DestroyTexture(c.texture);
+    }
+    for (auto& [key, c] : scaled_) {
         SDL_DestroyTexture(c.texture);
     }
 }
@@ -29,19 +58,122 @@ SDL_Texture* SdlDrawer::TextureFor(const std::shared_ptr<const PixelImage>& imag
     if (image->width() <= 0 || image->height() <= 0) {
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       image->width(), image->height());
+    SDL_Texture* t = MakeTexture(renderer_, image->width(), image->height(), image->pixels().data());
     if (t == nullptr) {
-        Log::Error("texture of " + std::to_string(image->width()) + " x " + std::to_string(image->height()) +
-                   " pixels cannot be made: " + SdlLibrary::LastError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, image->pixels().data(), image->width() * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     cache_.emplace(image->id(), Cached{image, t});
     uploadedThisFrame_ = true;
     return t;
+}
+
+SDL_Texture* SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, int width,
+                                         int height) {
+    ScaledKey key{image->id(), width, height};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    // Only a size that holds from one frame to the next is worth a copy (not a scale tween).
+    auto asked = requested_.find(key);
+    bool steady = asked != requested_.end() && asked->second == frame_ - 1;
+    requested_[key] = frame_;
+    if (!steady) {
+        return nullptr;
+    }
+    requested_.erase(key);
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()), image->width(),
+                                           image->height(), 32, image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* t = nullptr;
+    if (src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) {
+        SDL_LockSurface(dst);
+        std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(rows.data() + static_cast<size_t>(y) * width,
+                        static_cast<const char*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch,
+                        static_cast<size_t>(width) * 4);
+        }
+        SDL_UnlockSurface(dst);
+        t = MakeTexture(renderer_, width, height, rows.data());
+    }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    if (t != nullptr) {
+        scaled_.emplace(key, Scaled{image, t, frame_});
+    }
+    return t;
+}
+
+bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
+    if (batch.indexCount % 6 != 0 || batch.vertexCount != batch.indexCount / 6 * 4) {
+        return false;
+    }
+    // Every quad as MeshSink lays rectangles out: top-left, top-right, bottom-right, bottom-left,
+    // covering the whole picture, in one colour.
+    for (size_t q = 0; q < batch.indexCount / 6; ++q) {
+        const int* i = idx + q * 6;
+        int k = static_cast<int>(q * 4);
+        if (i[0] != k || i[1] != k + 1 || i[2] != k + 2 || i[3] != k || i[4] != k + 2 || i[5] != k + 3) {
+            return false;
+        }
+        const Vertex* c = v + k;
+        bool upright = c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y &&
+                       c[0].position.x == c[3].position.x && c[1].position.x == c[2].position.x &&
+                       c[1].position.x > c[0].position.x && c[3].position.y > c[0].position.y;
+        bool whole = !batch.texture || (c[0].uv == glm::vec2(0, 0) && c[1].uv == glm::vec2(1, 0) &&
+                                        c[2].uv == glm::vec2(1, 1) && c[3].uv == glm::vec2(0, 1));
+        bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
+        if (!upright || !whole || !oneColour) {
+            return false;
+        }
+    }
+    SDL_Texture* base = batch.texture ? TextureFor(batch.texture) : nullptr;
+    if (batch.texture && base == nullptr) {
+        return true;
+    }
+    for (size_t q = 0; q < batch.indexCount / 6; ++q) {
+        const Vertex* c = v + q * 4;
+        int x0 = static_cast<int>(std::lround(c[0].position.x));
+        int y0 = static_cast<int>(std::lround(c[0].position.y));
+        int x1 = static_cast<int>(std::lround(c[2].position.x));
+        int y1 = static_cast<int>(std::lround(c[2].position.y));
+        if (x1 <= x0 || y1 <= y0) {
+            continue;
+        }
+        SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        if (!batch.texture) {
+            // Opaque colour needs no blending, which costs the software renderer dearly.
+            Rgba8 col = c[0].color;
+            SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRect(renderer_, &dst);
+            continue;
+        }
+        SDL_Texture* t = base;
+        if (dst.w != batch.texture->width() || dst.h != batch.texture->height()) {
+            if (SDL_Texture* scaled = ScaledTextureFor(batch.texture, dst.w, dst.h)) {
+                t = scaled;
+            }
+        }
+        SDL_SetTextureColorMod(t, c[0].color.r, c[0].color.g, c[0].color.b);
+        SDL_SetTextureAlphaMod(t, c[0].color.a);
+        SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    }
+    return true;
+}
+
+void SdlDrawer::DropStaleScaled() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.image.expired() || frame_ - it->second.lastUsed > kScaledKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(requested_, [this](const auto& r) { return r.second < frame_ - 1; });
 }
 
 void SdlDrawer::DropDeadTextures() {
@@ -56,6 +188,7 @@ void SdlDrawer::DropDeadTextures() {
 }
 
 void SdlDrawer::Draw(const DrawList& frame) {
+    ++frame_;
     Rgba8 clear = Rgba8::From(frame.clearColor());
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -80,15 +213,19 @@ void SdlDrawer::Draw(const DrawList& frame) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipped = false;
         }
+        const Vertex* v = vertices.data() + batch.firstVertex;
+        const int* idx = indices.data() + batch.firstIndex;
+        if (software_ && DrawAsRects(batch, v, idx)) {
+            continue;
+        }
         SDL_Texture* texture = nullptr;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         if (batch.texture) {
             texture = TextureFor(batch.texture);
             if (texture == nullptr) {
                 continue;
             }
         }
-        const Vertex* v = vertices.data() + batch.firstVertex;
-        const int* idx = indices.data() + batch.firstIndex;
         const SDL_Vertex* sv = reinterpret_cast<const SDL_Vertex*>(v);
         if (SDL_RenderGeometryRaw(renderer_, texture, &sv->position.x, sizeof(SDL_Vertex), &sv->color,
                                   sizeof(SDL_Vertex), texture != nullptr ? &sv->tex_coord.x : nullptr,
@@ -101,6 +238,9 @@ void SdlDrawer::Draw(const DrawList& frame) {
     if (uploadedThisFrame_) {
         DropDeadTextures();
         uploadedThisFrame_ = false;
+    }
+    if (frame_ % 30 == 0) {
+        DropStaleScaled();
     }
 }
 

@@ -3,12 +3,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/render/SdlLibrary.h"
 
 namespace engine {
@@ -45,7 +50,9 @@ std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const s
     int w = argb->w;
     int h = argb->h;
     SDL_FreeSurface(argb);
-    return std::make_shared<Sprite>(std::make_shared<PixelImage>(w, h, std::move(pixels)), address);
+    auto sprite = std::make_shared<Sprite>(std::make_shared<PixelImage>(w, h, std::move(pixels)), address);
+    sprite->address_ = address;
+    return sprite;
 }
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
@@ -54,7 +61,9 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
         throw std::runtime_error("sprite file '" + path + "' cannot be opened");
     }
     std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(std::as_bytes(std::span<const char>(raw)), path);
+    auto sprite = Decode(std::as_bytes(std::span<const char>(raw)), path);
+    sprite->address_.clear();
+    return sprite;
 }
 
 Sprite::Sprite(std::shared_ptr<const PixelImage> texture, std::string name)
@@ -79,6 +88,59 @@ void Sprite::SetBorder(SpriteBorder border) {
                                     std::to_string(width()) + " x " + std::to_string(height()) + " pixels");
     }
     border_ = border;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Sprite::SetPixelsPerUnit(float ppu) {
+    if (!(ppu > 0)) {
+        throw std::invalid_argument("sprite '" + name_ + "' pixels per unit must be positive");
+    }
+    pixelsPerUnit_ = ppu;
+}
+
+void Sprite::Resolve(AssetCatalogue& catalogue) {
+    std::string settings = address_ + ".json";
+    if (address_.empty() || !catalogue.Contains(settings)) {
+        return;
+    }
+    ApplySettings(catalogue.LoadNow<TextAsset>(settings)->text());
+}
+
+void Sprite::ApplySettings(std::string_view text) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    std::string where = "sprite settings of '" + name_ + "'";
+    if (!j.is_object()) {
+        throw std::runtime_error(where + " are not a JSON object");
+    }
+    // Everything is checked before anything changes.
+    SpriteBorder border = border_;
+    float ppu = pixelsPerUnit_;
+    for (auto& [key, value] : j.items()) {
+        if (key == "border") {
+            if (!value.is_array() || value.size() != 4 ||
+                !std::all_of(value.begin(), value.end(), [](auto& v) { return v.is_number(); })) {
+                throw std::runtime_error(where + ": border must be [left, top, right, bottom] in pixels");
+            }
+            border = {value[0].get<float>(), value[3].get<float>(), value[2].get<float>(),
+                      value[1].get<float>()};
+        } else if (key == "pixelsPerUnit") {
+            if (!value.is_number() || !(value.get<float>() > 0)) {
+                throw std::runtime_error(where + ": pixelsPerUnit must be a positive number");
+            }
+            ppu = value.get<float>();
+        } else {
+            throw std::runtime_error(where + " have no setting '" + key + "'");
+        }
+    }
+    try {
+        SetBorder(border);  // the last check: it changes nothing when it fails
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(where + ": " + e.what());
+    }
+    pixelsPerUnit_ = ppu;
 }
 
 }  // namespace engine

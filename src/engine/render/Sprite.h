@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class AssetCatalogue;
+
 // Widths of a sprite's unstretched edges for nine-patch drawing, in the sprite's pixels.
 struct SpriteBorder {
     float left = 0;
@@ -22,8 +24,9 @@ struct SpriteBorder {
     bool operator==(const SpriteBorder&) const = default;
 };
 
-// A picture (or a region of one) that images draw. One pixel of a sprite is one reference unit at
-// its native size.
+// A picture (or a region of one) that images draw. Its native size in reference units is its size
+// in pixels divided by its pixels per unit (1 unless set: art drawn for a 1080-pixel-wide screen
+// uses 1.44).
 class Sprite {
 public:
     static constexpr std::string_view kAssetTypeName = "sprite";
@@ -32,6 +35,13 @@ public:
     static std::shared_ptr<Sprite> Decode(std::span<const std::byte> bytes, const std::string& address);
     // Reads and decodes a picture file; throws std::runtime_error when it cannot.
     static std::shared_ptr<Sprite> LoadFile(const std::string& path);
+    // Called by the catalogue after Decode: an optional file beside the picture, its address plus
+    // ".json", gives what a picture file cannot hold:
+    //   {"border": [left, top, right, bottom], "pixelsPerUnit": 1.44}   (both keys optional)
+    // Throws std::runtime_error when that file is not of this form.
+    void Resolve(AssetCatalogue& catalogue);
+    // Applies settings of that form; throws std::runtime_error naming what is wrong.
+    void ApplySettings(std::string_view json);
 
     explicit Sprite(std::shared_ptr<const PixelImage> texture, std::string name = {});
     // A region of `texture`; throws std::invalid_argument when it does not lie inside it.
@@ -41,8 +51,16 @@ public:
     const PixelRect& textureRect() const { return region_; }
     int width() const { return region_.width; }
     int height() const { return region_.height; }
+    // In pixels.
     glm::vec2 size() const { return {region_.width, region_.height}; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // Throws std::invalid_argument unless positive.
+    void SetPixelsPerUnit(float ppu);
+    // In reference units.
+    glm::vec2 nativeSize() const { return size() / pixelsPerUnit_; }
     const std::string& name() const { return name_; }
+    // The catalogue address it was decoded from; empty for pictures made or read otherwise.
+    const std::string& address() const { return address_; }
 
     const SpriteBorder& border() const { return border_; }
     // Throws std::invalid_argument for negative edges or edges wider than the sprite.
@@ -52,7 +70,9 @@ private:
     std::shared_ptr<const PixelImage> texture_;
     PixelRect region_;
     std::string name_;
+    std::string address_;
     SpriteBorder border_;
+    float pixelsPerUnit_ = 1;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/render/ColorSerialTraits.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/ui/FadeGroup.h"
 
 namespace engine {
@@ -21,6 +23,7 @@ bool Button::IsInteractable() const {
 void Button::SetTargetGraphic(Graphic* g) {
     ClearLook();
     targetGraphic_ = g;
+    targetChosen_ = true;
     RefreshLook();
 }
 
@@ -31,7 +34,12 @@ void Button::SetTransition(Transition t) {
 }
 
 void Button::Awake() {
-    if (!targetGraphic_) {
+    FindTargetGraphic();
+}
+
+void Button::FindTargetGraphic() {
+    // A graphic added after the button is found too, unless a target (even none) was chosen.
+    if (!targetGraphic_ && !targetChosen_) {
         targetGraphic_ = gameObject()->GetComponent<Graphic>();
     }
 }
@@ -81,6 +89,7 @@ void Button::RefreshLook() {
     if (!isActiveAndEnabled()) {
         return;
     }
+    FindTargetGraphic();
     bool interactable = IsInteractable();
     bool pressed = pressed_ && interactable;
     switch (transition_) {
@@ -102,6 +111,16 @@ void Button::RefreshLook() {
             }
             break;
     }
+}
+
+ENGINE_REGISTER_CLASS(Button, "engine.Button") {
+    c.Field("interactable", &Button::interactable_);
+    c.Field("targetGraphic", &Button::targetGraphic_);
+    c.Field("transition", &Button::transition_);
+    c.Field("normalColor", &Button::normalColor_);
+    c.Field("pressedColor", &Button::pressedColor_);
+    c.Field("disabledColor", &Button::disabledColor_);
+    c.Field("pressedScale", &Button::pressedScale_);
 }
 
 }  // namespace engine

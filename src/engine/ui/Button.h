@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/render/Color.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ListenerList.h"
 
@@ -18,6 +19,7 @@ class Button : public Behaviour,
                public PointerDownHandler,
                public PointerUpHandler,
                public PointerClickHandler {
+    ENGINE_CLASS(Button, Behaviour)
 public:
     enum class Transition { None, ColorTint, Scale };
 
@@ -28,7 +30,7 @@ public:
 
     ListenerList<>& onClick() { return onClick_; }
 
-    // The graphic the tint goes on; the graphic on the same object when unset at waking.
+    // The graphic the tint goes on; the graphic on the same object unless one (or none) is set.
     Ref<Graphic> targetGraphic() const { return targetGraphic_; }
     void SetTargetGraphic(Graphic* g);
     Transition transition() const { return transition_; }
@@ -54,11 +56,13 @@ public:
 private:
     void RefreshLook();
     void ClearLook();
+    void FindTargetGraphic();
 
     bool interactable_ = true;
     bool pressed_ = false;
     ListenerList<> onClick_;
     Ref<Graphic> targetGraphic_;
+    bool targetChosen_ = false;
     Transition transition_ = Transition::ColorTint;
     Color normalColor_ = Color::White();
     Color pressedColor_{0.78f, 0.78f, 0.78f, 1};

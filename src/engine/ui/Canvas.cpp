@@ -6,10 +6,37 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
+#include "engine/serial/ClassBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/CutoutOverlay.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutPass.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 namespace {
+
+// Prefabs may name user-interface classes that no code mentions. Each class's type information
+// lives with its registration, so asking for them here links every registration in with the
+// canvas, which every user interface has.
+[[maybe_unused]] const bool kUiClassesLinked = [] {
+    for (const ClassInfo* c :
+         {ClassRegistry::Find<Camera>(), ClassRegistry::Find<Image>(), ClassRegistry::Find<Text>(),
+          ClassRegistry::Find<Button>(), ClassRegistry::Find<FadeGroup>(), ClassRegistry::Find<RectMask>(),
+          ClassRegistry::Find<LayoutElement>(), ClassRegistry::Find<HorizontalLayoutGroup>(),
+          ClassRegistry::Find<VerticalLayoutGroup>(), ClassRegistry::Find<ContentSizeFitter>(),
+          ClassRegistry::Find<ScrollView>(), ClassRegistry::Find<CutoutOverlay>()}) {
+        static_cast<void>(c);
+    }
+    return true;
+}();
 
 bool HasEnabledCanvas(const GameObject& o) {
     auto* c = o.GetComponent<Canvas>();
@@ -125,6 +152,11 @@ void Canvas::UpdateCanvases(World& world) {
 
 void Canvas::ForceUpdateCanvases() {
     UpdateCanvases(World::Current());
+}
+
+ENGINE_REGISTER_CLASS(Canvas, "engine.Canvas") {
+    c.Field("worldCamera", &Canvas::worldCamera_);
+    c.Field("sortingOrder", &Canvas::sortingOrder_);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ class World;
 // y up. Its subtree draws in hierarchy order, later siblings on top; root canvases draw in order
 // of their sorting order, then of the hierarchy.
 class Canvas final : public Behaviour {
+    ENGINE_CLASS(Canvas, Behaviour)
 public:
     static constexpr float kReferenceWidth = 750;
 

@@ -2,12 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/ui/LayoutUtility.h"
 
 namespace engine {
 
+ContentSizeFitter::~ContentSizeFitter() = default;
+
 void ContentSizeFitter::Apply(int axis) {
-    Fit f = fit_[axis & 1];
+    Fit f = axis == 0 ? horizontalFit_ : verticalFit_;
     if (f == Fit::Unconstrained) {
         return;
     }
@@ -17,6 +20,11 @@ void ContentSizeFitter::Apply(int axis) {
     glm::vec2 s = t.rect().size();
     s[axis] = size;
     t.SetSizeWithCurrentAnchors(s);
+}
+
+ENGINE_REGISTER_CLASS(ContentSizeFitter, "engine.ContentSizeFitter") {
+    c.Field("horizontalFit", &ContentSizeFitter::horizontalFit_);
+    c.Field("verticalFit", &ContentSizeFitter::verticalFit_);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/ui/MeshSink.h"
 
 namespace engine {
@@ -52,6 +53,10 @@ bool CutoutOverlay::HitTest(glm::vec2 localPoint) const {
     }
     auto hole = HoleRect();
     return !hole || !hole->Contains(localPoint);
+}
+
+ENGINE_REGISTER_CLASS(CutoutOverlay, "engine.CutoutOverlay") {
+    c.Field("hole", &CutoutOverlay::hole_);
 }
 
 }  // namespace engine

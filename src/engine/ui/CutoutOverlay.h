@@ -4,6 +4,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ namespace engine {
 // whatever lies beneath. With no marker, or a marker that is not active, there is no hole and the
 // overlay catches everything.
 class CutoutOverlay : public Graphic {
+    ENGINE_CLASS(CutoutOverlay, Graphic)
 public:
     CutoutOverlay() { SetColor({0, 0, 0, 0.7f}); }
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/serial/ClassBuilder.h"
 
 namespace engine {
+
+FadeGroup::~FadeGroup() = default;
 
 void FadeGroup::SetAlpha(float a) {
     alpha_ = std::clamp(a, 0.0f, 1.0f);
@@ -27,6 +30,13 @@ bool FadeGroup::AllowsInteraction(const GameObject& object) {
         }
     }
     return true;
+}
+
+ENGINE_REGISTER_CLASS(FadeGroup, "engine.FadeGroup") {
+    c.Property("alpha", &FadeGroup::alpha, &FadeGroup::SetAlpha);
+    c.Field("interactable", &FadeGroup::interactable_);
+    c.Field("blocksRaycasts", &FadeGroup::blocksRaycasts_);
+    c.Field("ignoreParentGroups", &FadeGroup::ignoreParentGroups_);
 }
 
 }  // namespace engine

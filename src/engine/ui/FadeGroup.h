@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 
@@ -10,7 +11,10 @@ class GameObject;
 // buttons react, and whether its graphics catch pointer presses at all. Groups nest by
 // multiplying alphas and and-ing switches, unless a group ignores the groups above it.
 class FadeGroup : public Behaviour {
+    ENGINE_CLASS(FadeGroup, Behaviour)
 public:
+    ~FadeGroup() override;
+
     float alpha() const { return alpha_; }
     // Clamped to 0..1.
     void SetAlpha(float a);

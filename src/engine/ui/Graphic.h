@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/render/Color.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ class MeshSink;
 // Anything a canvas draws: a colour, a switch for whether it catches pointer presses, and the
 // geometry it makes in its own rect's space.
 class Graphic : public Behaviour {
+    ENGINE_CLASS(Graphic, Behaviour)
 public:
     Color color() const { return color_; }
     virtual void SetColor(Color c) { color_ = c; }

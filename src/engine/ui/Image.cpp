@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/RectTransform.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/ui/MeshSink.h"
 
 namespace engine {
@@ -26,6 +27,11 @@ float Wrap(float a) {
 
 }  // namespace
 
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+    std::string address = s ? s->address() : std::string();
+    sprite_ = AssetRef<Sprite>(std::move(address), std::move(s));
+}
+
 void Image::SetFillAmount(float amount) {
     fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
 }
@@ -34,7 +40,7 @@ void Image::SetNativeSize() {
     if (!sprite_) {
         return;
     }
-    transform().SetSizeWithCurrentAnchors(sprite_->size());
+    transform().SetSizeWithCurrentAnchors(sprite_->nativeSize());
 }
 
 float Image::MinSize(int axis) const {
@@ -42,11 +48,11 @@ float Image::MinSize(int axis) const {
         return 0;
     }
     const SpriteBorder& b = sprite_->border();
-    return axis == 0 ? b.left + b.right : b.bottom + b.top;
+    return (axis == 0 ? b.left + b.right : b.bottom + b.top) / sprite_->pixelsPerUnit();
 }
 
 float Image::PreferredSize(int axis) const {
-    return sprite_ ? sprite_->size()[axis & 1] : 0;
+    return sprite_ ? sprite_->nativeSize()[axis & 1] : 0;
 }
 
 void Image::PopulateMesh(MeshSink& sink) {
@@ -106,7 +112,8 @@ void Image::PopulateSliced(MeshSink& sink, const Rect& r) {
     float th = static_cast<float>(tex.height());
 
     // Border widths in units; shrink them together when the rect cannot hold both edges.
-    float left = b.left, right = b.right, bottom = b.bottom, top = b.top;
+    float ppu = sprite_->pixelsPerUnit();
+    float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
     if (left + right > r.width && left + right > 0) {
         float k = r.width / (left + right);
         left *= k;
@@ -198,6 +205,17 @@ void Image::PopulateFilled(MeshSink& sink, const Rect& r, glm::vec2 uv0, glm::ve
         glm::vec2 uv[3] = {toUv(centre), toUv(n0), toUv(n1)};
         sink.AddTriangle(pos, uv);
     }
+}
+
+ENGINE_REGISTER_CLASS(Image, "engine.Image") {
+    c.Field("sprite", &Image::sprite_);
+    c.Field("type", &Image::type_);
+    c.Field("fillMethod", &Image::fillMethod_);
+    c.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+    c.Field("fillOrigin", &Image::fillOrigin_);
+    c.Field("fillClockwise", &Image::fillClockwise_);
+    c.Field("fillCenter", &Image::fillCenter_);
+    c.Field("preserveAspect", &Image::preserveAspect_);
 }
 
 }  // namespace engine

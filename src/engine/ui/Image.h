@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/Sprite.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutSizeSource.h"
 
@@ -11,11 +13,12 @@ namespace engine {
 
 // A sprite (or, without one, a solid colour) drawn over its rect.
 //   Simple: the sprite stretched over the rect (or fitted inside it, keeping its aspect).
-//   Sliced: nine-patch; the sprite's border keeps its size (one sprite pixel per unit, shrunk
-//           evenly when the rect is too small) and the middle stretches.
+//   Sliced: nine-patch; the sprite's border keeps its native size (shrunk evenly when the rect is
+//           too small) and the middle stretches.
 //   Filled: only the fill amount of the sprite shows: from the left or right (horizontal), the
 //           bottom or top (vertical), or swept around the centre (radial, full circle).
 class Image : public Graphic, public LayoutSizeSource {
+    ENGINE_CLASS(Image, Graphic)
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -23,8 +26,8 @@ public:
     // Radial: 0 bottom, 1 right, 2 top, 3 left.
     using FillOrigin = int;
 
-    const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+    const std::shared_ptr<Sprite>& sprite() const { return sprite_.asset; }
+    void SetSprite(std::shared_ptr<Sprite> s);
     Type type() const { return type_; }
     void SetType(Type t) { type_ = t; }
     FillMethod fillMethod() const { return fillMethod_; }
@@ -41,7 +44,7 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool on) { preserveAspect_ = on; }
 
-    // Makes the rect the sprite's size in pixels (one unit per pixel); nothing without a sprite.
+    // Makes the rect the sprite's native size; nothing without a sprite.
     void SetNativeSize();
 
     void PopulateMesh(MeshSink& sink) override;
@@ -54,7 +57,7 @@ private:
     void PopulateSliced(MeshSink& sink, const Rect& r);
     void PopulateFilled(MeshSink& sink, const Rect& r, glm::vec2 uv0, glm::vec2 uv1);
 
-    std::shared_ptr<Sprite> sprite_;
+    AssetRef<Sprite> sprite_;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     float fillAmount_ = 1;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Behaviour.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/LayoutSizeSource.h"
 
 namespace engine {
@@ -8,7 +11,10 @@ namespace engine {
 // Sizes set by hand for layout groups and size fitters (negative: not set), or the switch that
 // takes the object out of its parent's layout.
 class LayoutElement : public Behaviour, public LayoutSizeSource {
+    ENGINE_CLASS(LayoutElement, Behaviour)
 public:
+    ~LayoutElement() override;
+
     bool ignoreLayout() const { return ignoreLayout_; }
     void SetIgnoreLayout(bool on) { ignoreLayout_ = on; }
     void SetMinSize(int axis, float v) { min_[axis & 1] = v; }
@@ -22,9 +28,9 @@ public:
 
 private:
     bool ignoreLayout_ = false;
-    float min_[2] = {-1, -1};
-    float preferred_[2] = {-1, -1};
-    float flexible_[2] = {-1, -1};
+    glm::vec2 min_{-1, -1};
+    glm::vec2 preferred_{-1, -1};
+    glm::vec2 flexible_{-1, -1};
 };
 
 }  // namespace engine

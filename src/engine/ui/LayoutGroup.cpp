@@ -4,9 +4,37 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/ui/LayoutUtility.h"
 
 namespace engine {
+
+// Padding as {"left": 10, "right": 10, "top": 20, "bottom": 0}; sides left out are 0.
+template <>
+struct SerialTraits<Padding> {
+    static std::string TypeName() { return "padding"; }
+    static Json Write(const Padding& p, WriteContext&) {
+        return Json{{"left", p.left}, {"right", p.right}, {"top", p.top}, {"bottom", p.bottom}};
+    }
+    static void Read(const Json& j, Padding& out, ReadContext&) {
+        if (!j.is_object()) {
+            serial_detail::Expected("an object of left, right, top and bottom", j);
+        }
+        Padding p;
+        for (auto& [key, value] : j.items()) {
+            float* side = key == "left"     ? &p.left
+                          : key == "right"  ? &p.right
+                          : key == "top"    ? &p.top
+                          : key == "bottom" ? &p.bottom
+                                            : nullptr;
+            if (side == nullptr) {
+                throw SerialError("padding has no side '" + key + "'");
+            }
+            *side = static_cast<float>(serial_detail::Number(value, "a number"));
+        }
+        out = p;
+    }
+};
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
@@ -30,7 +58,7 @@ float LayoutGroup::PaddingStart(int axis) const {
 
 LayoutGroup::ChildSize LayoutGroup::SizeOf(RectTransform& child, int axis) const {
     ChildSize s;
-    if (control_[axis]) {
+    if (Controls(axis)) {
         s.min = LayoutUtility::MinSize(*child.gameObject(), axis);
         s.preferred = LayoutUtility::PreferredSize(*child.gameObject(), axis);
         s.flexible = LayoutUtility::FlexibleSize(*child.gameObject(), axis);
@@ -38,7 +66,7 @@ LayoutGroup::ChildSize LayoutGroup::SizeOf(RectTransform& child, int axis) const
         s.min = s.preferred = child.rect().size()[axis];
         s.flexible = 0;
     }
-    if (expand_[axis]) {
+    if (Expands(axis)) {
         s.flexible = std::max(s.flexible, 1.0f);
     }
     return s;
@@ -109,7 +137,7 @@ void LayoutGroup::Arrange(int axis) {
         return;
     }
     float size = transform().rect().size()[axis];
-    bool control = control_[axis];
+    bool control = Controls(axis);
     float alignment = AlignmentFraction(childAlignment_)[axis];
 
     if (axis != mainAxis_) {
@@ -154,6 +182,16 @@ void LayoutGroup::Arrange(int axis) {
         }
         pos += childSize + spacing_;
     }
+}
+
+ENGINE_REGISTER_CLASS(LayoutGroup, "engine.LayoutGroup") {
+    c.Field("padding", &LayoutGroup::padding_);
+    c.Field("spacing", &LayoutGroup::spacing_);
+    c.Field("childAlignment", &LayoutGroup::childAlignment_);
+    c.Field("childControlWidth", &LayoutGroup::controlWidth_);
+    c.Field("childControlHeight", &LayoutGroup::controlHeight_);
+    c.Field("childForceExpandWidth", &LayoutGroup::expandWidth_);
+    c.Field("childForceExpandHeight", &LayoutGroup::expandHeight_);
 }
 
 }  // namespace engine

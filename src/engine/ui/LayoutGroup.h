@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Alignment.h"
 #include "engine/ui/LayoutSizeSource.h"
 
@@ -15,6 +16,7 @@ struct Padding {
     float right = 0;
     float top = 0;
     float bottom = 0;
+    bool operator==(const Padding&) const = default;
 };
 
 // Lays its active children out in a row (horizontal) or a column (vertical, top to bottom), in
@@ -24,6 +26,7 @@ struct Padding {
 // over places the block by the child alignment. Children are anchored to the group's upper-left
 // corner on the axes it lays out.
 class LayoutGroup : public Behaviour, public LayoutSizeSource {
+    ENGINE_CLASS(LayoutGroup, Behaviour)
 public:
     const Padding& padding() const { return padding_; }
     void SetPadding(Padding p) { padding_ = p; }
@@ -31,14 +34,14 @@ public:
     void SetSpacing(float s) { spacing_ = s; }
     Alignment childAlignment() const { return childAlignment_; }
     void SetChildAlignment(Alignment a) { childAlignment_ = a; }
-    bool childControlWidth() const { return control_[0]; }
-    bool childControlHeight() const { return control_[1]; }
-    void SetChildControlWidth(bool on) { control_[0] = on; }
-    void SetChildControlHeight(bool on) { control_[1] = on; }
-    bool childForceExpandWidth() const { return expand_[0]; }
-    bool childForceExpandHeight() const { return expand_[1]; }
-    void SetChildForceExpandWidth(bool on) { expand_[0] = on; }
-    void SetChildForceExpandHeight(bool on) { expand_[1] = on; }
+    bool childControlWidth() const { return controlWidth_; }
+    bool childControlHeight() const { return controlHeight_; }
+    void SetChildControlWidth(bool on) { controlWidth_ = on; }
+    void SetChildControlHeight(bool on) { controlHeight_ = on; }
+    bool childForceExpandWidth() const { return expandWidth_; }
+    bool childForceExpandHeight() const { return expandHeight_; }
+    void SetChildForceExpandWidth(bool on) { expandWidth_ = on; }
+    void SetChildForceExpandHeight(bool on) { expandHeight_ = on; }
 
     // 0: a row, 1: a column.
     int mainAxis() const { return mainAxis_; }
@@ -63,6 +66,8 @@ private:
     std::vector<RectTransform*> Children() const;
     ChildSize SizeOf(RectTransform& child, int axis) const;
     Totals ComputeTotals(int axis) const;
+    bool Controls(int axis) const { return axis == 0 ? controlWidth_ : controlHeight_; }
+    bool Expands(int axis) const { return axis == 0 ? expandWidth_ : expandHeight_; }
     float PaddingOn(int axis) const;
     float PaddingStart(int axis) const;
     float StartOffset(int axis, float requiredWithoutPadding) const;
@@ -72,8 +77,10 @@ private:
     Padding padding_;
     float spacing_ = 0;
     Alignment childAlignment_ = Alignment::UpperLeft;
-    bool control_[2] = {false, false};
-    bool expand_[2] = {false, false};
+    bool controlWidth_ = false;
+    bool controlHeight_ = false;
+    bool expandWidth_ = false;
+    bool expandHeight_ = false;
 };
 
 }  // namespace engine

@@ -56,12 +56,12 @@ void MeshSink::AddRect(const Rect& r, glm::vec2 uvTopLeft, glm::vec2 uvBottomRig
     if (r.width <= 0 || r.height <= 0) {
         return;
     }
-    glm::vec2 pos[4] = {
-        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-    glm::vec2 uv[4] = {{uvTopLeft.x, uvBottomRight.y},
-                       {uvTopLeft.x, uvTopLeft.y},
-                       {uvBottomRight.x, uvTopLeft.y},
-                       {uvBottomRight.x, uvBottomRight.y}};
+    // Top-left first, clockwise on screen: SDL's software renderer recognises quads in this order
+    // as plain rectangle copies, far faster than its triangle rasteriser.
+    float top = r.y + r.height, right = r.x + r.width;
+    glm::vec2 pos[4] = {{r.x, top}, {right, top}, {right, r.y}, {r.x, r.y}};
+    glm::vec2 uv[4] = {
+        uvTopLeft, {uvBottomRight.x, uvTopLeft.y}, uvBottomRight, {uvTopLeft.x, uvBottomRight.y}};
     AddQuad(pos, uv);
 }
 

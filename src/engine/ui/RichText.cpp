@@ -54,8 +54,8 @@ std::optional<Tag> Recognise(std::string_view body) {
     return std::nullopt;
 }
 
-// Walks text and tags with the open-tag stack the parser keeps; `onText` gets literal text,
-// `onTag` each tag that took effect (with its source), given the style after it.
+// Walks text and tags, keeping the stack of open tags; `onText` gets each stretch of literal text
+// while the stack holds the tags that apply to it.
 struct Scanner {
     std::vector<Tag> open;
 
@@ -105,8 +105,8 @@ struct Scanner {
         }
     }
 
-    template <class OnText, class OnTag>
-    void Run(std::string_view text, OnText&& onText, OnTag&& onTag) {
+    template <class OnText>
+    void Run(std::string_view text, OnText&& onText) {
         size_t literalStart = 0;
         size_t i = 0;
         while (i < text.size()) {
@@ -119,7 +119,6 @@ struct Scanner {
                             onText(text.substr(literalStart, i - literalStart));
                         }
                         Apply(*tag);
-                        onTag(text.substr(i, close - i + 1));
                         i = close + 1;
                         literalStart = i;
                         continue;
@@ -133,20 +132,6 @@ struct Scanner {
         }
     }
 };
-
-const char* CloserFor(TagKind k) {
-    switch (k) {
-        case TagKind::Bold:
-            return "</b>";
-        case TagKind::Italic:
-            return "</i>";
-        case TagKind::Color:
-            return "</color>";
-        case TagKind::Size:
-            return "</size>";
-    }
-    return "";
-}
 
 }  // namespace
 
@@ -173,17 +158,14 @@ std::vector<TextSpan> RichText::Parse(std::string_view text, bool rich) {
         return spans;
     }
     Scanner s;
-    s.Run(
-        text,
-        [&](std::string_view literal) {
-            TextStyle style = s.Style();
-            if (!spans.empty() && spans.back().style == style) {
-                spans.back().text += literal;
-            } else {
-                spans.push_back({std::string(literal), style});
-            }
-        },
-        [](std::string_view) {});
+    s.Run(text, [&](std::string_view literal) {
+        TextStyle style = s.Style();
+        if (!spans.empty() && spans.back().style == style) {
+            spans.back().text += literal;
+        } else {
+            spans.push_back({std::string(literal), style});
+        }
+    });
     return spans;
 }
 
@@ -191,52 +173,6 @@ std::string RichText::Strip(std::string_view text) {
     std::string out;
     for (auto& span : Parse(text)) {
         out += span.text;
-    }
-    return out;
-}
-
-size_t RichText::VisibleLength(std::string_view text) {
-    std::string plain = Strip(text);
-    size_t n = 0;
-    for (size_t i = 0; i < plain.size(); i += CodePointLength(plain, i)) {
-        ++n;
-    }
-    return n;
-}
-
-std::string RichText::Prefix(std::string_view text, size_t visible) {
-    std::string out;
-    size_t shown = 0;
-    bool done = false;
-    Scanner s;
-    std::vector<Tag> openAtCut;
-    s.Run(
-        text,
-        [&](std::string_view literal) {
-            if (done) {
-                return;
-            }
-            size_t i = 0;
-            while (i < literal.size() && shown < visible) {
-                i += CodePointLength(literal, i);
-                ++shown;
-            }
-            out.append(literal.substr(0, i));
-            if (shown >= visible && (i < literal.size() || visible == 0)) {
-                done = true;
-                openAtCut = s.open;
-            }
-        },
-        [&](std::string_view source) {
-            if (!done) {
-                out.append(source);
-            }
-        });
-    if (!done) {
-        return std::string(text);
-    }
-    for (size_t i = openAtCut.size(); i > 0; --i) {
-        out += CloserFor(openAtCut[i - 1].kind);
     }
     return out;
 }

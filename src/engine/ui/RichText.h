@@ -32,11 +32,6 @@ public:
     static std::vector<TextSpan> Parse(std::string_view text, bool rich = true);
     // The text without its tags.
     static std::string Strip(std::string_view text);
-    // Characters (code points) shown, tags not counted.
-    static size_t VisibleLength(std::string_view text);
-    // The first `visible` shown characters with every tag before the cut, and closing tags for
-    // those still open, so a partly revealed text never shows half a tag.
-    static std::string Prefix(std::string_view text, size_t visible);
     // Bytes of the UTF-8 sequence starting at `pos` (1 for a stray byte).
     static size_t CodePointLength(std::string_view text, size_t pos);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -140,6 +141,14 @@ void ScrollView::OnScroll(PointerEventData& e) {
         move.x = d.y * scrollSensitivity_;
     }
     ScrollBy(move);
+}
+
+ENGINE_REGISTER_CLASS(ScrollView, "engine.ScrollView") {
+    c.Field("content", &ScrollView::content_);
+    c.Field("viewport", &ScrollView::viewport_);
+    c.Field("horizontal", &ScrollView::horizontal_);
+    c.Field("vertical", &ScrollView::vertical_);
+    c.Field("scrollSensitivity", &ScrollView::scrollSensitivity_);
 }
 
 }  // namespace engine

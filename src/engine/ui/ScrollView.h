@@ -4,6 +4,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
 #include "engine/input/PointerHandlers.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ namespace engine {
 // RectMask on the viewport to clip the content, and a raycast-target graphic on it (a transparent
 // image will do) so drags on empty space are caught.
 class ScrollView : public Behaviour, public DragHandler, public ScrollHandler {
+    ENGINE_CLASS(ScrollView, Behaviour)
 public:
     Ref<RectTransform> content() const { return content_; }
     void SetContent(RectTransform* t) { content_ = t; }

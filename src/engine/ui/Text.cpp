@@ -1,12 +1,18 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/RectTransform.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/ui/MeshSink.h"
 
 namespace engine {
 
 const Font* Text::ActiveFont() const {
     return font_ ? font_.get() : Font::Default().get();
+}
+
+void Text::SetFont(std::shared_ptr<Font> font) {
+    std::string address = font ? font->address() : std::string();
+    font_ = AssetRef<Font>(std::move(address), std::move(font));
 }
 
 TextLayoutSettings Text::Settings(float scale, glm::vec2 rectSize, bool wrap, bool truncate) const {
@@ -86,6 +92,18 @@ void Text::PopulateMesh(MeshSink& sink) {
     float top = r.y + r.height - pictureOrigin_.y / scale;
     sink.SetTexture(picture_);
     sink.AddRect({left, top - h, w, h}, {0, 0}, {1, 1});
+}
+
+ENGINE_REGISTER_CLASS(Text, "engine.Text") {
+    c.Field("text", &Text::text_);
+    c.Field("font", &Text::font_);
+    c.Field("fontSize", &Text::fontSize_);
+    c.Field("fontStyle", &Text::fontStyle_);
+    c.Field("alignment", &Text::alignment_);
+    c.Field("richText", &Text::richText_);
+    c.Field("lineSpacing", &Text::lineSpacing_);
+    c.Field("wrap", &Text::wrap_);
+    c.Field("verticalOverflow", &Text::verticalOverflow_);
 }
 
 }  // namespace engine

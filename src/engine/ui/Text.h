@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/render/Font.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Alignment.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutSizeSource.h"
@@ -16,14 +18,15 @@ namespace engine {
 // do not fit the rect's height are dropped unless vertical overflow is allowed. The picture is made
 // at the output's resolution and remade only when something that shows changes.
 class Text : public Graphic, public LayoutSizeSource {
+    ENGINE_CLASS(Text, Graphic)
 public:
     enum class FontStyle { Normal, Bold, Italic, BoldItalic };
 
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
     // The font drawn with; the default font when none is set.
-    const std::shared_ptr<Font>& font() const { return font_; }
-    void SetFont(std::shared_ptr<Font> font) { font_ = std::move(font); }
+    const std::shared_ptr<Font>& font() const { return font_.asset; }
+    void SetFont(std::shared_ptr<Font> font);
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size) { fontSize_ = size; }
     FontStyle fontStyle() const { return fontStyle_; }
@@ -72,7 +75,7 @@ private:
     float Measure(int axis) const;
 
     std::string text_;
-    std::shared_ptr<Font> font_;
+    AssetRef<Font> font_;
     float fontSize_ = 28;
     FontStyle fontStyle_ = FontStyle::Normal;
     Alignment alignment_ = Alignment::UpperLeft;

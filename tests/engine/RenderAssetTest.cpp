@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/AssetType.h"
+#include "engine/render/Font.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/util/Log.h"
+
+using namespace engine;
+
+namespace {
+
+static_assert(AssetType<Sprite>);
+static_assert(AssetType<Font>);
+
+const std::string kFixtures = STOCKROOM_FIXTURES_DIR "/engine/";
+const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::vector<std::byte> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = std::as_bytes(std::span<const char>(raw));
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(SpriteAsset, DecodesPngToStraightRgbaWithItsPixelSize) {
+    auto bytes = ReadBytes(kFixtures + "ui_sprite.png");
+    auto sprite = Sprite::Decode(bytes, "Games101/test.png");
+    ASSERT_EQ(sprite->width(), 32);
+    ASSERT_EQ(sprite->height(), 24);
+    EXPECT_EQ(sprite->name(), "Games101/test.png");
+    const PixelImage& img = *sprite->texture();
+    EXPECT_EQ(img.Pixel(0, 0), (Rgba8{0, 255, 0, 128}));  // alpha stays straight
+    EXPECT_EQ(img.Pixel(8, 10), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(img.Pixel(20, 10), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(img.Pixel(2, 10), (Rgba8{255, 255, 255, 255}));
+}
+
+TEST(SpriteAsset, DecodesJpeg) {
+    auto png = Sprite::LoadFile(kFixtures + "ui_sprite.png");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(png->texture()->pixels().data()), 32, 24, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
+    auto path = std::filesystem::temp_directory_path() / "stockroom_ui_sprite.jpg";
+    ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 95), 0);
+    SDL_FreeSurface(s);
+    auto jpg = Sprite::LoadFile(path.string());
+    std::filesystem::remove(path);
+    EXPECT_EQ(jpg->size(), glm::vec2(32, 24));
+    Rgba8 red = jpg->texture()->Pixel(10, 12);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.b, 60);
+}
+
+TEST(SpriteAsset, DamagedOrEmptyFilesFailNamingTheAddress) {
+    std::vector<std::byte> truncated = ReadBytes(kFixtures + "ui_sprite.png");
+    truncated.resize(40);
+    for (auto& bytes : {std::vector<std::byte>{}, truncated, ReadBytes(kDejaVu)}) {
+        try {
+            Sprite::Decode(bytes, "Games101/broken.png");
+            ADD_FAILURE() << "decoded a damaged file";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Games101/broken.png"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(Sprite::AcceptsExtension(".png"));
+    EXPECT_TRUE(Sprite::AcceptsExtension(".jpg"));
+    EXPECT_FALSE(Sprite::AcceptsExtension(".ttf"));
+}
+
+TEST(SpriteAsset, BordersAndRegionsMustFit) {
+    auto sprite = Sprite::LoadFile(kFixtures + "ui_sprite.png");
+    sprite->SetBorder({4, 4, 4, 4});
+    EXPECT_EQ(sprite->border(), (SpriteBorder{4, 4, 4, 4}));
+    EXPECT_THROW(sprite->SetBorder({20, 0, 20, 0}), std::invalid_argument);
+    EXPECT_THROW(sprite->SetBorder({-1, 0, 0, 0}), std::invalid_argument);
+    EXPECT_EQ(sprite->border(), (SpriteBorder{4, 4, 4, 4}));
+    EXPECT_THROW(Sprite(sprite->texture(), PixelRect{30, 0, 8, 8}), std::invalid_argument);
+    Sprite region(sprite->texture(), PixelRect{16, 4, 12, 16});
+    EXPECT_EQ(region.size(), glm::vec2(12, 16));
+}
+
+TEST(FontAsset, OpensEachSizeAndStyleOnceAndRejectsOtherFiles) {
+    auto font = Font::Decode(ReadBytes(kDejaVu), "fonts/DejaVuSans.ttf");
+    TTF_Font* a = font->Face(24, TTF_STYLE_NORMAL);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(font->Face(24, TTF_STYLE_NORMAL), a);
+    TTF_Font* bold = font->Face(24, TTF_STYLE_BOLD);
+    EXPECT_NE(bold, a);
+    EXPECT_EQ(TTF_GetFontStyle(bold), TTF_STYLE_BOLD);
+    EXPECT_GT(TTF_FontHeight(font->Face(48, 0)), TTF_FontHeight(a));
+    try {
+        Font::Decode(ReadBytes(kFixtures + "ui_sprite.png"), "fonts/not-a-font.ttf");
+        ADD_FAILURE() << "decoded a picture as a font";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("fonts/not-a-font.ttf"), std::string::npos);
+    }
+    EXPECT_THROW(Font::Decode({}, "fonts/empty.ttf"), std::runtime_error);
+}
+
+TEST(Screen, SizeAndSafeAreaWithRefusals) {
+    CapturingLogSink log;
+    Screen::Reset();
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_EQ(Screen::height(), 1920);
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 1920}));
+
+    Screen::SetSize(1080, 2400);
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 2400}));  // follows the screen until set
+
+    Screen::SetSafeArea({0, 80, 1080, 2260});
+    Screen::SetSize(1080, 2000);
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 80, 1080, 1920}));  // clipped, not reset
+
+    Screen::SetSize(0, 100);
+    EXPECT_EQ(Screen::width(), 1080);
+    Screen::SetSafeArea({2000, 0, 10, 10});
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 80, 1080, 1920}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    Screen::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpriteAsset, SettingsBesideThePictureGiveBorderAndPixelsPerUnit) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("stockroom-sprite-settings-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* name : {"panel.png", "plain.png", "broken.png"}) {
+        fs::copy_file(kFixtures + "ui_sprite.png", dir / name, fs::copy_options::overwrite_existing);
+    }
+    std::ofstream(dir / "panel.png.json") << R"({"border": [4, 3, 5, 2], "pixelsPerUnit": 1.44})";
+    std::ofstream(dir / "broken.png.json") << R"({"border": [20, 0, 20, 0]})";
+    {
+        AssetCatalogue catalogue(dir);
+        auto panel = catalogue.LoadNow<Sprite>("panel.png");
+        EXPECT_EQ(panel->border(), (SpriteBorder{4, 2, 5, 3}));
+        EXPECT_FLOAT_EQ(panel->pixelsPerUnit(), 1.44f);
+        EXPECT_EQ(panel->address(), "panel.png");
+        EXPECT_TRUE(catalogue.LoadNow<Sprite>("plain.png")->border().IsZero());
+        try {
+            catalogue.LoadNow<Sprite>("broken.png");
+            ADD_FAILURE() << "a border wider than the picture was accepted";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("broken.png"), std::string::npos) << e.what();
+        }
+    }
+    fs::remove_all(dir);
+
+    auto sprite = Sprite::LoadFile(kFixtures + "ui_sprite.png");
+    EXPECT_EQ(sprite->address(), "");  // read from a file, not from the catalogue
+    EXPECT_THROW(sprite->ApplySettings(R"({"border": [1, 1, 1, 1], "pixelsPerUnit": 0})"),
+                 std::runtime_error);
+    EXPECT_THROW(sprite->ApplySettings(R"({"slices": 9})"), std::runtime_error);
+    EXPECT_THROW(sprite->ApplySettings("not json"), std::runtime_error);
+    EXPECT_TRUE(sprite->border().IsZero());  // nothing half applied
+    EXPECT_EQ(sprite->pixelsPerUnit(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "UiTestSupport.h"
+#include "engine/render/Font.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/RenderPass.h"
+#include "engine/ui/CutoutOverlay.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+
+using namespace engine;
+using uitest::UiScene;
+
+namespace {
+
+const std::string kFixtures = STOCKROOM_FIXTURES_DIR "/engine/";
+
+std::shared_ptr<Font> DejaVu() {
+    static auto font = Font::LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    return font;
+}
+
+// Left half red, right half blue, inside a white frame four pixels wide.
+std::shared_ptr<Sprite> FixtureSprite() {
+    static auto sprite = [] {
+        auto s = Sprite::LoadFile(kFixtures + "ui_sprite.png");
+        s->SetBorder({4, 4, 4, 4});
+        return s;
+    }();
+    return sprite;
+}
+
+TEST(Canvas, IsSevenHundredFiftyUnitsAcrossAndAsTallAsTheScreensShape) {
+    UiScene s(1080, 1920);
+    EXPECT_EQ(s.canvas->transform().rect().size(), glm::vec2(750, 750.0f * 1920 / 1080));
+    Screen::SetSize(1080, 2400);
+    Canvas::UpdateCanvases(s.world);
+    EXPECT_FLOAT_EQ(s.canvas->transform().rect().height, 750.0f * 2400 / 1080);
+    // A child stretched over the canvas follows; the screen's top-left pixel is the canvas corner.
+    auto* full = s.FullScreen("full");
+    EXPECT_FLOAT_EQ(full->transform().rect().height, 750.0f * 2400 / 1080);
+    EXPECT_EQ(Canvas::ScreenToCanvas({0, 0}), glm::vec2(-375, 750.0f * 2400 / 1080 / 2));
+    auto point = Canvas::ScreenPointOf(*s.Box("b", {75, 0}, {10, 10}));
+    ASSERT_TRUE(point);
+    EXPECT_NEAR(point->x, 540 + 75 * 1080 / 750.0f, 1e-3f);
+    EXPECT_NEAR(point->y, 1200, 1e-3f);
+    EXPECT_FALSE(Canvas::ScreenPointOf(*GameObject::Create("outside")));
+}
+
+TEST(Render, DrawsInHierarchyOrderAcrossCanvasesBySortingOrder) {
+    UiScene s;
+    NullRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    auto* a = s.ImageBox("a", {0, 0}, {10, 10});
+    auto* parent = s.Box("p", {0, 0}, {10, 10});
+    auto* child = parent->AddComponent<Image>();
+    auto* grandchild = s.ImageBox("gc", {0, 0}, {10, 10}, parent);
+    auto* b = s.ImageBox("b", {0, 0}, {10, 10});
+    auto* popupCanvas = GameObject::Create("Popups");
+    popupCanvas->AddComponent<Canvas>()->SetSortingOrder(10);
+    auto* popup = GameObject::Create("popup", popupCanvas)->AddComponent<Image>();
+    auto* under = GameObject::Create("Under");
+    under->AddComponent<Canvas>()->SetSortingOrder(-1);
+    auto* bottom = GameObject::Create("bottom", under)->AddComponent<Image>();
+    GameObject::Create("not on a canvas")->AddComponent<Image>();
+    s.Step();
+
+    std::vector<const Graphic*> order;
+    for (auto& item : backend.lastFrame().items())
+        order.push_back(item.graphic);
+    EXPECT_EQ(order, (std::vector<const Graphic*>{bottom, a, child, grandchild, b, popup}));
+    // Consecutive solid colours in one clip go out as one batch.
+    EXPECT_EQ(backend.lastFrame().batches().size(), 1u);
+
+    b->gameObject()->SetAsFirstSibling();
+    parent->SetActive(false);
+    a->SetEnabled(false);
+    s.Step();
+    order.clear();
+    for (auto& item : backend.lastFrame().items())
+        order.push_back(item.graphic);
+    EXPECT_EQ(order, (std::vector<const Graphic*>{bottom, b, popup}));
+}
+
+TEST(Render, FadeGroupsMultiplyAlphaAndMasksClipInPixels) {
+    UiScene s(1500, 2668);  // two pixels per unit
+    NullRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    auto* outer = s.Box("outer", {0, 0}, {400, 400});
+    outer->AddComponent<FadeGroup>()->SetAlpha(0.5f);
+    outer->AddComponent<RectMask>();
+    auto* inner = s.Box("inner", {100, 0}, {400, 400}, outer);
+    inner->AddComponent<RectMask>();
+    auto* image = s.ImageBox("image", {0, 0}, {100, 100}, inner);
+    image->SetColor({1, 1, 1, 0.5f});
+    s.Step();
+    ASSERT_EQ(backend.lastFrame().items().size(), 1u);
+    const auto& item = backend.lastFrame().items()[0];
+    EXPECT_EQ(backend.lastFrame().vertices()[item.firstVertex].color.a, 64);
+    // outer spans x -200..200, inner -100..300: clipped to -100..200, y -200..200 (units).
+    ASSERT_TRUE(item.clip);
+    EXPECT_EQ(*item.clip, (PixelRect{(375 - 100) * 2, (667 - 200) * 2, 300 * 2, 400 * 2}));
+
+    outer->GetComponent<FadeGroup>()->SetAlpha(0);
+    s.Step();
+    EXPECT_TRUE(backend.lastFrame().items().empty());
+}
+
+Rgba8 Average(const PixelImage& img, int x0, int y0, int x1, int y1) {
+    int n = 0, r = 0, g = 0, b = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            Rgba8 p = img.Pixel(x, y);
+            r += p.r;
+            g += p.g;
+            b += p.b;
+            ++n;
+        }
+    }
+    return {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 255};
+}
+
+TEST(Render, OffscreenDrawsColoursClipsAndMirrors) {
+    UiScene s;
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    s.camera->SetBackgroundColor({0, 1, 0, 1});
+    // The sprite at its native size scaled up 4×, and its mirror (half a turn about y) beside it.
+    auto* plain = s.ImageBox("plain", {-100, 0}, {32, 24});
+    plain->SetSprite(FixtureSprite());
+    plain->transform().SetLocalScale({4, 4, 1});
+    auto* mirrored = s.ImageBox("mirrored", {100, 0}, {32, 24});
+    mirrored->SetSprite(FixtureSprite());
+    mirrored->transform().SetLocalScale({4, 4, 1});
+    mirrored->transform().SetLocalEulerAngles({0, 180, 0});
+    // Half-transparent black over a clip that covers only the left half of its rect.
+    auto* clip = s.Box("clip", {-50, 300}, {100, 100});
+    clip->AddComponent<RectMask>();
+    auto* shade = s.ImageBox("shade", {50, 0}, {200, 100}, clip);
+    shade->SetColor({0, 0, 0, 0.5f});
+    s.Step();
+    auto frame = backend.Capture();
+    ASSERT_EQ(frame->width(), 750);
+    ASSERT_EQ(frame->height(), 1334);
+
+    Rgba8 left = Average(*frame, 375 - 100 - 40, 667 - 20, 375 - 100 - 20, 667 + 20);
+    Rgba8 right = Average(*frame, 375 - 100 + 20, 667 - 20, 375 - 100 + 40, 667 + 20);
+    EXPECT_GT(left.r, 240);
+    EXPECT_GT(right.b, 240);
+    Rgba8 mirrorLeft = Average(*frame, 375 + 100 - 40, 667 - 20, 375 + 100 - 20, 667 + 20);
+    Rgba8 mirrorRight = Average(*frame, 375 + 100 + 20, 667 - 20, 375 + 100 + 40, 667 + 20);
+    EXPECT_GT(mirrorLeft.b, 240);
+    EXPECT_GT(mirrorRight.r, 240);
+
+    EXPECT_NEAR(Average(*frame, 300, 340, 320, 360).g, 128, 3);  // shaded: inside the clip
+    EXPECT_EQ(Average(*frame, 430, 340, 450, 360).g, 255);       // clipped away
+    EXPECT_EQ(frame->Pixel(5, 5), (Rgba8{0, 255, 0, 255}));      // the camera's background
+}
+
+TEST(Render, SteadyScaledPicturesGetAScaledCopyThatLooksTheSame) {
+    UiScene s(375, 667);  // half a pixel per unit: every sprite is scaled
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    auto* image = s.ImageBox("good", {0, 0}, {300, 240});
+    image->SetSprite(FixtureSprite());
+    s.Step();
+    auto first = backend.Capture();
+    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
+    s.Step(2);
+    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 1u);
+    auto later = backend.Capture();
+    int off = 0;
+    for (int y = 0; y < first->height(); ++y) {
+        for (int x = 0; x < first->width(); ++x) {
+            Rgba8 a = first->Pixel(x, y), b = later->Pixel(x, y);
+            off += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48;
+        }
+    }
+    EXPECT_LT(off, 150 * 120 / 50);  // a few pixels along the colour edges at most
+
+    // A size that changes every frame (a scale tween) makes no copies; unused ones are let go.
+    for (int i = 0; i < 10; ++i) {
+        image->transform().SetLocalScale({1 + i * 0.01f, 1, 1});
+        s.Step();
+    }
+    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 1u);
+    image->gameObject()->SetActive(false);
+    s.Step(200);
+    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
+}
+
+TEST(Render, ScreenshotsNeedAFrameAndAWritablePlace) {
+    CapturingLogSink log;
+    OffscreenRenderBackend backend;
+    EXPECT_FALSE(backend.SavePng("/tmp/never.png"));
+    UiScene s(64, 64);
+    RenderPass pass(s.world, backend);
+    pass.RenderNow();
+    EXPECT_FALSE(backend.SavePng("/nonexistent-dir/shot.png"));
+    EXPECT_TRUE(log.Contains("/nonexistent-dir/shot.png"));
+    auto path = std::filesystem::temp_directory_path() / "stockroom_render_shot.png";
+    EXPECT_TRUE(backend.SavePng(path.string()));
+    EXPECT_EQ(Sprite::LoadFile(path.string())->size(), glm::vec2(64, 64));
+    std::filesystem::remove(path);
+}
+
+// A small scene with one of everything the toolkit draws.
+void BuildGoldenScene(UiScene& s) {
+    s.camera->SetBackgroundColor(Color::FromBytes(40, 44, 52));
+    auto* panel = s.ImageBox("panel", {0, 150}, {600, 700});
+    panel->SetSprite(FixtureSprite());
+    panel->SetType(Image::Type::Sliced);
+    panel->SetColor(Color::FromBytes(255, 255, 255, 200));
+
+    auto* title = s.Box("title", {0, 430}, {560, 120})->AddComponent<Text>();
+    title->SetFont(DejaVu());
+    title->SetFontSize(44);
+    title->SetAlignment(Alignment::MiddleCenter);
+    title->SetText("Stockroom <b>bold</b> <i>italic</i>\n<color=#ffcc00>gold</color> <size=28>small</size>");
+
+    auto* simple = s.ImageBox("simple", {-180, 230}, {128, 96});
+    simple->SetSprite(FixtureSprite());
+    auto* mirror = s.ImageBox("mirror", {0, 230}, {128, 96});
+    mirror->SetSprite(FixtureSprite());
+    mirror->transform().SetLocalEulerAngles({0, 180, 0});
+    auto* turned = s.ImageBox("turned", {180, 230}, {128, 96});
+    turned->SetSprite(FixtureSprite());
+    turned->transform().SetLocalEulerAngles({0, 0, 30});
+
+    auto* radial = s.ImageBox("radial", {-180, 40}, {160, 160});
+    radial->SetColor(Color::FromBytes(80, 200, 120));
+    radial->SetType(Image::Type::Filled);
+    radial->SetFillOrigin(2);
+    radial->SetFillAmount(0.6f);
+    auto* bar = s.ImageBox("bar", {80, 40}, {300, 40});
+    bar->SetSprite(FixtureSprite());
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Image::FillMethod::Horizontal);
+    bar->SetFillAmount(0.7f);
+
+    auto* faded = s.Box("faded", {0, -120}, {600, 120});
+    faded->AddComponent<FadeGroup>()->SetAlpha(0.4f);
+    s.ImageBox("block", {-150, 0}, {200, 100}, faded)->SetColor({1, 0.3f, 0.3f, 1});
+    auto* caption = s.Box("caption", {120, 0}, {300, 100}, faded)->AddComponent<Text>();
+    caption->SetFont(DejaVu());
+    caption->SetFontSize(30);
+    caption->SetText("faded text that wraps onto two lines");
+
+    auto* view = s.ImageBox("view", {0, -320}, {500, 160});
+    view->SetColor(Color::FromBytes(20, 20, 20));
+    view->gameObject()->AddComponent<RectMask>();
+    auto* content = s.Box("content", {0, 40}, {500, 400}, view->gameObject());
+    view->gameObject()->AddComponent<ScrollView>()->SetContent(&content->transform());
+    for (int i = 0; i < 4; ++i) {
+        s.ImageBox("row" + std::to_string(i), {0, 150 - i * 100.0f}, {460, 80}, content)
+            ->SetColor(Color::FromBytes(static_cast<uint8_t>(60 + 50 * i), 120, 220));
+    }
+
+    auto* marker = s.Box("marker", {-180, 40}, {180, 180});
+    s.FullScreen("guide")->AddComponent<CutoutOverlay>()->SetHole(&marker->transform());
+}
+
+TEST(Render, GoldenScreenshotOfATestScene) {
+    UiScene s(375, 667);
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    BuildGoldenScene(s);
+    s.Step();
+    std::string golden = kFixtures + "ui_golden_scene.png";
+    if (std::getenv("STOCKROOM_UPDATE_GOLDEN") != nullptr) {
+        ASSERT_TRUE(backend.SavePng(golden));
+        GTEST_SKIP() << "golden picture written to " << golden;
+    }
+    auto actual = backend.Capture();
+    auto expected = Sprite::LoadFile(golden)->texture();
+    ASSERT_EQ(actual->width(), expected->width());
+    ASSERT_EQ(actual->height(), expected->height());
+    // Tolerant: font rasterisers and blitters may differ by a little from build to build.
+    int off = 0;
+    double total = 0;
+    for (int y = 0; y < actual->height(); ++y) {
+        for (int x = 0; x < actual->width(); ++x) {
+            Rgba8 a = actual->Pixel(x, y), e = expected->Pixel(x, y);
+            int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
+            total += d;
+            off += d > 32;
+        }
+    }
+    int pixels = actual->width() * actual->height();
+    bool same = off <= pixels / 1000 && total / pixels < 1.0;
+    if (!same) {
+        backend.SavePng("ui_golden_scene.actual.png");
+    }
+    EXPECT_TRUE(same) << off << " of " << pixels << " pixels differ, mean difference " << total / pixels
+                      << "; this frame is in ui_golden_scene.actual.png in the test directory";
+}
+
+}  // namespace
