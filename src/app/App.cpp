@@ -20,11 +20,10 @@
 #include "app/AutomationDriver.h"
 #include "app/DemoScene.h"
 #include "board/BoardPreview.h"
+#include "cashout/LocalWebView.h"
 #include "engine/assets/AssetCatalogue.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/serial/ClassInfo.h"
-#include "engine/serial/ClassRegistry.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
@@ -36,6 +35,8 @@
 #include "engine/render/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowRenderBackend.h"
+#include "engine/serial/ClassInfo.h"
+#include "engine/serial/ClassRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Raycaster.h"
@@ -149,6 +150,13 @@ bool App::SetUp() {
         const auto& a = *options_.safeArea;
         engine::Screen::SetSafeArea(engine::Rect{a[0], a[1], a[2], a[3]});
     }
+    stockroom::LocalWebView::Settings page;
+    page.browserPath = options_.browser;
+    page.presentation = window_ ? stockroom::LocalWebView::Presentation::Window
+                                : stockroom::LocalWebView::Presentation::Headless;
+    page.windowWidth = engine::Screen::width();
+    page.windowHeight = engine::Screen::height();
+    stockroom::LocalWebView::SetSettings(page);
     offscreen_ = std::make_unique<engine::OffscreenRenderBackend>();
     if (window_) {
         renderPass_ = std::make_unique<engine::RenderPass>(*world_, *window_);
@@ -218,7 +226,8 @@ void App::Describe(engine::GameObject& object, nlohmann::ordered_json& out) {
     out["components"] = std::move(components);
 }
 
-nlohmann::json App::GetField(engine::GameObject& object, const std::string& component, const std::string& field) {
+nlohmann::json App::GetField(engine::GameObject& object, const std::string& component,
+                             const std::string& field) {
     for (size_t i = 0; i < object.componentCount(); ++i) {
         const engine::Component& c = *object.GetComponentAt(i);
         const engine::ClassInfo* info = engine::ClassRegistry::Of(c);
@@ -236,8 +245,28 @@ void App::Screenshot(const std::string& path) {
     }
 }
 
-nlohmann::json App::EvaluateInWebView(const std::string&) {
-    throw std::runtime_error("no page is open");
+nlohmann::json App::EvaluateInWebView(const std::string& script) {
+    stockroom::LocalWebView* host = stockroom::LocalWebView::I.Get();
+    if (host == nullptr || !host->IsOpen()) {
+        throw std::runtime_error("no page is open");
+    }
+    std::optional<engine::WebViewScriptResult> answer;
+    host->EvaluateForResult(script, [&answer](const engine::WebViewScriptResult& r) { answer = r; });
+    // The page answers through the browser; keep the game running until it does, within bounds.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!answer && std::chrono::steady_clock::now() < deadline) {
+        StepOnce(options_.dt);
+        if (!answer) {
+            ::usleep(1000);
+        }
+    }
+    if (!answer) {
+        throw std::runtime_error("the page did not answer within 20 s");
+    }
+    if (!answer->ok) {
+        throw std::runtime_error(answer->error);
+    }
+    return answer->value;
 }
 
 int App::RunHeadless() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/Directories.h"
@@ -27,9 +28,9 @@ GameObject* Panel(const char* name, GameObject* parent, glm::vec2 pos, glm::vec2
     go->transform().SetAnchoredPosition(pos);
     go->transform().SetSizeDelta(size);
     auto* image = go->AddComponent<engine::Image>();
-    auto path = engine::Directories::Assets() / "ui" / (sprite != nullptr ? sprite : "");
-    if (sprite != nullptr && std::filesystem::exists(path)) {
-        image->SetSprite(engine::Sprite::LoadFile(path.string()));
+    auto& catalogue = engine::AssetCatalogue::Main();
+    if (sprite != nullptr && catalogue.Contains(std::string("ui/") + sprite)) {
+        image->SetSprite(catalogue.LoadNow<engine::Sprite>(std::string("ui/") + sprite));
     } else {
         image->SetColor(color);
     }
@@ -72,22 +73,23 @@ void BuildDemoScene() {
     auto* root = GameObject::Create("Canvas");
     root->AddComponent<engine::Canvas>()->SetWorldCamera(camera);
 
-    auto* background = Panel("Background", root, {0, 0}, {0, 0}, Color(0.99f, 0.78f, 0.33f, 1));
+    auto* background =
+        Panel("Background", root, {0, 0}, {0, 0}, Color(0.99f, 0.78f, 0.33f, 1), "menu_bg.png");
     background->transform().SetAnchors({0, 0}, {1, 1});
     Panel("Band", root, {0, 120}, {750, 300}, Color(0.98f, 0.45f, 0.36f, 0.85f));
     Panel("Logo", root, {0, 420}, {600, 225}, Color(0.98f, 0.45f, 0.36f, 1), "logo.png");
     Label("Subtitle", root, "Sort the goods, <color=#ffe066>three of a kind</color> burst!", 34, {0, 230},
           {700, 80});
 
-    auto goods = engine::Directories::Assets() / "Games101";
+    auto& catalogue = engine::AssetCatalogue::Main();
     for (int i = 0; i < 5; ++i) {
         auto* good = GameObject::Create("Good" + std::to_string(i), root);
         good->transform().SetAnchoredPosition({-260.0f + 130.0f * i, 90});
         good->transform().SetSizeDelta({110, 110});
         auto* image = good->AddComponent<engine::Image>();
-        auto path = goods / ("tb_" + std::to_string(2 + i) + ".png");
-        if (std::filesystem::exists(path)) {
-            image->SetSprite(engine::Sprite::LoadFile(path.string()));
+        std::string address = "Games101/tb_" + std::to_string(2 + i) + ".png";
+        if (catalogue.Contains(address)) {
+            image->SetSprite(catalogue.LoadNow<engine::Sprite>(address));
             image->SetPreserveAspect(true);
         } else {
             image->SetColor(Color(0.3f + 0.14f * i, 0.8f, 1.0f - 0.15f * i, 1));

@@ -1,5 +1,7 @@
 #include "cashout/LocalWebView.h"
 
+#include "cashout/WebViewScreen.h"
+
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -224,6 +226,9 @@ engine::Routine LocalWebView::InitWebView(int32_t amount) {
     }
     engine::WebView* view = made.get();
     component->SetView(std::move(made));
+    if (State().settings.presentation == Presentation::Window && !State().factory) {
+        WebViewScreen::Attach(*object, *component);
+    }
 
     engine::Ref<LocalWebView> self(this);
     engine::WebViewOptions options;

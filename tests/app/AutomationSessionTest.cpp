@@ -46,11 +46,15 @@ TEST(AutomationSession, TapsTheDemoButtonAndReadsItsEffect) {
                               "\n"
                               R"({"cmd":"find","target":"Taps"})"
                               "\n"
-                              R"({"cmd":"quit"})"
+                              R"({"cmd":"get","target":"Taps","component":"Text","field":"text"})"
+        "\n"
+        R"({"cmd":"get","target":"Taps","component":"Text","field":"nope"})"
+        "\n"
+        R"({"cmd":"quit"})"
                               "\n"
                               R"({"cmd":"step","frames":1})"
                               "\n");
-    ASSERT_EQ(answers.size(), 8u);  // nothing is read after quit
+    ASSERT_EQ(answers.size(), 10u);  // nothing is read after quit
     EXPECT_EQ(answers[0]["frame"], 2);
     EXPECT_EQ(answers[1]["objects"][0]["text"], "Tap Play");
     EXPECT_EQ(answers[2]["hit"], "Canvas/@Play");
@@ -60,7 +64,9 @@ TEST(AutomationSession, TapsTheDemoButtonAndReadsItsEffect) {
     auto rect = answers[6]["objects"][0]["rect"];
     ASSERT_EQ(rect.size(), 4u);
     EXPECT_GT(rect[2].get<double>(), 0);
-    EXPECT_EQ(answers[7]["ok"], true);
+    EXPECT_EQ(answers[7]["value"], "Tapped 2 times");
+    EXPECT_EQ(answers[8]["ok"], false);
+    EXPECT_EQ(answers[9]["ok"], true);
 }
 
 }  // namespace

@@ -1,8 +1,23 @@
 """Writes assets/ui/README.md, the list of every generated sprite with its size and slicing border."""
 
+import json
 import os
 
 from .common import ASSETS, build
+
+# Goods are 160 px pictures shown about 100 units tall; the rest is drawn for 1080 px = 750 units.
+GOODS_PIXELS_PER_UNIT = 1.6
+UI_PIXELS_PER_UNIT = 1.44
+
+
+def write_settings(rel, border):
+    """Writes the engine's sprite settings beside the picture: slicing border and pixels per unit."""
+    goods = os.path.basename(rel).startswith("tb_")
+    settings = {"pixelsPerUnit": GOODS_PIXELS_PER_UNIT if goods else UI_PIXELS_PER_UNIT}
+    if border:
+        settings["border"] = list(border)
+    with open(os.path.join(ASSETS, rel + ".json"), "w", encoding="utf-8") as out:
+        out.write(json.dumps(settings) + "\n")
 
 HEADER = """# Sprite manifest
 
@@ -44,6 +59,7 @@ def write(sections):
         for rel, fn, note in items:
             doc, border = build(fn)
             b = ",".join(str(v) for v in border) if border else "-"
+            write_settings(rel, border)
             lines.append(f"| `{rel}` | {doc.w} x {doc.h} | {b} | {note} |")
     lines.append(
         "\n## Fonts\n\n"

@@ -1,8 +1,10 @@
 #include "engine/render/WindowRenderBackend.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/input/InputModule.h"
+#include "engine/input/Keyboard.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlLibrary.h"
 
@@ -71,6 +73,40 @@ glm::vec2 WindowRenderBackend::ToPixels(float x, float y) const {
     return {x * out.x / std::max(ww, 1), y * out.y / std::max(wh, 1)};
 }
 
+namespace {
+
+std::optional<Keyboard::Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_BACKSPACE:
+            return Keyboard::Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Keyboard::Key::Enter;
+        case SDLK_TAB:
+            return Keyboard::Key::Tab;
+        case SDLK_ESCAPE:
+            return Keyboard::Key::Escape;
+        case SDLK_DELETE:
+            return Keyboard::Key::Delete;
+        case SDLK_LEFT:
+            return Keyboard::Key::Left;
+        case SDLK_RIGHT:
+            return Keyboard::Key::Right;
+        case SDLK_UP:
+            return Keyboard::Key::Up;
+        case SDLK_DOWN:
+            return Keyboard::Key::Down;
+        case SDLK_HOME:
+            return Keyboard::Key::Home;
+        case SDLK_END:
+            return Keyboard::Key::End;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 bool WindowRenderBackend::PumpEvents(InputModule* input) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
@@ -81,6 +117,14 @@ bool WindowRenderBackend::PumpEvents(InputModule* input) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SyncScreen();
+                }
+                break;
+            case SDL_TEXTINPUT:
+                Keyboard::SendText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (auto key = KeyOf(e.key.keysym.sym)) {
+                    Keyboard::SendKey(*key);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Typed text and editing keys from the window, for whoever is taking them (a text field, the
+// cash-out page). One receiver at a time; without one, keys go nowhere.
+class Keyboard {
+public:
+    enum class Key { Backspace, Enter, Tab, Escape, Delete, Left, Right, Up, Down, Home, End };
+
+    struct Receiver {
+        std::function<void(const std::string& text)> onText;
+        std::function<void(Key key)> onKey;
+    };
+
+    // Returns an id for ClearReceiver; a later receiver replaces an earlier one.
+    static int SetReceiver(Receiver receiver);
+    // Clears the receiver only if `id` is still the current one.
+    static void ClearReceiver(int id);
+    static bool HasReceiver();
+
+    // The window's side.
+    static void SendText(const std::string& text);
+    static void SendKey(Key key);
+};
+
+}  // namespace engine
