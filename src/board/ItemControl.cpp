@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/GameControl.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/ClassBuilder.h"
@@ -21,6 +22,7 @@ ENGINE_REGISTER_CLASS(ItemControl, "Stockroom.ItemControl") {
     c.Field("image", &ItemControl::image);
     c.Field("icon", &ItemControl::icon);
     c.Field("itemUniqueId", &ItemControl::itemUniqueId);
+    c.Field("skeleton", &ItemControl::skeleton);
 }
 
 std::string ItemControl::PictureAddress(CardType kind) {

@@ -58,8 +58,9 @@ TEST_F(ItemPictureTest, StandsOnTheRowOnlyOnceItsPictureArrived) {
     }
     ASSERT_NE(good->icon->sprite(), nullptr);
     EXPECT_EQ(good->image->sprite()->name(), good->icon->sprite()->name());
-    EXPECT_EQ(good->image->transform().rect().size(), glm::vec2(160, 160));  // native size
-    EXPECT_EQ(good->icon->transform().rect().size(), glm::vec2(160, 160));
+    // At native size: 160 pixels drawn at 1.6 pixels per unit.
+    EXPECT_EQ(good->image->transform().rect().size(), glm::vec2(100, 100));
+    EXPECT_EQ(good->icon->transform().rect().size(), glm::vec2(100, 100));
     glm::vec3 p = good->transform().localPosition();
     EXPECT_FLOAT_EQ(p.x, 40);
     EXPECT_NEAR(p.y, 100 * 0.5f - board->displayLocation * 0.5f + 11, 1e-4f);
