@@ -39,6 +39,20 @@ ENGINE_REGISTER_CLASS(GameControl, "Stockroom.GameControl") {
     c.Field("train", &GameControl::train);
     c.Field("progressBar", &GameControl::progressBar);
     c.Field("progressBarText", &GameControl::progressBarText);
+    // The board's state, readable by name (automation, tools); a template carries only defaults.
+    c.Field("rowItems", &GameControl::rowItems);
+    c.Field("GameItems", &GameControl::GameItems);
+    c.Field("trains", &GameControl::trains);
+    c.Field("_row", &GameControl::_row);
+    c.Field("_minColumn", &GameControl::_minColumn);
+    c.Field("_maxColumn", &GameControl::_maxColumn);
+    c.Field("_capacity", &GameControl::_capacity);
+    c.Field("_level", &GameControl::_level);
+    c.Field("displayLocation", &GameControl::displayLocation);
+    c.Field("interval", &GameControl::interval);
+    c.Field("_itemTotal", &GameControl::_itemTotal);
+    c.Field("itemUniqueId", &GameControl::itemUniqueId);
+    c.Field("shelfUniqueId", &GameControl::shelfUniqueId);
 }
 
 void GameControl::Awake() {

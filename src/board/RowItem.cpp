@@ -13,6 +13,7 @@ namespace stockroom {
 
 ENGINE_REGISTER_CLASS(RowItem, "Stockroom.RowItem") {
     c.Field("rowIndex", &RowItem::rowIndex);
+    c.Field("shelves", &RowItem::shelves);
     c.Field("thisRect", &RowItem::thisRect);
 }
 

@@ -16,6 +16,7 @@ ENGINE_REGISTER_CLASS(ShelfControl, "Stockroom.ShelfControl") {
     c.Field("rowIndex", &ShelfControl::rowIndex);
     c.Field("columnIndex", &ShelfControl::columnIndex);
     c.Field("columnCount", &ShelfControl::columnCount);
+    c.Field("gameItems", &ShelfControl::gameItems);
     c.Field("layoutGroup", &ShelfControl::layoutGroup);
     c.Field("rectTransform", &ShelfControl::rectTransform);
     c.Field("shelfUniqueId", &ShelfControl::shelfUniqueId);
