@@ -1,11 +1,33 @@
 #include "services/HintExpand.h"
 
+#include <glm/vec3.hpp>
+
+#include "engine/core/RectTransform.h"
+#include "engine/serial/ClassBuilder.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/util/Log.h"
+
 namespace stockroom {
+
+namespace {
+constexpr float kRise = 150.0f;
+constexpr float kStill = 1.0f;
+constexpr float kFade = 1.0f;
+}  // namespace
 
 engine::Ref<HintExpand> HintExpand::instance;
 
+ENGINE_REGISTER_CLASS(HintExpand, "Stockroom.HintExpand") {
+    c.Field("hintIcon", &HintExpand::hintIcon);
+    c.Field("hintContent", &HintExpand::hintContent);
+}
+
 void HintExpand::Awake() {
     instance = this;
+    if (!hintIcon || !hintContent) {
+        engine::Log::Error("HintExpand: hintIcon and hintContent must be set");
+    }
 }
 
 void HintExpand::OnDestroy() {
@@ -19,12 +41,41 @@ void HintExpand::SHint(const std::string& hint) {
         return;
     }
     hintIcon->SetActive(true);
-    shownText_ = hint;
-    Invoke("HintAnim", 1.0f, [this] { HintAnim(); });
+    if (hintContent) {
+        hintContent->SetText(hint);
+    }
+    Invoke("HintAnim", kStill, [this] { HintAnim(); });
 }
 
 void HintExpand::HintAnim() {
+    if (!hintIcon) {
+        return;
+    }
+    engine::Ref<HintExpand> self(this);
+    auto finish = [self] {
+        if (self) {
+            self->Finish();
+        }
+    };
+    engine::Tween rise =
+        engine::Tweens::LocalMoveY(hintIcon->transform(), kRise, kFade).SetEase(engine::Ease::Linear);
+    if (!hintContent) {
+        rise.OnComplete(finish);
+        return;
+    }
+    engine::UiTweens::ColorTo(*hintContent, engine::Color::White().WithAlpha(0), kFade)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete(finish);
+}
+
+void HintExpand::Finish() {
+    if (hintContent) {
+        hintContent->SetColor(engine::Color::White());
+    }
     if (hintIcon) {
+        engine::RectTransform& t = hintIcon->transform();
+        glm::vec3 p = t.localPosition();
+        t.SetLocalPosition({p.x, p.y - kRise, 0});
         hintIcon->SetActive(false);
     }
 }

@@ -1,5 +1,8 @@
 #include "engine/ui/MeshSink.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/ui/Graphic.h"
@@ -12,6 +15,7 @@ MeshSink::MeshSink(DrawList& list, const Graphic& graphic, const glm::mat4& loca
       graphic_(graphic),
       localToPixel_(localToPixel),
       color_(color),
+      baseColor_(color),
       clip_(clip),
       pixelsPerUnit_(pixelsPerUnit) {}
 
@@ -31,6 +35,14 @@ void MeshSink::SetTexture(std::shared_ptr<const PixelImage> texture) {
     }
     list_.BeginItem(&graphic_, graphic_.InstanceId(), std::move(texture), clip_);
     begun_ = true;
+}
+
+void MeshSink::SetPartColor(Color part) {
+    auto scale = [](uint8_t base, float f) {
+        return static_cast<uint8_t>(std::lround(base * std::clamp(f, 0.0f, 1.0f)));
+    };
+    color_ = Rgba8{scale(baseColor_.r, part.r), scale(baseColor_.g, part.g), scale(baseColor_.b, part.b),
+                   scale(baseColor_.a, part.a)};
 }
 
 Vertex MeshSink::Make(glm::vec2 local, glm::vec2 uv) const {

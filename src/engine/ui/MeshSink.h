@@ -31,6 +31,9 @@ public:
 
     // The picture for what follows (null: solid colour). Call before adding geometry.
     void SetTexture(std::shared_ptr<const PixelImage> texture);
+    // Multiplies the graphic's colour for the geometry that follows (parts of one graphic with
+    // colours of their own, such as a skeleton's slots).
+    void SetPartColor(Color part);
     void AddTriangle(const glm::vec2 pos[3], const glm::vec2 uv[3]);
     // Corners in order around the quad.
     void AddQuad(const glm::vec2 pos[4], const glm::vec2 uv[4]);
@@ -44,6 +47,7 @@ private:
     const Graphic& graphic_;
     glm::mat4 localToPixel_;
     Rgba8 color_;
+    Rgba8 baseColor_;
     std::optional<PixelRect> clip_;
     float pixelsPerUnit_;
     bool begun_ = false;

@@ -1,0 +1,88 @@
+#include "services/CoinControl.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/serial/ClassBuilder.h"
+#include "engine/tween/Tweens.h"
+#include "services/DataControl.h"
+#include "services/SoundControl.h"
+
+namespace stockroom {
+
+engine::Ref<CoinControl> CoinControl::Instance;
+
+ENGINE_REGISTER_CLASS(CoinControl, "Stockroom.CoinControl") {
+    c.Field("coinText", &CoinControl::coinText);
+    c.Method("ShowJb", &CoinControl::ShowJb);
+}
+
+void CoinControl::Awake() {
+    Instance = this;
+}
+
+void CoinControl::Start() {
+    int32_t stored = DataControl::GetCoinsNumber();
+    _number = static_cast<float>(stored);
+    // A change made before this first frame is already in the store; its count would end on a
+    // value that leaves it out.
+    if (coinText) {
+        engine::Tweens::Kill(coinText.Get());
+    }
+    SetLabel(std::to_string(stored));
+}
+
+void CoinControl::OnDestroy() {
+    if (Instance.Get() == this) {
+        Instance = nullptr;
+    }
+}
+
+void CoinControl::Ref(int32_t coin) {
+    float from = _number;
+    float to = _number + static_cast<float>(coin);
+    _number = to;
+    // Stored now, not when the count ends: a change survives the app ending mid-count, and a
+    // purchase right after this one checks the true balance.
+    DataControl::SetCoins(coin);
+    if (!coinText) {
+        return;
+    }
+    engine::Ref<engine::Text> label = coinText;
+    engine::Tweens::Value(from, to, kCountDuration, [label](float v) {
+        if (label) {
+            label->SetText(FormatN0(v));
+        }
+    }).SetTarget(label.Get());
+}
+
+void CoinControl::ShowJb() {
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayClick();
+    }
+}
+
+void CoinControl::SetLabel(std::string text) {
+    if (coinText) {
+        coinText->SetText(std::move(text));
+    }
+}
+
+std::string CoinControl::FormatN0(double value) {
+    long long rounded = std::llround(value);
+    std::string digits = std::to_string(std::llabs(rounded));
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    if (rounded < 0) {
+        out.push_back('-');
+    }
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            out.push_back(',');
+        }
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+}  // namespace stockroom

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
+#include "engine/ui/Text.h"
+
+namespace stockroom {
+
+// The coin counter of the top bar. A change is stored the moment it is made; the label then
+// counts to the new balance.
+class CoinControl : public engine::Behaviour {
+    ENGINE_CLASS(CoinControl, engine::Behaviour)
+public:
+    static engine::Ref<CoinControl> Instance;
+
+    static constexpr float kCountDuration = 0.5f;
+
+    engine::Ref<engine::Text> coinText;
+
+    void Awake() override;
+    // Reads the stored balance and shows it as a plain number.
+    void Start() override;
+    void OnDestroy() override;
+
+    // Adds `coin` (negative to spend) to the stored balance at once and counts the label to it.
+    void Ref(int32_t coin);
+    // Click handler of the counter: the click sound. The coin reward window it is meant to open
+    // is not part of the game yet.
+    void ShowJb();
+
+    // The value the counter shows or is heading to: the sum of every change started.
+    float number() const { return _number; }
+
+    // Grouped thousands, no decimals, rounded half away from zero: 1530 → "1,530".
+    static std::string FormatN0(double value);
+
+private:
+    void SetLabel(std::string text);
+
+    float _number = 0;
+};
+
+}  // namespace stockroom

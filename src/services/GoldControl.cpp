@@ -1,0 +1,101 @@
+#include "services/GoldControl.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "engine/serial/ClassBuilder.h"
+#include "engine/tween/Tweens.h"
+#include "engine/util/Log.h"
+#include "services/DataControl.h"
+#include "services/SoundControl.h"
+
+namespace stockroom {
+
+engine::Ref<GoldControl> GoldControl::Instance;
+
+ENGINE_REGISTER_CLASS(GoldControl, "Stockroom.GoldControl") {
+    c.Field("moneyText", &GoldControl::moneyText);
+    c.Field("hint", &GoldControl::hint);
+    c.Field("Txmage", &GoldControl::Txmage);
+    c.Method("ShowTx", &GoldControl::ShowTx);
+}
+
+void GoldControl::Awake() {
+    Instance = this;
+}
+
+void GoldControl::Start() {
+    int32_t stored = DataControl::GetGoldNumber();
+    _number = static_cast<float>(stored);
+    if (!moneyText) {
+        return;
+    }
+    // A change made before this first frame is already in the store; its count would end on a
+    // value that leaves it out.
+    engine::Tweens::Kill(moneyText.Get());
+    moneyText->SetText(stored <= 0 ? FormatF2(_number) : "$" + FormatF2(_number));
+}
+
+void GoldControl::OnDestroy() {
+    if (Instance.Get() == this) {
+        Instance = nullptr;
+    }
+}
+
+void GoldControl::Refresh(int32_t money) {
+    float from = _number;
+    float to = _number + static_cast<float>(money);
+    _number = to;
+    // Stored now, not when the count ends: a change survives the app ending mid-count, and a
+    // purchase right after this one checks the true balance.
+    DataControl::SetGold(money);
+    if (moneyText) {
+        engine::Ref<engine::Text> label = moneyText;
+        engine::Tweens::Value(from, to, kCountDuration, [label](float v) {
+            if (label) {
+                label->SetText("$" + FormatF2(v));
+            }
+        }).SetTarget(label.Get());
+    }
+    Hide();
+}
+
+void GoldControl::ShowHint() {
+    if (!hint) {
+        return;
+    }
+    hint->SetActive(true);
+    engine::Tweens::LocalMoveY(hint->transform(), kHintBobY, kHintBobDuration)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void GoldControl::Hide() {
+    StartRoutine(HideHintAfterDelay());
+}
+
+void GoldControl::ShowTx() {
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayClick();
+    }
+    engine::Log::Info(kOpenLog);
+    ShowHint();
+}
+
+engine::Routine GoldControl::HideHintAfterDelay() {
+    co_await engine::WaitForSeconds{kHintHideDelay};
+    if (hint) {
+        engine::Tweens::Kill(&hint->transform(), false);
+        hint->SetActive(false);
+    }
+}
+
+std::string GoldControl::FormatF2(double value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (error != std::errc()) {
+        return "0.00";
+    }
+    return std::string(buffer, end);
+}
+
+}  // namespace stockroom

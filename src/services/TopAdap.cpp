@@ -1,0 +1,65 @@
+#include "services/TopAdap.h"
+
+#include "engine/render/Screen.h"
+#include "engine/serial/ClassBuilder.h"
+
+namespace stockroom {
+
+namespace {
+
+// Pins `t` to its parent's top edge: its top `inset` below that edge (above it when negative),
+// `size` high. The horizontal layout is left as it is.
+void PinToParentTop(engine::RectTransform& t, float inset, float size) {
+    glm::vec2 min = t.anchorMin();
+    glm::vec2 max = t.anchorMax();
+    min.y = 1;
+    max.y = 1;
+    t.SetAnchors(min, max);
+    glm::vec2 sizeDelta = t.sizeDelta();
+    sizeDelta.y = size;
+    t.SetSizeDelta(sizeDelta);
+    glm::vec2 position = t.anchoredPosition();
+    position.y = -inset - size * (1 - t.pivot().y);
+    t.SetAnchoredPosition(position);
+}
+
+}  // namespace
+
+engine::Ref<TopAdap> TopAdap::Instance;
+
+ENGINE_REGISTER_CLASS(TopAdap, "Stockroom.TopAdap") {
+    c.Field("image", &TopAdap::image);
+    c.Field("outerBorder", &TopAdap::outerBorder);
+    c.Field("Bottom", &TopAdap::Bottom);
+    c.Field("ProgressBar", &TopAdap::ProgressBar);
+    c.Field("ProgressBarText", &TopAdap::ProgressBarText);
+}
+
+void TopAdap::Awake() {
+    Instance = this;
+    _rt = &transform();
+    UpR();
+}
+
+void TopAdap::OnDestroy() {
+    if (Instance.Get() == this) {
+        Instance = nullptr;
+    }
+}
+
+void TopAdap::UpR() {
+    // The safe area's distance from the screen's bottom edge in pixels, taken as reference units
+    // unconverted: the bar's layout is made for that.
+    float inset = engine::Screen::safeArea().y;
+    if (_rt) {
+        PinToParentTop(*_rt, inset, 0);
+    }
+    if (outerBorder) {
+        outerBorder->SetColor(engine::Color::White());
+    }
+    if (image) {
+        PinToParentTop(image->transform(), -inset, inset + kBarHeight);
+    }
+}
+
+}  // namespace stockroom

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace servicestest {
+
+// A headless world over an in-memory preferences store, stepped at a fixed delta.
+class WorldTest : public ::testing::Test {
+protected:
+    static constexpr float kStep = 0.1f;
+
+    void SetUp() override { engine::PlayerPrefs::OpenInMemory(); }
+    void TearDown() override {
+        world.ClearScene();
+        world.Step(kStep);
+        engine::PlayerPrefs::Close();
+    }
+
+    // Whole frames of `dt` covering `seconds`.
+    void Run(float seconds, float dt = kStep) {
+        int frames = static_cast<int>(std::lround(seconds / dt));
+        for (int i = 0; i < frames; ++i) {
+            world.Step(dt);
+        }
+    }
+
+    engine::World world;
+};
+
+// Adds T to `object` while it is switched off, lets `wire` set its fields, then switches the
+// object on, so Awake sees the fields as a scene would have set them.
+template <class T>
+T* AddWired(engine::GameObject* object, const std::function<void(T&)>& wire) {
+    bool active = object->activeSelf();
+    object->SetActive(false);
+    T* component = object->AddComponent<T>();
+    wire(*component);
+    object->SetActive(active);
+    return component;
+}
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-services-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a test directory");
+        }
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace servicestest
