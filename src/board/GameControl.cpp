@@ -17,6 +17,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "services/DataControl.h"
 
 namespace stockroom {
@@ -70,11 +71,8 @@ void GameControl::Start() {
         _container = gameObject()->GetChild(0)->GetComponent<engine::FadeGroup>();
     }
     if (_container) {
-        engine::FadeGroup* group = _container.Get();
-        group->SetAlpha(0);
-        engine::Tweens::To([group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f,
-                           0.4f)
-            .SetTarget(group);
+        _container->SetAlpha(0);
+        engine::UiTweens::Fade(*_container, 1, 0.4f);
     }
     GetDisplayLocation();
     Refresh();
