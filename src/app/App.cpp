@@ -20,6 +20,7 @@
 #include "ads/TestAdOverlay.h"
 #include "app/AutomationDriver.h"
 #include "app/DemoScene.h"
+#include "board/BoardPreview.h"
 #include "cashout/LocalWebView.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SceneFiles.h"
@@ -168,6 +169,10 @@ bool App::SetUp() {
 }
 
 void App::OpenFirstScene() {
+    if (options_.boardPreview) {
+        stockroom::BuildBoardPreviewScene(*options_.boardPreview);
+        return;
+    }
     BuildDemoScene();
 }
 
