@@ -272,12 +272,17 @@ nlohmann::json App::EvaluateInWebView(const std::string& script) {
 }
 
 int App::RunHeadless() {
-    // Without --frames or --seconds a headless run goes on until it is stopped.
+    // Without --frames or --seconds a headless run goes on until it is stopped, except one that
+    // was asked for a screenshot: that one runs a second of game time, then takes it.
     int64_t frames = -1;
+    std::optional<float> seconds = options_.seconds;
+    if (!options_.frames && !seconds && !options_.screenshot.empty()) {
+        seconds = 1.0f;
+    }
     if (options_.frames) {
         frames = *options_.frames;
-    } else if (options_.seconds) {
-        frames = static_cast<int64_t>(std::ceil(*options_.seconds / options_.dt - 1e-6));
+    } else if (seconds) {
+        frames = static_cast<int64_t>(std::ceil(*seconds / options_.dt - 1e-6));
     }
     for (int64_t i = 0; !stopRequested && (frames < 0 || i < frames); ++i) {
         StepOnce(options_.dt);
