@@ -18,7 +18,9 @@
 #include "ads/LocalAttributionSdk.h"
 #include "ads/Sdks.h"
 #include "ads/TestAdNetwork.h"
+#include "ads/TestAdOverlay.h"
 #include "app/AutomationDriver.h"
+#include "board/BoardPreview.h"
 #include "cashout/LocalWebView.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SceneFiles.h"
@@ -120,10 +122,11 @@ bool App::SetUp() {
     adSettings.fillRate = options_.adFill.value_or(adSettings.fillRate);
     adSettings.loadLatency = options_.adLatency.value_or(adSettings.loadLatency);
     adSettings.countdown = options_.adCountdown.value_or(adSettings.countdown);
-    stockroom::Sdks::Install(
-        std::make_unique<stockroom::TestAdNetwork>(adSettings, options_.seed.value_or(1)),
-        std::make_unique<stockroom::LocalAttributionSdk>(), std::make_unique<stockroom::LocalAnalyticsSdk>(),
-        std::make_unique<stockroom::LocalAdRevenueSdk>());
+    auto adNetwork = std::make_unique<stockroom::TestAdNetwork>(adSettings, options_.seed.value_or(1));
+    adNetwork->SetOverlay(std::make_unique<stockroom::TestAdOverlay>());
+    stockroom::Sdks::Install(std::move(adNetwork), std::make_unique<stockroom::LocalAttributionSdk>(),
+                             std::make_unique<stockroom::LocalAnalyticsSdk>(),
+                             std::make_unique<stockroom::LocalAdRevenueSdk>());
 
     input_ = std::make_unique<engine::InputModule>(*world_);
     if (options_.headless) {
@@ -166,6 +169,10 @@ bool App::SetUp() {
 }
 
 bool App::OpenFirstScene() {
+    if (options_.boardPreview) {
+        stockroom::BuildBoardPreviewScene(*options_.boardPreview);
+        return true;
+    }
     // The loading scene opens the main scene "Game" once its bar is full.
     if (!world_->LoadSceneNow(kFirstScene)) {
         engine::Log::Error(std::string("cannot open the first scene '") + kFirstScene +
@@ -271,12 +278,17 @@ nlohmann::json App::EvaluateInWebView(const std::string& script) {
 }
 
 int App::RunHeadless() {
-    // Without --frames or --seconds a headless run goes on until it is stopped.
+    // Without --frames or --seconds a headless run goes on until it is stopped, except one that
+    // was asked for a screenshot: that one runs a second of game time, then takes it.
     int64_t frames = -1;
+    std::optional<float> seconds = options_.seconds;
+    if (!options_.frames && !seconds && !options_.screenshot.empty()) {
+        seconds = 1.0f;
+    }
     if (options_.frames) {
         frames = *options_.frames;
-    } else if (options_.seconds) {
-        frames = static_cast<int64_t>(std::ceil(*options_.seconds / options_.dt - 1e-6));
+    } else if (seconds) {
+        frames = static_cast<int64_t>(std::ceil(*seconds / options_.dt - 1e-6));
     }
     for (int64_t i = 0; !stopRequested && (frames < 0 || i < frames); ++i) {
         StepOnce(options_.dt);

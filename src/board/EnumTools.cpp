@@ -1,0 +1,9 @@
+#include "board/EnumTools.h"
+
+#include "engine/serial/ClassBuilder.h"
+
+namespace stockroom {
+
+ENGINE_REGISTER_CLASS(EnumTools, "Stockroom.EnumTools") {}
+
+}  // namespace stockroom

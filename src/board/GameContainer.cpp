@@ -1,0 +1,9 @@
+#include "board/GameContainer.h"
+
+#include "engine/serial/ClassBuilder.h"
+
+namespace stockroom {
+
+ENGINE_REGISTER_CLASS(GameContainer, "Stockroom.GameContainer") {}
+
+}  // namespace stockroom

@@ -1,0 +1,71 @@
+#include "board/ItemControl.h"
+
+#include <memory>
+#include <string>
+
+#include "board/GameControl.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/serial/ClassBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "services/AddressableManager.h"
+
+namespace stockroom {
+
+ENGINE_REGISTER_CLASS(ItemControl, "Stockroom.ItemControl") {
+    c.Field("button", &ItemControl::button);
+    c.Field("index", &ItemControl::index);
+    c.Field("isRemove", &ItemControl::isRemove);
+    c.Field("cardType", &ItemControl::cardType);
+    c.Field("image", &ItemControl::image);
+    c.Field("icon", &ItemControl::icon);
+    c.Field("itemUniqueId", &ItemControl::itemUniqueId);
+    c.Field("skeleton", &ItemControl::skeleton);
+}
+
+std::string ItemControl::PictureAddress(CardType kind) {
+    return "Games101/tb_" + std::to_string(static_cast<int>(kind)) + ".png";
+}
+
+void ItemControl::Init(int i) {
+    index = i;
+    itemUniqueId = GameControl::I->itemUniqueId++;
+}
+
+void ItemControl::SetCardType() {
+    if (!image) {
+        return;
+    }
+    LoadPicture(this).Forget();
+}
+
+engine::Task<> ItemControl::LoadPicture(engine::Ref<ItemControl> self) {
+    std::string address = PictureAddress(self->cardType);
+    std::shared_ptr<engine::Sprite> picture = co_await AddressableManager::LoadData<engine::Sprite>(address);
+    // The board may have been rebuilt while the picture was on its way.
+    if (!self || !self->image) {
+        co_return;
+    }
+    self->image->SetSprite(picture);
+    self->image->SetNativeSize();
+    std::shared_ptr<engine::Sprite> again = co_await AddressableManager::LoadData<engine::Sprite>(address);
+    if (!self) {
+        co_return;
+    }
+    if (self->icon) {
+        self->icon->SetSprite(again);
+        self->icon->SetNativeSize();
+    }
+    self->SetItemPositionY();
+}
+
+void ItemControl::SetItemPositionY() {
+    engine::RectTransform& rect = transform();
+    glm::vec3 p = rect.localPosition();
+    float y = rect.rect().height * 0.5f - GameControl::I->displayLocation * 0.5f + 11;
+    rect.SetLocalPosition({p.x, y, 0});
+}
+
+}  // namespace stockroom

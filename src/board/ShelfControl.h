@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
+
+namespace engine {
+class HorizontalLayoutGroup;
+}
+
+namespace stockroom {
+
+class ItemControl;
+
+// A shelf: a run of neighbouring columns in one row, one good per column. It covers the columns
+// [columnIndex, columnIndex + columnCount).
+class ShelfControl : public engine::Behaviour {
+    ENGINE_CLASS(ShelfControl, engine::Behaviour)
+public:
+    // Width of one column and where column 0 starts, relative to the row's origin.
+    static constexpr float kColumnWidth = 120.5f;
+    static constexpr float kFirstColumnX = -320.0f;
+
+    int rowIndex = 0;
+    int columnIndex = 0;
+    int columnCount = 0;
+    std::vector<engine::Ref<ItemControl>> gameItems;  // goods still on it
+    engine::Ref<engine::HorizontalLayoutGroup> layoutGroup;
+    engine::Ref<engine::RectTransform> rectTransform;
+    int shelfUniqueId = 0;
+
+    void Awake() override;
+
+    // Places the shelf in row `ri` at column `ci`, `cc` columns wide, and fills it with goods.
+    void Init(int ri, int ci, int cc);
+    // Spreads the goods evenly: good i sits at (i + 1) / (columnCount + 1) of the width.
+    void SetItemPositionX(ItemControl& good, int index);
+    // Puts a good back from the bar, at once.
+    void RestoreGameItem(ItemControl& good);
+    int GetActiveCount() const;
+    void SlayOutGroup();
+
+    // The pick handler every good's button calls.
+    void OnItemClicked(ItemControl& good);
+
+private:
+    engine::RectTransform& Rect();
+};
+
+}  // namespace stockroom
