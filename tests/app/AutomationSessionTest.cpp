@@ -31,42 +31,50 @@ std::vector<nlohmann::json> RunSession(const std::string& script, const std::str
     return answers;
 }
 
-TEST(AutomationSession, TapsTheDemoButtonAndReadsItsEffect) {
-    auto answers = RunSession(R"({"cmd":"step","frames":2})"
+TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
+    auto answers = RunSession(R"({"cmd":"step","frames":1})"
                               "\n"
-                              R"({"cmd":"find","target":"Taps"})"
+                              R"({"cmd":"find","target":"Percent"})"
                               "\n"
-                              R"({"cmd":"tap","target":"@Play"})"
+                              R"({"cmd":"wait","seconds":5.5})"
                               "\n"
-                              R"({"cmd":"find","target":"Taps"})"
+                              R"({"cmd":"tap","target":"@Next"})"
                               "\n"
                               R"({"cmd":"bogus"})"
                               "\n"
-                              R"({"cmd":"tap","target":"Canvas/@Play"})"
+                              R"({"cmd":"tap","target":"Canvas/UIRoot/Layers/PanelLayer/Zhu/TxHint/@Next"})"
                               "\n"
-                              R"({"cmd":"find","target":"Taps"})"
+                              R"({"cmd":"find","target":"TxHint"})"
                               "\n"
-                              R"({"cmd":"get","target":"Taps","component":"Text","field":"text"})"
-        "\n"
-        R"({"cmd":"get","target":"Taps","component":"Text","field":"nope"})"
-        "\n"
-        R"({"cmd":"quit"})"
+                              R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"num"})"
+                              "\n"
+                              R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"nope"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Play"})"
+                              "\n"
+                              R"({"cmd":"prefs"})"
+                              "\n"
+                              R"({"cmd":"quit"})"
                               "\n"
                               R"({"cmd":"step","frames":1})"
                               "\n");
-    ASSERT_EQ(answers.size(), 10u);  // nothing is read after quit
-    EXPECT_EQ(answers[0]["frame"], 2);
-    EXPECT_EQ(answers[1]["objects"][0]["text"], "Tap Play");
-    EXPECT_EQ(answers[2]["hit"], "Canvas/@Play");
-    EXPECT_EQ(answers[3]["objects"][0]["text"], "Tapped 1 time");
-    EXPECT_EQ(answers[4]["ok"], false);
-    EXPECT_EQ(answers[6]["objects"][0]["text"], "Tapped 2 times");
-    auto rect = answers[6]["objects"][0]["rect"];
+    ASSERT_EQ(answers.size(), 12u);  // nothing is read after quit
+    EXPECT_EQ(answers[0]["frame"], 1);
+    EXPECT_EQ(answers[1]["objects"][0]["text"], "0%");
+    auto rect = answers[1]["objects"][0]["rect"];
     ASSERT_EQ(rect.size(), 4u);
     EXPECT_GT(rect[2].get<double>(), 0);
-    EXPECT_EQ(answers[7]["value"], "Tapped 2 times");
+    // The first press completes the typing hint, the second finishes it.
+    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/TxHint/@Next");
+    EXPECT_EQ(answers[4]["ok"], false);
+    EXPECT_EQ(answers[5]["ok"], true);
+    EXPECT_EQ(answers[6]["objects"][0]["active"], false);
+    EXPECT_EQ(answers[7]["value"], 2);
     EXPECT_EQ(answers[8]["ok"], false);
-    EXPECT_EQ(answers[9]["ok"], true);
+    EXPECT_EQ(answers[9]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/@Play");
+    EXPECT_EQ(answers[10]["prefs"]["First"], 1);
+    EXPECT_EQ(answers[10]["prefs"]["GAME_GUIDE_YM"], 0);
+    EXPECT_EQ(answers[11]["ok"], true);
 }
 
 }  // namespace

@@ -60,6 +60,32 @@ INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
                                            TimeScaleCase{0.0f, -1}),
                          [](const auto& info) { return "x" + std::to_string(int(info.param.scale * 100)); });
 
+// Asks for a delayed call from its Update, in the frame it is told to.
+class LateCaller : public Behaviour {
+public:
+    void Update() override {
+        if (world != nullptr && world->frameCount() == askAt) {
+            Invoke("late", 1.0f, [this] { firedAt = world->time(); });
+            askedAt = world->time();
+        }
+    }
+    World* world = nullptr;
+    int64_t askAt = 0;
+    double askedAt = -1;
+    double firedAt = -1;
+};
+
+TEST(Invoke, AskedForDuringAFrameCountsFromThatFramesTime) {
+    World world;
+    auto* b = GameObject::Create("b")->AddComponent<LateCaller>();
+    b->world = &world;
+    b->askAt = 3;
+    for (int i = 0; i < 20; ++i) {
+        world.Step(0.1f);
+    }
+    EXPECT_NEAR(b->firedAt - b->askedAt, 1.0, 1e-6);
+}
+
 TEST(Invoke, CancelByNameAndDestroyStopIt) {
     World world;
     auto* go = GameObject::Create("b");

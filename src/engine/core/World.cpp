@@ -330,7 +330,8 @@ void World::RunRoutines(float dt) {
 }
 
 void World::AddInvoke(Behaviour* owner, const std::string& name, float delay, std::function<void()> call) {
-    invokes_.push_back(InvokeEntry{owner, name, delay, std::move(call)});
+    int64_t madeIn = invokesRanFrame_ != frameCount_ ? frameCount_ : -1;
+    invokes_.push_back(InvokeEntry{owner, name, delay, std::move(call), false, madeIn});
 }
 
 void World::CancelInvokes(const Behaviour* owner, const std::string* name) {
@@ -354,7 +355,9 @@ void World::RunInvokes(float dt) {
             invokes_[i].cancelled = true;
             continue;
         }
-        invokes_[i].remaining -= dt;
+        if (invokes_[i].madeInFrame != frameCount_) {
+            invokes_[i].remaining -= dt;
+        }
         if (invokes_[i].remaining > kTimeEpsilon) {
             continue;
         }
@@ -367,6 +370,7 @@ void World::RunInvokes(float dt) {
         }
     }
     std::erase_if(invokes_, [](const InvokeEntry& inv) { return inv.cancelled; });
+    invokesRanFrame_ = frameCount_;
 }
 
 void World::RunDestroys() {

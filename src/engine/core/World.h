@@ -104,6 +104,9 @@ private:
         double remaining;
         std::function<void()> call;
         bool cancelled = false;
+        // Made during this frame before its timer pass: the frame's delta was already spent when
+        // the call was asked for, so it starts counting with the next frame.
+        int64_t madeInFrame = -1;
     };
 
     void RunPhaseHooks(FramePhase phase, float dt);
@@ -121,6 +124,7 @@ private:
     double time_ = 0;
     double unscaledTime_ = 0;
     int64_t frameCount_ = 0;
+    int64_t invokesRanFrame_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<Object>> pendingDestroy_;
