@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "ScreensTestSupport.h"
+#include "engine/input/InputModule.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Raycaster.h"
+#include "engine/ui/Text.h"
+#include "panels/UIFrame.h"
+#include "screens/Zhu.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+
+// A first start played as a finger would: the loading scene, the menu, taps by object name through
+// the real raycast.
+class StartScenarioTest : public screenstest::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        engine::Screen::SetSize(1080, 1920);
+    }
+    // Taps the middle of the named object and returns what the raycast hit there.
+    std::string Tap(const std::string& name) {
+        engine::GameObject& target = Find(name);
+        if (!target.activeInHierarchy()) {
+            throw std::runtime_error("'" + name + "' is not on screen");
+        }
+        engine::Canvas::UpdateCanvases(world);
+        auto point = engine::Canvas::ScreenPointOf(target);
+        if (!point) {
+            throw std::runtime_error("'" + name + "' is not drawn");
+        }
+        auto hit = engine::Raycaster::Raycast(world, *point);
+        input.Tap(*point);
+        world.Step(kStep);
+        return hit && hit->gameObject != nullptr ? hit->gameObject->name() : std::string();
+    }
+
+    engine::InputModule input{world};
+};
+
+TEST_F(StartScenarioTest, FromTheLoadingBarToTheFirstPressOfPlay) {
+    ASSERT_TRUE(world.LoadSceneNow("Loading"));
+    Run(4.0f);
+    EXPECT_EQ(Find("Canvas/Percent").GetComponent<engine::Text>()->text().back(), '%');
+    Run(1.0f);
+    ASSERT_EQ(world.sceneName(), "Game");
+    Run(0.5f);
+    engine::Ref<stockroom::Zhu> menu = stockroom::UIFrame::Get<stockroom::Zhu>();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->signinRd->activeInHierarchy());
+
+    // The hint types out; once it is complete a press on it finishes it.
+    Run(6.0f);
+    EXPECT_EQ(menu->txHintText->text(), stockroom::Zhu::kHintTyped);
+    EXPECT_EQ(Tap("@Next"), "@Next");
+    EXPECT_EQ(PlayerPrefs::GetInt("First", -1), 1);
+    EXPECT_FALSE(Find("TxHint").activeSelf());
+    EXPECT_TRUE(Find("GuideSz").activeInHierarchy());
+
+    EXPECT_EQ(Tap("@Play"), "@Play");
+    Tap("@Play");
+    ASSERT_EQ(analytics->events.size(), 1u);
+    EXPECT_EQ(analytics->events[0].second, "GAME_GUIDE_YM");
+
+    // The settings button of the top bar is wired in the scene.
+    Tap("SetUpButton");
+    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel SetUp"), 1);
+    Tap("@SignIn");
+    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel UISignIn"), 1);
+}
+
+}  // namespace
