@@ -1,10 +1,10 @@
 #include "engine/render/Color.h"
 
-#include "engine/util/Hex.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "engine/util/Hex.h"
 
 namespace engine {
 namespace {
