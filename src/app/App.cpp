@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include <cxxabi.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "ads/TestAdNetwork.h"
 #include "ads/TestAdOverlay.h"
 #include "app/AutomationDriver.h"
+#include "app/LineReader.h"
 #include "board/BoardPreview.h"
 #include "cashout/LocalWebView.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -324,25 +324,25 @@ int App::RunWindow() {
 
 int App::RunAutomation() {
     AutomationDriver driver(*world_, *this);
-    std::string line;
-    while (!stopRequested && !driver.quitRequested()) {
+    LineReader input(STDIN_FILENO);
+    while (!stopRequested && !driver.quitRequested() && !input.finished()) {
+        std::optional<std::string> line;
         if (window_) {
             // Keep the window alive between commands.
-            pollfd fd{STDIN_FILENO, POLLIN, 0};
-            while (::poll(&fd, 1, 0) == 0 && !window_->closeRequested() && !stopRequested) {
+            while (!(line = input.TryNext()) && !input.finished() && !window_->closeRequested() &&
+                   !stopRequested) {
                 StepOnce(options_.dt);
             }
             if (window_->closeRequested()) {
                 break;
             }
+        } else {
+            line = input.Next();
         }
-        if (!std::getline(std::cin, line)) {
-            break;
-        }
-        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+        if (!line || line->find_first_not_of(" \t\r") == std::string::npos) {
             continue;
         }
-        std::cout << driver.Handle(line) << std::endl;
+        std::cout << driver.Handle(*line) << std::endl;
     }
     return 0;
 }

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +38,129 @@ std::vector<nlohmann::json> RunSession(const std::string& script, const std::str
     EXPECT_EQ(status, 0);
     std::filesystem::remove_all(dir);
     return answers;
+}
+
+extern "C" char** environ;
+
+// The game in a window on SDL's dummy video driver, its input a pipe that stays open as a test
+// tool's would.
+class WindowSession {
+public:
+    WindowSession() {
+        dir_ = std::filesystem::temp_directory_path() / ("stockroom-window-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        EXPECT_EQ(::pipe2(toApp_, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(fromApp_, O_CLOEXEC), 0);
+        std::string stderrPath = (dir_ / "stderr.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toApp_[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromApp_[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> args = {STOCKROOM_APP_PATH, "--automation", "--screen",
+                                         "540x960",          "--data-dir",   (dir_ / "data").string()};
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 &&
+                std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) {
+                env.emplace_back(*e);
+            }
+        }
+        std::vector<char*> envp;
+        for (auto& e : env) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        EXPECT_EQ(::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toApp_[0]);
+        ::close(fromApp_[1]);
+    }
+    ~WindowSession() {
+        CloseInput();
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(fromApp_[0]);
+        std::filesystem::remove_all(dir_);
+    }
+
+    void Send(const std::string& lines) {
+        ASSERT_EQ(::write(toApp_[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    }
+    void CloseInput() {
+        if (toApp_[1] >= 0) {
+            ::close(toApp_[1]);
+            toApp_[1] = -1;
+        }
+    }
+    // The answers that arrive within the wait, up to `count`.
+    std::vector<nlohmann::json> Answers(size_t count, std::chrono::seconds wait) {
+        auto deadline = std::chrono::steady_clock::now() + wait;
+        std::vector<nlohmann::json> answers;
+        while (answers.size() < count) {
+            size_t end = pending_.find('\n');
+            if (end != std::string::npos) {
+                answers.push_back(nlohmann::json::parse(pending_.substr(0, end)));
+                pending_.erase(0, end + 1);
+                continue;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd fd{fromApp_[0], POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+                break;
+            }
+            char chunk[4096];
+            ssize_t n = ::read(fromApp_[0], chunk, sizeof chunk);
+            if (n <= 0) {
+                break;
+            }
+            pending_.append(chunk, static_cast<size_t>(n));
+        }
+        return answers;
+    }
+    int Wait() {
+        int status = -1;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    std::filesystem::path dir_;
+    int toApp_[2] = {-1, -1};
+    int fromApp_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    std::string pending_;
+};
+
+// Between commands a window run keeps drawing frames; commands that arrive together must all be
+// answered then, not only once a later one comes.
+TEST(AutomationSession, AWindowRunAnswersEveryCommandOfOneWrite) {
+    WindowSession session;
+    session.Send(R"({"cmd":"wait","seconds":5.5})"
+                 "\n"
+                 R"({"cmd":"tap","target":"@Play"})"
+                 "\n"
+                 R"({"cmd":"prefs"})"
+                 "\n");
+    auto answers = session.Answers(3, std::chrono::seconds(30));
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[1]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/@Play");
+    EXPECT_EQ(answers[2]["prefs"]["GAME_GUIDE_YM"], 0);
+
+    session.Send(R"({"cmd":"quit"})"
+                 "\n");
+    EXPECT_EQ(session.Answers(1, std::chrono::seconds(30)).size(), 1u);
+    session.CloseInput();
+    EXPECT_EQ(session.Wait(), 0);
 }
 
 TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {

@@ -31,6 +31,7 @@
 #include "engine/util/Base64.h"
 #include "engine/util/Log.h"
 #include "engine/webview/FakeWebView.h"
+#include "support/LocalHttpServer.h"
 
 namespace fs = std::filesystem;
 using engine::FakeWebView;
@@ -56,62 +57,7 @@ private:
     std::shared_ptr<bool> gone_;
 };
 
-// python3's http.server on 127.0.0.1 and a port the system picks, read from its first line.
-class LocalHttpServer {
-public:
-    explicit LocalHttpServer(const fs::path& root) {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) {
-            return;
-        }
-        const std::string dir = root.string();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setpgid(0, 0);
-            ::dup2(out[1], STDOUT_FILENO);
-            int devNull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devNull, STDERR_FILENO);
-            const char* argv[] = {"python3", "-u",        "-m",          "http.server", "0",
-                                  "--bind",  "127.0.0.1", "--directory", dir.c_str(),   nullptr};
-            ::execvp("python3", const_cast<char* const*>(argv));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string banner;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (banner.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd entry{out[0], POLLIN, 0};
-            if (::poll(&entry, 1, 100) > 0) {
-                char buffer[256];
-                ssize_t got = ::read(out[0], buffer, sizeof buffer);
-                if (got <= 0) {
-                    break;
-                }
-                banner.append(buffer, static_cast<size_t>(got));
-            }
-        }
-        ::close(out[0]);
-        std::smatch match;
-        if (std::regex_search(banner, match, std::regex("port ([0-9]+)"))) {
-            port_ = std::stoi(match[1]);
-        }
-    }
-    ~LocalHttpServer() {
-        if (pid_ > 0) {
-            ::kill(-pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    LocalHttpServer(const LocalHttpServer&) = delete;
-    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
-
-    int Port() const { return port_; }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
+using testsupport::LocalHttpServer;
 
 class LocalWebViewTest : public testing::Test {
 protected:

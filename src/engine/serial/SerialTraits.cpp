@@ -1,20 +1,9 @@
 #include "engine/serial/SerialTraits.h"
 
+#include "engine/util/Hex.h"
+
 namespace engine {
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsByte(float channel) {
     float scaled = channel * 255.0f;
