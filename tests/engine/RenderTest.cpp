@@ -268,6 +268,31 @@ void BuildGoldenScene(UiScene& s) {
     s.FullScreen("guide")->AddComponent<CutoutOverlay>()->SetHole(&marker->transform());
 }
 
+// The software renderer copies each nine-patch cell from its region of the picture; cells at
+// fractional positions still meet edge to edge, with no line of the background between them.
+TEST(Render, ASlicedImageAtFractionalSizesShowsNoSeams) {
+    UiScene s(1080, 1920);
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    s.ImageBox("background", {0, 0}, {750, 1400})->SetColor(Color::FromBytes(255, 0, 255));
+    auto white = std::make_shared<Sprite>(std::make_shared<PixelImage>(66, 52, Color::White()));
+    white->SetBorder({25, 19, 25, 19});
+    white->SetPixelsPerUnit(1.44f);
+    auto* sliced = s.ImageBox("sliced", {0.3f, 0.7f}, {463.7f, 51.3f});
+    sliced->SetSprite(white);
+    sliced->SetType(Image::Type::Sliced);
+    s.Step();
+    auto frame = backend.Capture();
+    // The image covers about 668 x 74 pixels around the screen's centre; look well inside it.
+    int seams = 0;
+    for (int y = 960 - 30; y <= 960 + 30; ++y) {
+        for (int x = 540 - 320; x <= 540 + 320; ++x) {
+            seams += frame->Pixel(x, y).g < 250;
+        }
+    }
+    EXPECT_EQ(seams, 0);
+}
+
 TEST(Render, GoldenScreenshotOfATestScene) {
     UiScene s(375, 667);
     OffscreenRenderBackend backend;

@@ -111,7 +111,7 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
         return false;
     }
     // Every quad as MeshSink lays rectangles out: top-left, top-right, bottom-right, bottom-left,
-    // covering the whole picture, in one colour.
+    // over an upright region of the picture, in one colour.
     for (size_t q = 0; q < batch.indexCount / 6; ++q) {
         const int* i = idx + q * 6;
         int k = static_cast<int>(q * 4);
@@ -122,10 +122,12 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
         bool upright = c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y &&
                        c[0].position.x == c[3].position.x && c[1].position.x == c[2].position.x &&
                        c[1].position.x > c[0].position.x && c[3].position.y > c[0].position.y;
-        bool whole = !batch.texture || (c[0].uv == glm::vec2(0, 0) && c[1].uv == glm::vec2(1, 0) &&
-                                        c[2].uv == glm::vec2(1, 1) && c[3].uv == glm::vec2(0, 1));
+        // The picture's region must be upright too (a nine-patch cell, a partly filled bar).
+        bool uprightUv =
+            !batch.texture || (c[0].uv.y == c[1].uv.y && c[2].uv.y == c[3].uv.y && c[0].uv.x == c[3].uv.x &&
+                               c[1].uv.x == c[2].uv.x && c[1].uv.x > c[0].uv.x && c[3].uv.y > c[0].uv.y);
         bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
-        if (!upright || !whole || !oneColour) {
+        if (!upright || !uprightUv || !oneColour) {
             return false;
         }
     }
@@ -151,15 +153,33 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             SDL_RenderFillRect(renderer_, &dst);
             continue;
         }
+        bool whole = c[0].uv == glm::vec2(0, 0) && c[2].uv == glm::vec2(1, 1);
         SDL_Texture* t = base;
-        if (dst.w != batch.texture->width() || dst.h != batch.texture->height()) {
+        const SDL_Rect* src = nullptr;
+        SDL_Rect region;
+        if (!whole) {
+            // Part of the picture (a nine-patch cell): copied from its pixel region. Neighbouring
+            // cells share their rounded edges, so they meet without a seam, which the software
+            // triangle path does not promise.
+            int w = batch.texture->width();
+            int h = batch.texture->height();
+            int u0 = static_cast<int>(std::lround(c[0].uv.x * w));
+            int v0 = static_cast<int>(std::lround(c[0].uv.y * h));
+            int u1 = static_cast<int>(std::lround(c[2].uv.x * w));
+            int v1 = static_cast<int>(std::lround(c[2].uv.y * h));
+            if (u1 <= u0 || v1 <= v0) {
+                continue;
+            }
+            region = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
+            src = &region;
+        } else if (dst.w != batch.texture->width() || dst.h != batch.texture->height()) {
             if (SDL_Texture* scaled = ScaledTextureFor(batch.texture, dst.w, dst.h)) {
                 t = scaled;
             }
         }
         SDL_SetTextureColorMod(t, c[0].color.r, c[0].color.g, c[0].color.b);
         SDL_SetTextureAlphaMod(t, c[0].color.a);
-        SDL_RenderCopy(renderer_, t, nullptr, &dst);
+        SDL_RenderCopy(renderer_, t, src, &dst);
     }
     return true;
 }
