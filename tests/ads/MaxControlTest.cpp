@@ -57,6 +57,12 @@ protected:
 
 TEST_F(MaxControlTest, StartsAnalyticsEvenIfTheAdSdkNeverReportsReady) {
     EXPECT_EQ(um->appKey, settings::kAnalyticsAppKey);
+    // The build settings keep the documented shapes.
+    EXPECT_EQ(std::string(settings::kMaxKey).size(), 86u);
+    EXPECT_EQ(std::string(settings::kRewardedAdUnitId).size(), 16u);
+    EXPECT_EQ(std::string(settings::kInterstitialAdUnitId).size(), 16u);
+    EXPECT_EQ(std::string(settings::kAttributionDevKey).size(), 22u);
+    EXPECT_EQ(std::string(settings::kAnalyticsAppKey).size(), 24u);
     EXPECT_EQ(um->channel, "Google");
     EXPECT_EQ(sdk->calls, (std::vector<std::string>{std::string("key:") + settings::kMaxKey, "initialize"}));
     EXPECT_TRUE(control->gameObject()->dontDestroyOnLoad());
