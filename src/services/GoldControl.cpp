@@ -33,7 +33,7 @@ void GoldControl::Start() {
     // A change made before this first frame is already in the store; its count would end on a
     // value that leaves it out.
     engine::Tweens::Kill(moneyText.Get());
-    moneyText->SetText(stored <= 0 ? FormatF2(_number) : "$" + FormatF2(_number));
+    moneyText->SetText(stored <= 0 ? FormatF2(_number) : std::string("$").append(FormatF2(_number)));
 }
 
 void GoldControl::OnDestroy() {
@@ -53,7 +53,7 @@ void GoldControl::Refresh(int32_t money) {
         engine::Ref<engine::Text> label = moneyText;
         engine::Tweens::Value(from, to, kCountDuration, [label](float v) {
             if (label) {
-                label->SetText("$" + FormatF2(v));
+                label->SetText(std::string("$").append(FormatF2(v)));
             }
         }).SetTarget(label.Get());
     }
