@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ScreensTestSupport.h"
+#include "ads/MaxControl.h"
 #include "cashout/LocalWebView.h"
 #include "cashout/TxInfo.h"
 #include "engine/async/TaskScheduler.h"
@@ -15,6 +16,12 @@
 #include "panels/WindowLayer.h"
 #include "screens/Zhu.h"
 #include "screens/ZhuS.h"
+#include "services/CoinControl.h"
+#include "services/GoldControl.h"
+#include "services/HintExpand.h"
+#include "services/RewardEffects.h"
+#include "services/SoundControl.h"
+#include "services/TopAdap.h"
 
 namespace screenstest {
 
@@ -69,6 +76,23 @@ TEST_F(MainSceneTest, ConfiguresThePanelManagerAndShowsTheMenuFromItsPanelAsset)
     EXPECT_TRUE(menu->gameObject()->activeInHierarchy());
     EXPECT_EQ(menu->gameObject()->parent()->name(), "PanelLayer");
     EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Exception), 0);
+}
+
+TEST_F(MainSceneTest, HoldsEveryServiceTheScreensReachThroughTheirStatics) {
+    OpenGame();
+    EXPECT_TRUE(stockroom::SoundControl::instance);
+    EXPECT_TRUE(stockroom::MaxControl::Instance);
+    EXPECT_TRUE(stockroom::TopAdap::Instance);
+    EXPECT_TRUE(stockroom::HintExpand::instance);
+    EXPECT_TRUE(stockroom::CoinControl::Instance);
+    EXPECT_TRUE(stockroom::GoldControl::Instance);
+    EXPECT_TRUE(stockroom::RewardEffects::Instance);
+    EXPECT_TRUE(stockroom::LocalWebView::I);
+    // The sound and ad controllers outlive a scene load.
+    ASSERT_TRUE(world.LoadSceneNow("Loading"));
+    EXPECT_TRUE(stockroom::SoundControl::instance);
+    EXPECT_TRUE(stockroom::MaxControl::Instance);
+    EXPECT_FALSE(stockroom::TopAdap::Instance);
 }
 
 TEST_F(MainSceneTest, OnlyAPanelOperationLongerThanHalfASecondEndsInHidingTheOverlay) {
