@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <stdlib.h>
 
 #include <chrono>
@@ -18,30 +20,7 @@
 
 namespace hosttest {
 
-// A fresh directory under the system's temporary directory, removed with everything in it. Its
-// own name is plain, so a test can spell out the addresses of the odd names it makes inside.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-host-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a test directory");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 // Puts the host's process-wide settings and the cash-out state back as a fresh run has them.
 inline void ResetHostStatics() {

@@ -5,12 +5,12 @@
 #include <string>
 #include <thread>
 
-#include "PlatformTestDir.h"
 #include "engine/platform/BrowserOpener.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/RecordingBrowserOpener.h"
 #include "engine/platform/XdgBrowserOpener.h"
 #include "engine/util/Log.h"
+#include "support/TempDir.h"
 
 using engine::BrowserOpener;
 using engine::CapturingLogSink;
@@ -68,7 +68,7 @@ protected:
         return std::filesystem::exists(dir_ / "args") ? Files::ReadText(dir_ / "args") : "";
     }
 
-    PlatformTestDir dir_;
+    testsupport::TempDir dir_;
     std::filesystem::path program_;
 };
 

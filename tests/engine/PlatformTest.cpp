@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "PlatformTestDir.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
 #include "engine/util/Log.h"
+#include "support/TempDir.h"
 
 using engine::CapturingLogSink;
 using engine::DeviceId;
@@ -31,7 +31,7 @@ void ExpectErrorNaming(const std::filesystem::path& path, const auto& action) {
 }
 
 TEST(PlatformFiles, WriteReplacesWholeAndLeavesNoTemporaryFiles) {
-    PlatformTestDir dir;
+    testsupport::TempDir dir;
     const auto file = dir / "index.html";
     Files::WriteText(file, "first version, longer than the second");
     Files::WriteText(file, "second", Files::Sync::Relaxed);
@@ -49,7 +49,7 @@ TEST(PlatformFiles, WriteReplacesWholeAndLeavesNoTemporaryFiles) {
 }
 
 TEST(PlatformFiles, FailuresNameThePath) {
-    PlatformTestDir dir;
+    testsupport::TempDir dir;
     ExpectErrorNaming(dir / "missing", [&] { Files::Read(dir / "missing"); });
     ExpectErrorNaming(dir.Path(), [&] { Files::Read(dir.Path()); });
     ExpectErrorNaming(dir / "no-dir" / "f", [&] { Files::WriteText(dir / "no-dir" / "f", "x"); });
@@ -60,7 +60,7 @@ TEST(PlatformFiles, FailuresNameThePath) {
 }
 
 TEST(PlatformFiles, CreateOnceKeepsTheFirstAndAsideNamesAreFree) {
-    PlatformTestDir dir;
+    testsupport::TempDir dir;
     const auto file = dir / "device_id";
     EXPECT_TRUE(Files::CreateOnce(file, "first"));
     EXPECT_FALSE(Files::CreateOnce(file, "second"));
@@ -132,7 +132,7 @@ TEST_F(PlatformDirectories, SetDirectoriesWinUntilReset) {
 }
 
 TEST(PlatformDeviceId, IsMadeOnceAndReadBackTheSame) {
-    PlatformTestDir dir;
+    testsupport::TempDir dir;
     const auto dataDir = dir / "new" / "stockroom";
     const std::string id = DeviceId::Get(dataDir);
     EXPECT_TRUE(DeviceId::IsValid(id)) << id;
@@ -156,7 +156,7 @@ TEST(PlatformDeviceId, ValidFormOnly) {
 }
 
 TEST(PlatformDeviceId, AnInvalidFileIsKeptAsideAndReplaced) {
-    PlatformTestDir dir;
+    testsupport::TempDir dir;
     Files::WriteText(dir / "device_id", "not an id");
     CapturingLogSink log;
     const std::string id = DeviceId::Get(dir.Path());

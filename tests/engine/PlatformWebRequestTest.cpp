@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "PlatformTestDir.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/WebRequest.h"
 #include "support/LocalHttpServer.h"
+#include "support/TempDir.h"
 
 using engine::Files;
 using engine::WebRequest;
@@ -49,7 +49,7 @@ using testsupport::LocalHttpServer;
 
 class PlatformWebRequest : public testing::Test {
 protected:
-    PlatformTestDir dir_;
+    testsupport::TempDir dir_;
 };
 
 TEST_F(PlatformWebRequest, GetsALocalFileByItsFileUrl) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "PlatformTestDir.h"
 #include "engine/platform/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Log.h"
+#include "support/TempDir.h"
 
 using engine::CapturingLogSink;
 using engine::Files;
@@ -33,7 +33,7 @@ bool ReadAck(int fd, int32_t& value, int timeoutMs) {
 }
 
 TEST(PrefsDurability, EveryAcknowledgedSetSurvivesSigkill) {
-    PlatformTestDir dir;
+    testsupport::TempDir dir;
     PlayerPrefs::Close();
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -121,7 +121,7 @@ struct DamageCase {
 class PrefsDamagedFile : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(PrefsDamagedFile, IsKeptAsideReportedAndAFreshStoreStarts) {
-    PlatformTestDir dir;
+    testsupport::TempDir dir;
     const auto file = dir / "prefs.db";
     GetParam().make(file);
     const std::vector<uint8_t> original = Files::Read(file);
@@ -171,7 +171,7 @@ void ExpectOpenFailsNaming(const std::filesystem::path& dataDir) {
 }
 
 TEST(PrefsDataDir, ThatCannotBeCreatedIsAClearErrorAtOpen) {
-    PlatformTestDir dir;
+    testsupport::TempDir dir;
     PlayerPrefs::Close();
     Files::WriteText(dir / "plain-file", "x");
     ExpectOpenFailsNaming(dir / "plain-file");
@@ -182,7 +182,7 @@ TEST(PrefsDataDir, ThatCannotBeWrittenIsAClearErrorAtOpen) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not bind the superuser";
     }
-    PlatformTestDir dir;
+    testsupport::TempDir dir;
     PlayerPrefs::Close();
     std::filesystem::create_directory(dir / "locked");
     std::filesystem::permissions(dir / "locked",

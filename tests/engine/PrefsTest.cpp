@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "PlatformTestDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Log.h"
+#include "support/TempDir.h"
 
 using engine::CapturingLogSink;
 using engine::PlayerPrefs;
@@ -38,7 +38,7 @@ protected:
         }
     }
 
-    PlatformTestDir dir_;
+    testsupport::TempDir dir_;
 };
 
 TEST_P(PrefsTest, AbsentKeysReadAsTheCallersDefault) {

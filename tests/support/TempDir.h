@@ -7,24 +7,27 @@
 #include <string>
 #include <system_error>
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class PlatformTestDir {
+namespace testsupport {
+
+// A fresh directory under the system's temporary directory, removed with everything in it (also
+// when a test took its write permission away).
+class TempDir {
 public:
-    PlatformTestDir() {
+    TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a test directory");
         }
         path_ = pattern;
     }
-    ~PlatformTestDir() {
+    ~TempDir() {
         std::error_code ignored;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
-    PlatformTestDir(const PlatformTestDir&) = delete;
-    PlatformTestDir& operator=(const PlatformTestDir&) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
@@ -32,3 +35,5 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+}  // namespace testsupport
