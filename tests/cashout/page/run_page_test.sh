@@ -5,7 +5,14 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 browser="$(command -v chromium || command -v chromium-browser || command -v google-chrome || true)"
 [ -n "$browser" ] || { echo "run_page_test: no chromium found" >&2; exit 2; }
-flags=(--headless --no-sandbox --disable-gpu --allow-file-access-from-files --virtual-time-budget=5000)
+profile="$(mktemp -d)"
+trap 'rm -rf "$profile"' EXIT
+flags=(--headless --disable-gpu --allow-file-access-from-files --virtual-time-budget=5000
+       --no-first-run --no-default-browser-check --disable-background-networking
+       --disable-component-update --disable-sync --disable-quic --disable-default-apps
+       --disable-extensions --user-data-dir="$profile")
+# The browser's sandbox cannot start as root; nobody else needs it switched off.
+[ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)
 
 dom="$("$browser" "${flags[@]}" --dump-dom "file://$here/page_harness.html" 2>/dev/null)"
 result="$(perl -0777 -ne 'print $1 if /<pre id="result">(.*?)<\/pre>/s' <<<"$dom")"
