@@ -65,6 +65,17 @@ void LogFailure() {
     engine::Log::Exception(std::current_exception());
 }
 
+// A failed operation still ends its stuck guard; a failing stuck-end hook is only logged then.
+void CloseQuietly(StuckGuard& guard) {
+    if (!guard.IsClosed()) {
+        try {
+            guard.Close();
+        } catch (...) {
+            LogFailure();
+        }
+    }
+}
+
 void Stretch(engine::RectTransform& t) {
     t.SetAnchors({0, 0}, {1, 1});
     t.SetOffsetMin({0, 0});
@@ -637,13 +648,7 @@ Task<Ref<UIBase>> UIFrame::ShowFullScreen(PanelType type, PanelData data) {
         if (covered && CurrentPanel() == covered) {
             DoBind(oldTree);
         }
-        if (!guard.IsClosed()) {
-            try {
-                guard.Close();
-            } catch (...) {
-                LogFailure();
-            }
-        }
+        CloseQuietly(guard);
         co_return nullptr;
     }
     co_return result;
@@ -672,13 +677,7 @@ Task<Ref<UIBase>> UIFrame::ShowWindow(PanelType type, PanelData data) {
         failed = true;
     }
     if (failed) {
-        if (!guard.IsClosed()) {
-            try {
-                guard.Close();
-            } catch (...) {
-                LogFailure();
-            }
-        }
+        CloseQuietly(guard);
         co_return nullptr;
     }
     co_return result;
