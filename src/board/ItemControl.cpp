@@ -5,6 +5,7 @@
 
 #include "board/GameControl.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/TrackEntry.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/ClassBuilder.h"
@@ -59,6 +60,37 @@ engine::Task<> ItemControl::LoadPicture(engine::Ref<ItemControl> self) {
         self->icon->SetNativeSize();
     }
     self->SetItemPositionY();
+}
+
+void ItemControl::PlayAnimation() {
+    if (icon) {
+        icon->gameObject()->SetActive(false);
+    }
+    std::shared_ptr<engine::TrackEntry> entry;
+    if (skeleton) {
+        skeleton->gameObject()->SetActive(true);
+        entry = skeleton->SetAnimation(0, kBurstAnimation, false);
+    }
+    if (!entry) {
+        engine::TrackEntry none;
+        Hide(none);
+        return;
+    }
+    engine::Ref<ItemControl> self(this);
+    entry->AddCompleteListener([self](engine::TrackEntry& done) {
+        if (self) {
+            self->Hide(done);
+        }
+    });
+}
+
+void ItemControl::Hide(engine::TrackEntry&) {
+    gameObject()->SetActive(false);
+    if (skeleton) {
+        skeleton->gameObject()->SetActive(false);
+    }
+    // An endless level bursts goods without end; a finished one is in no list and is not kept.
+    engine::Object::Destroy(gameObject());
 }
 
 void ItemControl::SetItemPositionY() {

@@ -43,8 +43,12 @@ public:
     int GetActiveCount() const;
     void SlayOutGroup();
 
-    // The pick handler every good's button calls.
+    // The pick handler every good's button calls: the good leaves the shelf for the slot bar, and
+    // a shelf left empty leaves its row, which lets the board settle.
     void OnItemClicked(ItemControl& good);
+    // Whether the pick handler would take this good now: it is on this shelf and the bar has a
+    // free slot.
+    bool CanPick(const ItemControl& good) const;
 
 private:
     engine::RectTransform& Rect();

@@ -1,8 +1,6 @@
 #include "screens/ScreenActions.h"
 
-#include "engine/serial/ClassRegistry.h"
 #include "engine/util/Log.h"
-#include "panels/PanelType.h"
 #include "panels/UIFrame.h"
 #include "services/SoundControl.h"
 
@@ -15,13 +13,8 @@ void ScreenActions::PlayClick() {
 }
 
 void ScreenActions::ShowPanel(const std::string& className) {
-    const engine::ClassInfo* info = engine::ClassRegistry::Find(className);
-    if (info == nullptr) {
-        engine::Log::Error("cannot show the panel " + className + ": this build has no such panel class");
-        return;
-    }
     try {
-        UIFrame::Show(PanelType(info)).Forget();
+        UIFrame::Show(className).Forget();
     } catch (const std::exception& e) {
         engine::Log::Error("cannot show the panel " + className + ": " + e.what());
     }
