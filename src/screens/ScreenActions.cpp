@@ -12,9 +12,9 @@ void ScreenActions::PlayClick() {
     }
 }
 
-void ScreenActions::ShowPanel(const std::string& className) {
+void ScreenActions::ShowPanel(const std::string& className, PanelData data) {
     try {
-        UIFrame::Show(className).Forget();
+        UIFrame::Show(className, std::move(data)).Forget();
     } catch (const std::exception& e) {
         engine::Log::Error("cannot show the panel " + className + ": " + e.what());
     }

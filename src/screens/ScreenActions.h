@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "panels/CommponentData.h"
+
 namespace stockroom {
 
 // What every screen's handlers share.
@@ -9,10 +11,10 @@ class ScreenActions {
 public:
     // The click sound, when the sound controller is in the scene.
     static void PlayClick();
-    // Shows the panel class registered under the short name `className` with no data, without awaiting it.
+    // Shows the panel class registered under the short name `className` with `data`, without awaiting it.
     // The panel manager logs a failing show, a class this build does not contain among them; misuse is
     // logged here. Nothing else happens.
-    static void ShowPanel(const std::string& className);
+    static void ShowPanel(const std::string& className, PanelData data = nullptr);
 };
 
 }  // namespace stockroom
