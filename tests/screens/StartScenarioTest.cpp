@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ScreensTestSupport.h"
+#include "board/GameControl.h"
 #include "engine/input/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
@@ -64,16 +65,21 @@ TEST_F(StartScenarioTest, FromTheLoadingBarToTheFirstPressOfPlay) {
     EXPECT_FALSE(Find("TxHint").activeSelf());
     EXPECT_TRUE(Find("GuideSz").activeInHierarchy());
 
+    Tap("@SignIn");
+    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel UISignIn"), 1);
+
     EXPECT_EQ(Tap("@Play"), "@Play");
-    Tap("@Play");
     ASSERT_EQ(analytics->events.size(), 1u);
     EXPECT_EQ(analytics->events[0].second, "GAME_GUIDE_YM");
+    // The game screen covers the menu and lays out the first level's board.
+    Run(1.0f);
+    ASSERT_TRUE(stockroom::GameControl::I);
+    EXPECT_EQ(stockroom::GameControl::I->_level, 1);
+    EXPECT_FALSE(Find("Zhu").activeInHierarchy());
 
     // The settings button of the top bar is wired in the scene.
     Tap("SetUpButton");
     EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel SetUp"), 1);
-    Tap("@SignIn");
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel UISignIn"), 1);
 }
 
 }  // namespace
