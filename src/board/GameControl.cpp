@@ -447,13 +447,21 @@ void GameControl::MatchStep(CardType picked) {
     DataControl::SetEliminationNumber();
     GlideToSlots(kCloseUp);
 
+    if (auto reward = RewardFor(picked)) {
+        ShowWindow(kRewardWindow, std::move(reward), nullptr).Forget();
+    }
+}
+
+std::shared_ptr<CommponentCoinAwardData> GameControl::RewardFor(CardType picked) {
     auto reward = std::make_shared<CommponentCoinAwardData>();
     if (picked == kGiftCardKind) {
         reward->CurrencyType = CommponentCoinAwardData::GiftCard;
         reward->Number = 1;
         reward->Multiple = 1;
         reward->NotReceived = false;
-    } else if (picked == kCashKind) {
+        return reward;
+    }
+    if (picked == kCashKind) {
         reward->CurrencyType = CommponentCoinAwardData::Cash;
         reward->Number = engine::Random::Range(kCashMin, kCashMaxExclusive);
         reward->Multiple = kCashMultiple;
@@ -464,10 +472,9 @@ void GameControl::MatchStep(CardType picked) {
                 gold->Hide();
             }
         };
-    } else {
-        return;
+        return reward;
     }
-    ShowWindow(kRewardWindow, std::move(reward), nullptr).Forget();
+    return nullptr;
 }
 
 void GameControl::ProgressBarState() {

@@ -27,6 +27,7 @@ class Text;
 
 namespace stockroom {
 
+class CommponentCoinAwardData;
 class ItemControl;
 class RowItem;
 class ShelfControl;
@@ -160,6 +161,9 @@ public:
     bool BarHasRoom() const;
     // The share of goods still on the shelves, on the top bar.
     void ProgressBarState();
+    // What the reward window gets for a triple started by a pick of `picked`; none for goods
+    // that pay no reward.
+    static std::shared_ptr<CommponentCoinAwardData> RewardFor(CardType picked);
     // Match steps still to come for picks already made.
     int PendingMatchSteps() const { return pendingMatchSteps_; }
 
