@@ -18,40 +18,35 @@ using boardtest::PlayFixture;
 class LastShelf : public PlayFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(LastShelf, WinsAtOnceAndTheNextBoardIsLaidOutBehindTheResult) {
-    struct {
-        int level;
-        int nextRows;
-    } c{GetParam().first, GetParam().second};
-    {
-        engine::PlayerPrefs::SetInt("Level", c.level - 1);
-        HandMade(1, c.level);
-        board->_container = board->gameObject()->GetChild(0)->GetComponent<engine::FadeGroup>();
-        ShelfControl* shelf = Place(0, 0, {2, 2, 2});
-        Pick(*shelf, 0);
-        Run(0.4f);
-        Pick(*shelf, 0);
-        Run(0.4f);
-        Pick(*shelf, 0);
+    const auto [level, nextRows] = GetParam();
+    engine::PlayerPrefs::SetInt("Level", level - 1);
+    HandMade(1, level);
+    board->_container = board->gameObject()->GetChild(0)->GetComponent<engine::FadeGroup>();
+    ShelfControl* shelf = Place(0, 0, {2, 2, 2});
+    Pick(*shelf, 0);
+    Run(0.4f);
+    Pick(*shelf, 0);
+    Run(0.4f);
+    Pick(*shelf, 0);
 
-        EXPECT_EQ(LogLines("游戏胜利_进入下一关"), 1);
-        EXPECT_EQ(DataControl::GetLevel(), c.level);
-        EXPECT_TRUE(DataControl::GetIsGuide());
-        EXPECT_EQ(board->_level, c.level + 1);
-        EXPECT_EQ(board->_row, c.nextRows);
-        EXPECT_TRUE(board->trains.empty());
-        EXPECT_TRUE(board->ActionHistories.empty());
-        EXPECT_FALSE(board->mask->activeSelf());
-        EXPECT_EQ(board->PendingMatchSteps(), 0);
-        // No result window in this build: the board does not stay hidden behind it.
-        EXPECT_EQ(LogLines("cannot show the panel SettlSta"), 1);
-        EXPECT_FLOAT_EQ(board->_container->alpha(), 1);
+    EXPECT_EQ(LogLines("游戏胜利_进入下一关"), 1);
+    EXPECT_EQ(DataControl::GetLevel(), level);
+    EXPECT_TRUE(DataControl::GetIsGuide());
+    EXPECT_EQ(board->_level, level + 1);
+    EXPECT_EQ(board->_row, nextRows);
+    EXPECT_TRUE(board->trains.empty());
+    EXPECT_TRUE(board->ActionHistories.empty());
+    EXPECT_FALSE(board->mask->activeSelf());
+    EXPECT_EQ(board->PendingMatchSteps(), 0);
+    // No result window in this build: the board does not stay hidden behind it.
+    EXPECT_EQ(LogLines("cannot show the panel SettlSta"), 1);
+    EXPECT_FLOAT_EQ(board->_container->alpha(), 1);
 
-        // The triple that won is never eliminated, counted or rewarded.
-        Run(1.0f);
-        EXPECT_EQ(DataControl::GetEliminationNumber(), 0);
-        EXPECT_TRUE(board->trains.empty());
-        EXPECT_FALSE(board->mask->activeSelf());
-    }
+    // The triple that won is never eliminated, counted or rewarded.
+    Run(1.0f);
+    EXPECT_EQ(DataControl::GetEliminationNumber(), 0);
+    EXPECT_TRUE(board->trains.empty());
+    EXPECT_FALSE(board->mask->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LastShelf, ::testing::Values(std::make_pair(2, 14), std::make_pair(4, 20)));
