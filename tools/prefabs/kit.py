@@ -5,25 +5,22 @@ every window repeats (labels with a shadow or an outline, buttons, a window fram
 progress bars, tabs, list rows, red dots) in the look of `theme.py`. Field names and enum values
 are the engine's own (docs/assets.md): `image("ui/panel.png", type="Sliced")`.
 
-Worked example, `tools/prefabs/coin_award.py` (one module per prefab; list it in `__init__.py`):
+Worked example, `tools/prefabs/ui_coin_award.py` (one module per prefab, listed in `ASSETS` in
+`__init__.py`; the whole walkthrough with the C++ class and a test is docs/adding-a-window.md):
 
     from . import theme
     from .kit import BOTTOM, Node, at, backdrop, big_button, component, fill, label, ref, window
 
-    ADDRESS = "UIPrefabs/CoinAward.prefab"
+    ADDRESS = "UIPrefabs/UICoinAward.prefab"
 
     def build():
-        frame = window("Window", "Coins!", (620, 540))
+        frame = window("Window", "Coins!", (620, 540))  # panel, ribbon with the title, "@Close"
         amount = label("Amount", "+100", at(0, 20, 400, 80), theme.TITLE_STYLE)
-        frame.add(amount, big_button("@Claim", "Claim", at(0, 60, 300, 116, anchor=BOTTOM)))
-        return Node(
-            "CoinAward",
-            component("CoinAward", amountText=ref(amount, "Text")),
-            rect=fill(),
-            children=[backdrop(), frame],
-        )
+        frame.add(amount, big_button("@Claim", "Claim", at(0, 70, 300, 116, anchor=BOTTOM)))
+        return Node("UICoinAward", component("UICoinAward", autoDestroy=False, amountText=ref(amount, "Text")),
+                    rect=fill(), children=[backdrop(), frame])
 
-`ref(node, "Text")` becomes the path "Window/Amount:Text" when written, so a renamed or moved
+`ref(amount, "Text")` becomes the path "Window/Amount:Text" when written, so a renamed or moved
 node keeps its references right; a plain string path works too. Run tools/make_prefabs.py to
 write the file, and commit both.
 
