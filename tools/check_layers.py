@@ -84,7 +84,7 @@ def fault(kind, layer, used_kind, used_layer, layers):
     if kind == "src" and used_kind != "src":
         return "the game's code includes test code"
     if used_kind == "tests" and (kind != "tests" or used_layer != layer):
-        return f"only {used_layer}'s own tests may include tests/{used_layer}/"
+        return f"only the tests of {used_layer} may include tests/{used_layer}/"
     if used_kind == "support" and used_layer is None:
         return None
     if not layers.may_use(user, used_layer):

@@ -29,7 +29,7 @@ class CheckLayersTest(unittest.TestCase):
                 'src/low/Low.h:3: error: includes "high/High.h" (src/high/High.h): '
                 "low sits below high and may not use it",
                 'tests/high/HighTest.h:4: error: includes "low/LowTestSupport.h" '
-                "(tests/low/LowTestSupport.h): only low's own tests may include tests/low/",
+                "(tests/low/LowTestSupport.h): only the tests of low may include tests/low/",
                 'tests/low/LowTest.h:4: error: includes "support/high/HighFake.h" '
                 "(tests/support/high/HighFake.h): low sits below high and may not use it",
             ],
