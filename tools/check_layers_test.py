@@ -22,7 +22,7 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(
             self.faults("low", "left,right", "high"),
             [
-                'src/high/High.h:5: error: includes "../../tests/support/Shared.h" '
+                'src/high/High.h:3: error: includes "../../tests/support/Shared.h" '
                 "(tests/support/Shared.h): the game's code includes test code",
                 'src/left/Left.h:4: error: includes "right/Right.h" (src/right/Right.h): '
                 "left and right share a tier and may not use each other",
