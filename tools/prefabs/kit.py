@@ -2,7 +2,7 @@
 
 A prefab is a tree of `Node`s, each with a `Rect` and components; the pieces below build the parts
 every window repeats (labels with a shadow or an outline, buttons, a window frame, counters,
-progress bars, tabs, list rows, red dots) in the look of `theme.py`. Field names and enum values
+progress bars, tabs, list rows, red dots and count badges) in the look of `theme.py`. Field names and enum values
 are the engine's own (docs/assets.md): `image("ui/panel.png", type="Sliced")`.
 
 Worked example, `tools/prefabs/ui_coin_award.py` (one module per prefab, listed in `ASSETS` in
@@ -200,6 +200,12 @@ def red_dot(shown=False, pos=theme.RED_DOT_AT, name="RedDot"):
     return Node(name, image("ui/red_dot.png", raycastTarget=False), rect=at(*pos, theme.RED_DOT), active=shown)
 
 
+def count_badge(value, pos=theme.RED_DOT_AT, name="Count", size=theme.COUNT_BADGE):
+    """A round badge with a number on it ("Text"), such as a prop's stock."""
+    return Node(name, image("ui/badge_count.png", raycastTarget=False), rect=at(*pos, size),
+                children=[label("Text", value, fill(y=1), {**theme.COUNTER_STYLE, "fontSize": size * 0.55})])
+
+
 def picture(name, sprite, rect, active=True, **fields):
     """A picture that does not catch presses."""
     return Node(name, image(sprite, raycastTarget=False, **fields), rect=rect, active=active)
@@ -348,8 +354,10 @@ def to_text(root, width=110):
 
 def _format(value, indent, used, width):
     flat = _flat(value)
-    breaks = isinstance(value, dict) and "children" in value
-    if not breaks and used + len(flat) <= width or not isinstance(value, (dict, list)) or not value:
+    if not isinstance(value, (dict, list)) or not value:
+        return flat
+    # An object with children is always opened, so the tree reads one object per block.
+    if used + len(flat) <= width and not (isinstance(value, dict) and "children" in value):
         return flat
     inner = " " * (indent + 2)
     if isinstance(value, dict):
@@ -372,7 +380,6 @@ def _flat(value):
     if isinstance(value, float):
         if not math.isfinite(value):
             raise ValueError(f"{value} cannot be written in JSON")
-        if value.is_integer():
-            return str(int(value))
-        return repr(round(value, 6))
+        value = round(value, 6)  # no binary noise: 0.1 * 3 is written 0.3
+        return str(int(value)) if value.is_integer() else repr(value)
     return str(value)
