@@ -24,7 +24,7 @@ namespace stockroom {
 
 engine::Ref<GameControl> GameControl::I;
 
-ENGINE_REGISTER_CLASS(GameControl, "Stockroom.GameControl") {
+ENGINE_REGISTER_CLASS(GameControl, "stockroom.GameControl") {
     c.Field("rowItem", &GameControl::rowItem);
     c.Field("shelfControl", &GameControl::shelfControl);
     c.Field("itemControl", &GameControl::itemControl);

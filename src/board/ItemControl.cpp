@@ -14,7 +14,7 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(ItemControl, "Stockroom.ItemControl") {
+ENGINE_REGISTER_CLASS(ItemControl, "stockroom.ItemControl") {
     c.Field("button", &ItemControl::button);
     c.Field("index", &ItemControl::index);
     c.Field("isRemove", &ItemControl::isRemove);

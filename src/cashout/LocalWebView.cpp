@@ -12,6 +12,7 @@
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
 #include "engine/webview/ChromiumWebView.h"
 
@@ -84,6 +85,11 @@ void WriteCopy(const fs::path& target, const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+ENGINE_REGISTER_CLASS(LocalWebView, "stockroom.LocalWebView") {
+    c.Field("stuckPanel", &LocalWebView::stuckPanel);
+    c.Field("dependResources", &LocalWebView::dependResources);
+}
 
 const std::vector<std::string>& LocalWebView::PageFiles() {
     static const std::vector<std::string> names = {

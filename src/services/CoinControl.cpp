@@ -12,7 +12,7 @@ namespace stockroom {
 
 engine::Ref<CoinControl> CoinControl::Instance;
 
-ENGINE_REGISTER_CLASS(CoinControl, "Stockroom.CoinControl") {
+ENGINE_REGISTER_CLASS(CoinControl, "stockroom.CoinControl") {
     c.Field("coinText", &CoinControl::coinText);
     c.Method("ShowJb", &CoinControl::ShowJb);
 }

@@ -13,7 +13,7 @@ namespace stockroom {
 
 engine::Ref<GoldControl> GoldControl::Instance;
 
-ENGINE_REGISTER_CLASS(GoldControl, "Stockroom.GoldControl") {
+ENGINE_REGISTER_CLASS(GoldControl, "stockroom.GoldControl") {
     c.Field("moneyText", &GoldControl::moneyText);
     c.Field("hint", &GoldControl::hint);
     c.Field("Txmage", &GoldControl::Txmage);

@@ -18,7 +18,7 @@ constexpr float kFade = 1.0f;
 
 engine::Ref<HintExpand> HintExpand::instance;
 
-ENGINE_REGISTER_CLASS(HintExpand, "Stockroom.HintExpand") {
+ENGINE_REGISTER_CLASS(HintExpand, "stockroom.HintExpand") {
     c.Field("hintIcon", &HintExpand::hintIcon);
     c.Field("hintContent", &HintExpand::hintContent);
 }

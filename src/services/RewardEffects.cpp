@@ -44,7 +44,7 @@ void Run(const RewardEffects::Action& action) {
 
 engine::Ref<RewardEffects> RewardEffects::Instance;
 
-ENGINE_REGISTER_CLASS(RewardEffects, "Stockroom.RewardEffects") {
+ENGINE_REGISTER_CLASS(RewardEffects, "stockroom.RewardEffects") {
     c.Field("jbSkeleton", &RewardEffects::jbSkeleton);
     c.Field("xp", &RewardEffects::xp);
     c.Field("xpSkeleton", &RewardEffects::xpSkeleton);

@@ -9,7 +9,7 @@ namespace stockroom {
 
 engine::Ref<SoundControl> SoundControl::instance;
 
-ENGINE_REGISTER_CLASS(SoundControl, "Stockroom.SoundControl") {
+ENGINE_REGISTER_CLASS(SoundControl, "stockroom.SoundControl") {
     c.Field("bgmClip", &SoundControl::bgmClip);
     c.Field("clickClip", &SoundControl::clickClip);
     c.Field("windowClip", &SoundControl::windowClip);

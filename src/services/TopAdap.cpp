@@ -27,7 +27,7 @@ void PinToParentTop(engine::RectTransform& t, float inset, float size) {
 
 engine::Ref<TopAdap> TopAdap::Instance;
 
-ENGINE_REGISTER_CLASS(TopAdap, "Stockroom.TopAdap") {
+ENGINE_REGISTER_CLASS(TopAdap, "stockroom.TopAdap") {
     c.Field("image", &TopAdap::image);
     c.Field("outerBorder", &TopAdap::outerBorder);
     c.Field("Bottom", &TopAdap::Bottom);
