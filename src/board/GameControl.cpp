@@ -25,10 +25,10 @@ namespace stockroom {
 engine::Ref<GameControl> GameControl::I;
 
 ENGINE_REGISTER_CLASS(GameControl, "stockroom.GameControl") {
-    c.Field("rowItem", &GameControl::rowItem);
-    c.Field("shelfControl", &GameControl::shelfControl);
-    c.Field("itemControl", &GameControl::itemControl);
-    c.Field("panleContainer", &GameControl::panleContainer);
+    c.Field("rowItem", &GameControl::rowItem, engine::Required);
+    c.Field("shelfControl", &GameControl::shelfControl, engine::Required);
+    c.Field("itemControl", &GameControl::itemControl, engine::Required);
+    c.Field("panleContainer", &GameControl::panleContainer, engine::Required);
     c.Field("container", &GameControl::container);
     c.Field("box", &GameControl::box);
     c.Field("_containerNumber", &GameControl::_containerNumber);
@@ -205,9 +205,6 @@ void GameControl::AddShelf(RowItem& row, ShelfControl& shelf) {
 }
 
 void GameControl::ContainerHigh(int high) {
-    if (!panleContainer) {
-        return;
-    }
     glm::vec2 offset = panleContainer->offsetMax();
     panleContainer->SetOffsetMax({offset.x, displayLocation * static_cast<float>(high)});
 }

@@ -87,7 +87,7 @@ void WriteCopy(const fs::path& target, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 ENGINE_REGISTER_CLASS(LocalWebView, "stockroom.LocalWebView") {
-    c.Field("stuckPanel", &LocalWebView::stuckPanel);
+    c.Field("stuckPanel", &LocalWebView::stuckPanel, engine::Required);
     c.Field("dependResources", &LocalWebView::dependResources);
 }
 
@@ -201,9 +201,7 @@ void LocalWebView::OpenWebView(int32_t amount) {
         engine::Log::Info("LocalWebView: the cash-out page is already open");
         return;
     }
-    if (stuckPanel) {
-        stuckPanel->SetActive(true);
-    }
+    stuckPanel->SetActive(true);
     StartRoutine(InitWebView(amount));
 }
 
@@ -295,6 +293,7 @@ void LocalWebView::CloseWebView() {
         engine::Object::Destroy(component->gameObject());
     }
     _webView = nullptr;
+    // Also runs while the scene is torn down, when the panel may already be gone.
     if (stuckPanel) {
         stuckPanel->SetActive(false);
     }
