@@ -66,9 +66,6 @@ TEST(RequiredReference, UnsetOrDanglingFailsTheLoadWithFileObjectAndField) {
     for (const Case& c : cases) {
         std::string error = c.scene ? LoadError<engine::SceneAsset>(catalogue, c.address)
                                     : LoadError<engine::PrefabAsset>(catalogue, c.address);
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.address << ": " << error;
+        EXPECT_EQ(error, "asset '" + std::string(c.address) + "' is damaged: " + c.message);
     }
-    EXPECT_NE(
-        LoadError<engine::PrefabAsset>(catalogue, "Required/DanglingAsset.prefab").find("'Texts/gone.txt'"),
-        std::string::npos);
 }
