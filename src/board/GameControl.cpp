@@ -36,8 +36,8 @@ ENGINE_REGISTER_CLASS(GameControl, "stockroom.GameControl") {
     c.Field("target", &GameControl::target);
     c.Field("addRowIcon", &GameControl::addRowIcon);
     c.Field("closeInventory", &GameControl::closeInventory);
-    c.Field("mask", &GameControl::mask);
-    c.Field("train", &GameControl::train);
+    c.Field("mask", &GameControl::mask, engine::Required);
+    c.Field("train", &GameControl::train, engine::Required);
     c.Field("progressBar", &GameControl::progressBar);
     c.Field("progressBarText", &GameControl::progressBarText);
     // The board's state, readable by name (automation, tools); a template carries only defaults.
@@ -142,9 +142,7 @@ void GameControl::Init() {
     trains.clear();
     rowItems.clear();
     GameItems.clear();
-    if (mask) {
-        mask->SetActive(false);
-    }
+    mask->SetActive(false);
     itemUniqueId = 0;
     shelfUniqueId = 0;
     ActionHistories.clear();
@@ -210,9 +208,6 @@ void GameControl::ContainerHigh(int high) {
 }
 
 void GameControl::TrainMove() {
-    if (!train) {
-        return;
-    }
     glm::vec3 p = train->localPosition();
     train->SetLocalPosition({-1000, p.y, 0});
     engine::Tweens::LocalMove(*train, {0, p.y, 0}, 1.0f);
