@@ -17,7 +17,7 @@ ENGINE_REGISTER_CLASS(ShelfControl, "stockroom.ShelfControl") {
     c.Field("columnIndex", &ShelfControl::columnIndex);
     c.Field("columnCount", &ShelfControl::columnCount);
     c.Field("gameItems", &ShelfControl::gameItems);
-    c.Field("layoutGroup", &ShelfControl::layoutGroup, engine::Required);
+    c.Field("layoutGroup", &ShelfControl::layoutGroup);
     c.Field("rectTransform", &ShelfControl::rectTransform);
     c.Field("shelfUniqueId", &ShelfControl::shelfUniqueId);
 }
