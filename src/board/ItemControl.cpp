@@ -19,7 +19,7 @@ ENGINE_REGISTER_CLASS(ItemControl, "stockroom.ItemControl") {
     c.Field("index", &ItemControl::index);
     c.Field("isRemove", &ItemControl::isRemove);
     c.Field("cardType", &ItemControl::cardType);
-    c.Field("image", &ItemControl::image, engine::Required);
+    c.Field("image", &ItemControl::image);
     c.Field("icon", &ItemControl::icon, engine::Required);
     c.Field("itemUniqueId", &ItemControl::itemUniqueId);
     c.Field("skeleton", &ItemControl::skeleton, engine::Required);

@@ -129,8 +129,8 @@ public:
 };
 
 ENGINE_REGISTER_CLASS(UIFrame, "stockroom.UIFrame") {
-    c.Field("canvas", &UIFrame::canvas, engine::Required);
-    c.Field("layers", &UIFrame::layers, engine::Required);
+    c.Field("canvas", &UIFrame::canvas);
+    c.Field("layers", &UIFrame::layers);
 }
 
 // ---- the component ----
