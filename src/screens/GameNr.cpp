@@ -47,15 +47,15 @@ void OfferProp(CommponentPropsData::Prop prop) {
 
 ENGINE_REGISTER_CLASS(GameNr, "stockroom.GameNr") {
     c.Declare(UILayerDeclaration::Of<PanelLayer>());
-    c.Field("inventory", &GameNr::inventory);
-    c.Field("withdrawProps", &GameNr::withdrawProps);
-    c.Field("withdrawPropsRd", &GameNr::withdrawPropsRd);
-    c.Field("withdrawPropsText", &GameNr::withdrawPropsText);
-    c.Field("withdrawPropsAdd", &GameNr::withdrawPropsAdd);
-    c.Field("randomProps", &GameNr::randomProps);
-    c.Field("randomPropsRd", &GameNr::randomPropsRd);
-    c.Field("randomPropsText", &GameNr::randomPropsText);
-    c.Field("randomPropsAdd", &GameNr::randomPropsAdd);
+    c.Field("inventory", &GameNr::inventory, engine::Required);
+    c.Field("withdrawProps", &GameNr::withdrawProps, engine::Required);
+    c.Field("withdrawPropsRd", &GameNr::withdrawPropsRd, engine::Required);
+    c.Field("withdrawPropsText", &GameNr::withdrawPropsText, engine::Required);
+    c.Field("withdrawPropsAdd", &GameNr::withdrawPropsAdd, engine::Required);
+    c.Field("randomProps", &GameNr::randomProps, engine::Required);
+    c.Field("randomPropsRd", &GameNr::randomPropsRd, engine::Required);
+    c.Field("randomPropsText", &GameNr::randomPropsText, engine::Required);
+    c.Field("randomPropsAdd", &GameNr::randomPropsAdd, engine::Required);
     c.Method("OnClickedAddRow", &GameNr::OnClickedAddRow, UGUIButtonEvent("@AddInventory"));
     c.Method("OnClickedClear", &GameNr::OnClickedClear, UGUIButtonEvent("@Clear"));
     c.Method("OnClickedRandom", &GameNr::OnClickedRandom, UGUIButtonEvent("@Random"));

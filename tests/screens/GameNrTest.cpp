@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ScreensTestSupport.h"
-#include "ads/FakeSdks.h"
 #include "ads/Sdks.h"
 #include "board/GameControl.h"
 #include "board/ItemControl.h"
@@ -21,6 +20,7 @@
 #include "services/DataControl.h"
 #include "services/HintExpand.h"
 #include "services/TopAdap.h"
+#include "support/ads/FakeSdks.h"
 
 using namespace stockroom;
 

@@ -77,7 +77,7 @@ def build():
     props = Node("Props", rect=at(0, PROPS_Y, 3 * PROP_PITCH, PROP, anchor=BOTTOM), children=[clear, shuffle, add_slot])
 
     mask = Node("Mask", image(color=theme.CLEAR), rect=fill(), active=False)
-    guide = Node("Guide", component("Stockroom.Gd"), rect=fill())
+    guide = Node("Guide", component("Gd"), rect=fill())
 
     offer = window("Window", "Extra Slot", (600, 600), close="@CloseInventory")
     offer.add(
@@ -102,10 +102,10 @@ def build():
         "GameNr",
         component("GameNr", inventory=ref(inventory),
                   **{f"withdraw{k}": v for k, v in undo.items()}, **{f"random{k}": v for k, v in random.items()}),
-        component("Stockroom.GameControl",
-                  rowItem=ref(row_template, "Stockroom.RowItem"),
-                  shelfControl=ref(shelf_template, "Stockroom.ShelfControl"),
-                  itemControl=ref(item_template, "Stockroom.ItemControl"),
+        component("GameControl",
+                  rowItem=ref(row_template, "RowItem"),
+                  shelfControl=ref(shelf_template, "ShelfControl"),
+                  itemControl=ref(item_template, "ItemControl"),
                   panleContainer=ref(rows, "RectTransform"), container=ref(container, "RectTransform"),
                   box=ref(box, "RectTransform"), target=ref(target, "RectTransform"), addRowIcon=ref(cells[-1]),
                   closeInventory=ref(inventory), mask=ref(mask), train=ref(train, "RectTransform")),
