@@ -4,6 +4,7 @@
 
 #include "PlayFixture.h"
 #include "board/GameControl.h"
+#include "board/Gd.h"
 #include "board/ItemControl.h"
 #include "board/ShelfControl.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -149,4 +150,22 @@ TEST_F(PlayFixture, CashAndGiftCardTriplesOpenTheirRewards) {
         Run(0.4f);
     }
     EXPECT_EQ(LogLines("cannot show the panel CoinAward"), 1);
+}
+
+TEST_F(PlayFixture, LevelOnePicksStepTheGuideUntilTheTutorialIsOver) {
+    Gd* guide = engine::GameObject::Create("Guide", board->gameObject())->AddComponent<Gd>();
+    Wake();
+    Step();
+    ASSERT_EQ(Gd::Instance.Get(), guide);
+    ASSERT_TRUE(guide->image1);
+    EXPECT_TRUE(board->IsGuideGood(*guide->image1));
+    EXPECT_FALSE(board->IsGuideGood(*board->GameItems[0]));
+
+    Pick(*guide->image1);
+    Run(0.4f);
+    EXPECT_EQ(guide->_index, 1);
+    engine::PlayerPrefs::SetInt("IsGuide", 1);
+    Pick(*guide->image2);
+    Run(0.4f);
+    EXPECT_EQ(guide->_index, 1);
 }
