@@ -785,13 +785,14 @@ void GameControl::RandomProps() {
             continue;
         }
         engine::RectTransform& t = good->transform();
-        // Back to its place on its shelf, wherever the shelf has fallen to in the meantime.
-        glm::vec3 home = t.localPosition();
         engine::Ref<ItemControl> moving(good);
         engine::Tweens::Kill(&t);
-        engine::Tweens::Move(t, target->position(), kShuffleLeg).OnComplete([moving, home] {
-            if (moving) {
-                engine::Tweens::LocalMove(moving->transform(), home, kShuffleLeg);
+        engine::Tweens::Move(t, target->position(), kShuffleLeg).OnComplete([moving] {
+            // Back to its column on its shelf, wherever the shelf has fallen to meanwhile.
+            engine::GameObject* parent = moving ? moving->gameObject()->parent() : nullptr;
+            ShelfControl* shelf = parent != nullptr ? parent->GetComponent<ShelfControl>() : nullptr;
+            if (shelf != nullptr) {
+                engine::Tweens::LocalMove(moving->transform(), shelf->RestingPosition(*moving), kShuffleLeg);
             }
         });
     }

@@ -93,11 +93,14 @@ void ItemControl::Hide(engine::TrackEntry&) {
     engine::Object::Destroy(gameObject());
 }
 
+float ItemControl::RestingY() const {
+    return transform().rect().height * 0.5f - GameControl::I->displayLocation * 0.5f + 11;
+}
+
 void ItemControl::SetItemPositionY() {
     engine::RectTransform& rect = transform();
     glm::vec3 p = rect.localPosition();
-    float y = rect.rect().height * 0.5f - GameControl::I->displayLocation * 0.5f + 11;
-    rect.SetLocalPosition({p.x, y, 0});
+    rect.SetLocalPosition({p.x, RestingY(), 0});
 }
 
 }  // namespace stockroom

@@ -33,6 +33,8 @@ public:
     // waits for it; until the pictures arrive the good shows what its template shows.
     void SetCardType();
     void SetItemPositionY();
+    // Where the good stands on its row: on the row's bottom, 11 units up.
+    float RestingY() const;
     // The burst of an eliminated good: the skeleton plays "boom" once in place of the picture.
     void PlayAnimation();
     // The burst is over: the good leaves the board.

@@ -103,10 +103,18 @@ void ShelfControl::OnItemClicked(ItemControl& good) {
 }
 
 void ShelfControl::SetItemPositionX(ItemControl& good, int index) {
-    float w = Rect().rect().width;
+    good.transform().SetLocalPosition({ColumnX(index), 0, 0});
+}
+
+float ShelfControl::ColumnX(int index) const {
+    float w = rectTransform ? rectTransform->rect().width : transform().rect().width;
     auto cc = static_cast<float>(columnCount);
     auto i = static_cast<float>(index);
-    good.transform().SetLocalPosition({w / (2 * cc + 2) * (2 * i + 2), 0, 0});
+    return w / (2 * cc + 2) * (2 * i + 2);
+}
+
+glm::vec3 ShelfControl::RestingPosition(const ItemControl& good) const {
+    return {ColumnX(good.index), good.RestingY(), 0};
 }
 
 void ShelfControl::RestoreGameItem(ItemControl& good) {

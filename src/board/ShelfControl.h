@@ -38,6 +38,8 @@ public:
     void Init(int ri, int ci, int cc);
     // Spreads the goods evenly: good i sits at (i + 1) / (columnCount + 1) of the width.
     void SetItemPositionX(ItemControl& good, int index);
+    // Where a good of this shelf stands when it rests in its own column.
+    glm::vec3 RestingPosition(const ItemControl& good) const;
     // Puts a good back from the bar, at once.
     void RestoreGameItem(ItemControl& good);
     int GetActiveCount() const;
@@ -52,6 +54,7 @@ public:
 
 private:
     engine::RectTransform& Rect();
+    float ColumnX(int index) const;
 };
 
 }  // namespace stockroom

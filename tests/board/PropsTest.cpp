@@ -190,3 +190,20 @@ TEST_F(PlayFixture, ClearingTheBarLeavesNothingToUndo) {
     Run(0.5f);
     EXPECT_FALSE(board->mask->activeSelf());
 }
+
+TEST_F(PlayFixture, ASecondShuffleDuringTheFirstStillBringsEveryGoodBackToItsColumn) {
+    engine::PlayerPrefs::SetInt("Level", 4);
+    Wake();
+    Step();
+    board->RandomProps();
+    Run(0.2f);
+    board->RandomProps();
+    Run(1.5f);
+    for (auto& good : board->GameItems) {
+        auto* shelf = good->gameObject()->parent()->GetComponent<ShelfControl>();
+        ASSERT_NE(shelf, nullptr);
+        glm::vec3 rest = shelf->RestingPosition(*good);
+        EXPECT_NEAR(good->transform().localPosition().x, rest.x, 1e-3) << good->itemUniqueId;
+        EXPECT_NEAR(good->transform().localPosition().y, rest.y, 1e-3) << good->itemUniqueId;
+    }
+}
