@@ -66,6 +66,13 @@ std::string ShortTypeName(const engine::Component& c) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
+// "20 s", "0.5 s": a wall-time bound as an error names it.
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -258,23 +265,26 @@ nlohmann::json App::EvaluateInWebView(const std::string& script) {
     if (host == nullptr || !host->IsOpen()) {
         throw std::runtime_error("no page is open");
     }
-    std::optional<engine::WebViewScriptResult> answer;
-    host->EvaluateForResult(script, [&answer](const engine::WebViewScriptResult& r) { answer = r; });
+    // The page may answer after this command gave up, or be told of its end when the view
+    // closes: the answer lives as long as the callback, not only as long as this frame.
+    auto answer = std::make_shared<std::optional<engine::WebViewScriptResult>>();
+    host->EvaluateForResult(script, [answer](const engine::WebViewScriptResult& r) { *answer = r; });
     // The page answers through the browser; keep the game running until it does, within bounds.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!answer && std::chrono::steady_clock::now() < deadline) {
+    const double bound = std::min(kScriptWaitSeconds, options_.commandTimeout);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
+    while (!*answer && std::chrono::steady_clock::now() < deadline) {
         StepOnce(options_.dt);
-        if (!answer) {
+        if (!*answer) {
             ::usleep(1000);
         }
     }
-    if (!answer) {
-        throw std::runtime_error("the page did not answer within 20 s");
+    if (!*answer) {
+        throw std::runtime_error("the page did not answer within " + SecondsText(bound));
     }
-    if (!answer->ok) {
-        throw std::runtime_error(answer->error);
+    if (!(*answer)->ok) {
+        throw std::runtime_error((*answer)->error);
     }
-    return answer->value;
+    return (*answer)->value;
 }
 
 int App::RunHeadless() {

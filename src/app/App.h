@@ -43,6 +43,8 @@ public:
 private:
     bool SetUp();
     static constexpr const char* kFirstScene = "Loading";
+    // The longest a webview command waits for the page, within the command's own bound.
+    static constexpr double kScriptWaitSeconds = 20;
 
     bool OpenFirstScene();
     void StepOnce(float dt);

@@ -63,6 +63,7 @@ std::string Usage() {
            "  --ad-latency S         test ad network load time in seconds\n"
            "  --ad-countdown S       test ad length in seconds\n"
            "  --browser PATH         the browser used for the cash-out page\n"
+           "  --command-timeout S    wall time one automation command may take (default 60)\n"
            "  --help                 this text\n";
 }
 
@@ -133,6 +134,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          [&](const std::string& v) {
              float f;
              return ParseFloat(v, f) && f >= 0 && (o.adCountdown = f, true);
+         }},
+        {"--command-timeout",
+         [&](const std::string& v) {
+             float s;
+             return ParseFloat(v, s) && s > 0 && (o.commandTimeout = s, true);
          }},
         {"--browser",
          [&](const std::string& v) {

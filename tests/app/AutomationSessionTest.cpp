@@ -209,4 +209,35 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
     EXPECT_EQ(answers[11]["ok"], true);
 }
 
+// A script the page answers only after the command gave up: the late answer, and the error the
+// closing view hands to scripts still waiting, must land somewhere alive. Stack frames are kept
+// poisoned after they return so that a write into one is caught.
+TEST(AutomationSession, AWebviewCommandThatTimesOutSurvivesTheLateAnswer) {
+    ASSERT_EQ(::setenv("ASAN_OPTIONS", "detect_stack_use_after_return=1", 1), 0);
+    auto answers = RunSession(R"({"cmd":"wait","seconds":6})"
+                              "\n"
+                              R"({"cmd":"tap","target":"MoneuyCashOut"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":1})"
+                              "\n"
+                              R"({"cmd":"webview","script":"document.readyState"})"
+                              "\n"
+                              R"j({"cmd":"webview","script":"new Promise(r=>setTimeout(()=>r(1),1500))"})j"
+                              "\n"
+                              R"j({"cmd":"webview","script":"new Promise(r=>setTimeout(()=>r(2),3000))"})j"
+                              "\n"
+                              R"({"cmd":"step","frames":10})"
+                              "\n",
+                              "--command-timeout 2");
+    ::unsetenv("ASAN_OPTIONS");
+    ASSERT_EQ(answers.size(), 7u);
+    EXPECT_EQ(answers[3]["ok"], true) << answers[3];
+    EXPECT_EQ(answers[4]["result"], 1) << answers[4];
+    // Given up after 2 s; the first script's answer arrived meanwhile, the second's never does
+    // before the view closes at exit.
+    EXPECT_EQ(answers[5]["ok"], false);
+    EXPECT_EQ(answers[5]["error"], "the page did not answer within 2 s");
+    EXPECT_EQ(answers[6]["ok"], true);
+}
+
 }  // namespace
