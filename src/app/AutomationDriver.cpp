@@ -90,7 +90,9 @@ std::string AutomationDriver::Handle(const std::string& line) {
     } catch (const std::exception& e) {
         answer = {{"ok", false}, {"error", e.what()}};
     }
-    return answer.dump();
+    // What the game holds need not be UTF-8 (a damaged stored key, a name from a file); such bytes
+    // reach the answer as U+FFFD rather than failing the whole answer.
+    return answer.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 ordered_json AutomationDriver::Clock() const {

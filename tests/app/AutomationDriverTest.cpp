@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/AutomationDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 using nlohmann::json;
 
@@ -118,6 +121,36 @@ TEST_F(AutomationDriverTest, BadCommandsAreAnsweredAndTheGameGoesOn) {
     EXPECT_FALSE(driver.quitRequested());
     EXPECT_EQ(Ask(R"({"cmd":"quit"})")["ok"], true);
     EXPECT_TRUE(driver.quitRequested());
+}
+
+// A stored key or text that is not UTF-8 (a flipped byte the store's integrity check cannot see)
+// reaches the answer replaced, not as an abort of the game.
+TEST_F(AutomationDriverTest, PrefsThatAreNotUtf8AreAnsweredWithReplacements) {
+    testsupport::TempDir dir;
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(dir.Path());
+    engine::PlayerPrefs::SetInt("Coins", 30);
+    engine::PlayerPrefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs(key, text_value) VALUES ('Name', CAST(x'fffe41' AS TEXT)),"
+                           " (CAST(x'ff41' AS TEXT), 'x')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::PlayerPrefs::Open(dir.Path());
+
+    json prefs = Ask(R"({"cmd":"prefs"})");
+    ASSERT_EQ(prefs["ok"], true) << prefs;
+    EXPECT_EQ(prefs["prefs"]["Coins"], 30);
+    EXPECT_EQ(prefs["prefs"]["Name"],
+              "\xEF\xBF\xBD\xEF\xBF\xBD"
+              "A");
+    EXPECT_EQ(prefs["prefs"]["\xEF\xBF\xBD"
+                             "A"],
+              "x");
+    EXPECT_EQ(Ask(R"({"cmd":"step","frames":1})")["ok"], true);
 }
 
 }  // namespace
