@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/JsonDepth.h"
 
 namespace app {
 namespace {
@@ -80,7 +81,7 @@ engine::GameObject* AutomationDriver::Resolve(engine::World& world, const std::s
 std::string AutomationDriver::Handle(const std::string& line) {
     ordered_json answer;
     try {
-        json command = json::parse(line);
+        json command = engine::ParseJsonBounded<json>(line);
         if (!command.is_object()) {
             throw CommandError("a command is a JSON object");
         }

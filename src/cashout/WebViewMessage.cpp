@@ -5,6 +5,7 @@
 
 #include "cashout/JsonFields.h"
 #include "cashout/TxInfo.h"
+#include "engine/serial/JsonDepth.h"
 #include "engine/util/Base64.h"
 #include "engine/util/Log.h"
 
@@ -52,7 +53,13 @@ void WebViewMessage::SetCloseRequest(CloseRequest request) {
 
 void WebViewMessage::Decode(const std::string& message) {
     engine::Log::Info("WebView Call Lumo: " + message);
-    const auto json = nlohmann::json::parse(message, nullptr, false);
+    nlohmann::json json;
+    try {
+        json = engine::ParseJsonBounded<nlohmann::json>(message, false);
+    } catch (const engine::JsonTooDeep& e) {
+        engine::Log::Warning(std::string("WebViewMessage: ignored a page message: ") + e.what());
+        return;
+    }
     if (json.is_discarded()) {
         // The page's user-agent report after each load is expected and is not JSON.
         if (message.rfind("ua=", 0) == 0) {

@@ -112,6 +112,9 @@ TEST_F(AutomationDriverTest, BadCommandsAreAnsweredAndTheGameGoesOn) {
         R"({"cmd":"tap","target":5})",
         R"({"cmd":"webview","script":"1+1"})",
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    json tooDeep = Ask(deep);
+    EXPECT_EQ(tooDeep["error"], "JSON nested deeper than 256 levels");
     for (const char* line : bad) {
         json a = Ask(line);
         EXPECT_EQ(a["ok"], false) << line;

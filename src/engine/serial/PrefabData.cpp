@@ -7,6 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/serial/ClassInfo.h"
 #include "engine/serial/ClassRegistry.h"
+#include "engine/serial/JsonDepth.h"
 #include "engine/serial/ObjectPath.h"
 #include "engine/serial/ReadContext.h"
 #include "engine/serial/SerialError.h"
@@ -31,7 +32,13 @@ class NodeReader {
 public:
     NodeReader(const PrefabData& data, bool scene) : data_(data), scene_(scene) {}
 
-    PrefabNode Read(Json& j, const std::string& parentPath, bool isRoot) {
+    // Objects deeper than this are refused: every later walk of the tree recurses.
+    static constexpr int kMaxDepth = 100;
+
+    PrefabNode Read(Json& j, const std::string& parentPath, bool isRoot, int depth = 0) {
+        if (depth >= kMaxDepth) {
+            Fail(parentPath, "objects are nested deeper than " + std::to_string(kMaxDepth));
+        }
         if (!j.is_object()) {
             Fail(parentPath.empty() ? "(root)" : parentPath + "/?",
                  "an object must be a JSON object, got " + serial_detail::Text(j));
@@ -71,7 +78,7 @@ public:
                     Fail(path, "\"children\" must be a list");
                 }
                 for (Json& c : v) {
-                    node.children.push_back(Read(c, path, false));
+                    node.children.push_back(Read(c, path, false, depth + 1));
                 }
             } else {
                 Fail(path, "unknown key \"" + key + "\"");
@@ -275,9 +282,11 @@ private:
 
 Json PrefabData::ParseJson(std::string_view text, const std::string& source) {
     try {
-        return Json::parse(text);
+        return ParseJsonBounded<Json>(text);
     } catch (const Json::parse_error& e) {
         throw SerialError(source + ": malformed JSON: " + e.what());
+    } catch (const JsonTooDeep& e) {
+        throw SerialError(source + ": " + e.what());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/serial/JsonDepth.h"
 #include "engine/util/Log.h"
 
 extern char** environ;
@@ -625,7 +626,13 @@ void ChromiumWebView::Pump() {
     std::vector<std::string> messages;
     process_.TakeMessages(messages);
     for (const auto& text : messages) {
-        Json message = Json::parse(text, nullptr, false);
+        Json message;
+        try {
+            message = ParseJsonBounded<Json>(text, false);
+        } catch (const JsonTooDeep& e) {
+            Log::Warning(std::string("web view: ignored a message of the browser: ") + e.what());
+            continue;
+        }
         if (message.is_discarded() || !message.is_object()) {
             Log::Warning("web view: the browser sent a message that is not a JSON object");
             continue;
