@@ -26,6 +26,12 @@ TEST(CommandLine, ReadsEveryKindOfOption) {
     EXPECT_FALSE(o.automation);
 }
 
+TEST(CommandLine, TakesTheLargestScreen) {
+    auto r = ParseCommandLine({"--screen", "8192x8192", "--safe-area", "-8192,0,8192,8192"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(*r.options.screen, std::make_pair(8192, 8192));
+}
+
 TEST(CommandLine, RefusesWhatItCannotRead) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},
@@ -41,8 +47,13 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {"--seconds", "nan"},
         {"positional"},
         {"--command-timeout", "0"},
+        {"--screen", "99999x99999"},
+        {"--screen", "8193x100"},
+        {"--screen", "100x46341"},
+        {"--safe-area", "0,0,1e30,5"},
+        {"--safe-area", "-9000,0,10,10"},
     };
     for (const auto& args : bad) {
-        EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
+        EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
 }
