@@ -62,7 +62,7 @@ std::string Usage() {
            "  --safe-area X,Y,W,H    safe area in pixels, each within -8192..8192\n"
            "  --screenshot FILE      save a PNG of the last frame\n"
            "  --automation           read JSON commands on standard input\n"
-           "  --board-preview LEVEL  show the board of a level\n"
+           "  --board-preview LEVEL  show the board of a level (from 1)\n"
            "  --ad-fill F            test ad network fill rate, 0..1\n"
            "  --ad-latency S         test ad network load time in seconds\n"
            "  --ad-countdown S       test ad length in seconds\n"
@@ -122,7 +122,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--board-preview",
          [&](const std::string& v) {
              int n;
-             return ParseNumber(v, n) && (o.boardPreview = n, true);
+             return ParseNumber(v, n) && n >= 1 && (o.boardPreview = n, true);
          }},
         {"--ad-fill",
          [&](const std::string& v) {

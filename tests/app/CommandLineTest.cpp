@@ -52,6 +52,8 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {"--screen", "100x46341"},
         {"--safe-area", "0,0,1e30,5"},
         {"--safe-area", "-9000,0,10,10"},
+        {"--board-preview", "0"},
+        {"--board-preview", "-2147483648"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");

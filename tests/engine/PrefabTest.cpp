@@ -270,6 +270,12 @@ TEST(Prefab, BadInputFailsWithFileObjectAndFieldAndLeavesTheSceneAsItWas) {
         {"deep-value",
          holder(std::string(300, '[') + std::string(300, ']')),
          {"deep-value.prefab", "JSON nested deeper than 256 levels"}},
+        {"huge-size",
+         R"({"name": "Root", "rect": {"sizeDelta": [1e38, 10]}})",
+         {"huge-size.prefab", "Root", "rect.sizeDelta must be within -1000000..1000000"}},
+        {"far-position",
+         R"({"name": "Root", "rect": {"anchoredPosition": [0, 0, -2e6]}})",
+         {"Root", "rect.anchoredPosition must be within"}},
         {"deep-objects", nested(120), {"deep-objects.prefab", "N/N", "objects are nested deeper than 100"}},
     };
 

@@ -197,6 +197,30 @@ TEST(Render, SteadyScaledPicturesGetAScaledCopyThatLooksTheSame) {
     EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
 }
 
+// Transforms past all reason (a bone scaled a billion times, a text box 1e38 wide) draw what can
+// be drawn, without an int overflowing on the way to pixels.
+TEST(Render, HugeTransformsAndSizesDrawWithoutOverflow) {
+    UiScene s;
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    s.camera->SetBackgroundColor({0, 1, 0, 1});
+    for (float scale : {3e8f, 1e9f, -1e9f, 3e38f}) {
+        auto* colour = s.ImageBox("colour", {0, 0}, {10, 10});
+        colour->transform().SetLocalScale({scale, scale, 1});
+        auto* picture = s.ImageBox("picture", {0, 0}, {32, 24});
+        picture->SetSprite(FixtureSprite());
+        picture->transform().SetLocalScale({scale, 1, 1});
+        picture->SetType(Image::Type::Sliced);
+    }
+    auto* text = s.Box("text", {0, 0}, {100, 100})->AddComponent<Text>();
+    text->SetFont(DejaVu());
+    text->SetAlignment(Alignment::MiddleCenter);
+    text->SetText("far\naway and wide");
+    text->transform().SetSizeDelta({1e38f, 1e38f});
+    s.Step(3);  // a steady size asks for a scaled copy on the third frame
+    EXPECT_NE(backend.Capture(), nullptr);
+}
+
 TEST(Render, ScreenshotsNeedAFrameAndAWritablePlace) {
     CapturingLogSink log;
     OffscreenRenderBackend backend;

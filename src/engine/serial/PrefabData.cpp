@@ -1,5 +1,6 @@
 #include "engine/serial/PrefabData.h"
 
+#include <cmath>
 #include <functional>
 
 #include "engine/assets/AssetCatalogue.h"
@@ -109,6 +110,16 @@ private:
         }
     }
 
+    // Positions and sizes past this many pixels are refused: nothing that far can be drawn, and
+    // pictures made to a size (texts) would ask for more memory than there is.
+    static constexpr float kMaxPixels = 1e6f;
+
+    void Within(glm::vec2 v, const std::string& path, const std::string& key) const {
+        if (std::abs(v.x) > kMaxPixels || std::abs(v.y) > kMaxPixels) {
+            Fail(path, "rect." + key + " must be within -1000000..1000000");
+        }
+    }
+
     void ReadRect(const Json& j, const std::string& path, PrefabRect& rect) {
         if (!j.is_object()) {
             Fail(path, "\"rect\" must be an object");
@@ -129,11 +140,14 @@ private:
                     Value(v, p, path, key);
                     rect.anchoredPosition = glm::vec2(p);
                     rect.z = p.z;
+                    Within(glm::vec2(p.z), path, key);
                 } else {
                     Value(v, rect.anchoredPosition, path, key);
                 }
+                Within(rect.anchoredPosition, path, key);
             } else if (key == "sizeDelta") {
                 Value(v, rect.sizeDelta, path, key);
+                Within(rect.sizeDelta, path, key);
             } else if (key == "rotation") {
                 Value(v, rect.rotation, path, key);
             } else if (key == "scale") {
