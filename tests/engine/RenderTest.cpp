@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -234,6 +238,24 @@ TEST(Render, ScreenshotsNeedAFrameAndAWritablePlace) {
     EXPECT_TRUE(backend.SavePng(path.string()));
     EXPECT_EQ(Sprite::LoadFile(path.string())->size(), glm::vec2(64, 64));
     std::filesystem::remove(path);
+
+    // A device, a path cut short by a NUL, and a disk that fills up: each is reported, and none
+    // leaves a file behind.
+    EXPECT_FALSE(backend.SavePng("/dev/full"));
+    EXPECT_FALSE(backend.SavePng(path.string() + std::string(1, '\0') + "rest"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = 16;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saved = backend.SavePng(path.string());
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(log.Contains("not written"));
 }
 
 // A small scene with one of everything the toolkit draws.
