@@ -22,7 +22,9 @@ namespace engine {
 // pipe (no network port). The page's pictures come back as a screencast the renderer draws inside
 // the game's window, and the window's pointer and keys are forwarded to the page.
 // The browser gets a fresh profile under the cache directory, removed when the view closes, and
-// can resolve no host name but localhost.
+// can resolve no host name but localhost. A page keeps to the directory of the address it was
+// loaded from: every other navigation and sub-resource is refused, and messages are taken only
+// from a top-level document at that very address.
 class ChromiumWebView : public WebView {
 public:
     struct Settings {
@@ -162,6 +164,11 @@ private:
     std::string sessionId_;
     std::string mainFrameId_;
     std::string currentUrl_;
+    // The top-level document's address without its fragment; empty for the browser's error pages.
+    std::string documentUrl_;
+    // The address LoadUrl asked for (without a fragment), and the directory it lies in.
+    std::string pageUrl_;
+    std::string pageDirectoryUrl_;
     std::map<int, std::string> defaultContexts_;  // execution context id -> its frame
     bool navigated_ = false;
 
