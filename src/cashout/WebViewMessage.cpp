@@ -52,7 +52,12 @@ void WebViewMessage::SetCloseRequest(CloseRequest request) {
 }
 
 void WebViewMessage::Decode(const std::string& message) {
-    engine::Log::Info("WebView Call Lumo: " + message);
+    engine::Log::Info("WebView Call Lumo: " + engine::Log::Shortened(message));
+    if (message.size() > kMaxMessageBytes) {
+        engine::Log::Warning("WebViewMessage: ignored a page message of " + std::to_string(message.size()) +
+                             " bytes, more than " + std::to_string(kMaxMessageBytes));
+        return;
+    }
     nlohmann::json json;
     try {
         json = engine::ParseJsonBounded<nlohmann::json>(message, false);
@@ -112,7 +117,7 @@ void WebViewMessage::Dispatch(const std::string& eventName, const nlohmann::json
 void WebViewMessage::Encode(const nlohmann::ordered_json& jsonData) {
     const std::string text = jsonData.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     const std::string script = "LumoCallWebView('" + engine::Base64::Encode(text) + "');";
-    engine::Log::Info("Lumo Call WebView: " + script);
+    engine::Log::Info("Lumo Call WebView: " + engine::Log::Shortened(script));
     if (State().scriptRunner) {
         State().scriptRunner(script);
     } else {

@@ -646,6 +646,16 @@ void ChromiumWebView::Pump() {
             Log::Warning("web view: the browser sent a message that is not a JSON object");
             continue;
         }
+        received_.push_back(std::move(message));
+    }
+    int pageMessages = 0;
+    while (!received_.empty()) {
+        if (received_.front().value("method", "") == "Runtime.bindingCalled" &&
+            ++pageMessages > kMaxPageMessagesPerPump) {
+            break;
+        }
+        Json message = std::move(received_.front());
+        received_.pop_front();
         try {
             Dispatch(message);
         } catch (const Json::exception& e) {
@@ -655,7 +665,7 @@ void ChromiumWebView::Pump() {
             return;
         }
     }
-    if (disconnected) {
+    if (disconnected && received_.empty()) {
         Fail("the browser exited unexpectedly");
         return;
     }

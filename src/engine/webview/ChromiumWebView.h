@@ -83,6 +83,10 @@ public:
         End
     };
 
+    // The page's messages handed to the host in one Pump; the rest wait, in order, for the next
+    // ones, so a page sending thousands at once cannot stall a frame.
+    static constexpr int kMaxPageMessagesPerPump = 8;
+
     explicit ChromiumWebView(Settings settings);
     ~ChromiumWebView() override;
 
@@ -157,6 +161,8 @@ private:
     std::map<int, ReplyHandler> replies_;
     std::map<int, ScriptCallback> scriptCallbacks_;
     std::deque<QueuedCall> queued_;
+    // The browser's messages read but not yet handled (held back by kMaxPageMessagesPerPump).
+    std::deque<Json> received_;
     // Scripts asked of a view that cannot run them, answered by the next Pump, with the reason.
     std::deque<std::pair<ScriptCallback, std::string>> refused_;
 
