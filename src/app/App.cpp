@@ -193,8 +193,18 @@ void App::StepOnce(float dt) {
     world_->Step(dt);
 }
 
-void App::AdvanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i) {
+void App::AdvanceFrames(int64_t frames) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.commandTimeout);
+    for (int64_t i = 0; i < frames; ++i) {
+        if (stopRequested) {
+            throw std::runtime_error("stopped by a signal after " + std::to_string(i) + " frame(s)");
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw std::runtime_error("stopped at the command's bound of " +
+                                     SecondsText(options_.commandTimeout) + " of wall time, after " +
+                                     std::to_string(i) + " of " + std::to_string(frames) + " frame(s)");
+        }
         StepOnce(options_.dt);
     }
 }
@@ -272,7 +282,7 @@ nlohmann::json App::EvaluateInWebView(const std::string& script) {
     // The page answers through the browser; keep the game running until it does, within bounds.
     const double bound = std::min(kScriptWaitSeconds, options_.commandTimeout);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
-    while (!*answer && std::chrono::steady_clock::now() < deadline) {
+    while (!*answer && !stopRequested && std::chrono::steady_clock::now() < deadline) {
         StepOnce(options_.dt);
         if (!*answer) {
             ::usleep(1000);

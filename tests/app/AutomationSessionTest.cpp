@@ -46,7 +46,7 @@ extern "C" char** environ;
 // tool's would.
 class WindowSession {
 public:
-    WindowSession() {
+    explicit WindowSession(const std::vector<std::string>& extraArgs = {}) {
         dir_ = std::filesystem::temp_directory_path() / ("stockroom-window-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         EXPECT_EQ(::pipe2(toApp_, O_CLOEXEC), 0);
@@ -59,6 +59,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<std::string> args = {STOCKROOM_APP_PATH, "--automation", "--screen",
                                          "540x960",          "--data-dir",   (dir_ / "data").string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
@@ -126,12 +127,21 @@ public:
         }
         return answers;
     }
+    // The exit status, or -1 when the game did not exit normally within 30 s.
     int Wait() {
         int status = -1;
-        ::waitpid(pid_, &status, 0);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return -1;  // the destructor kills it
+            }
+            ::usleep(10000);
+        }
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    void Signal(int signal) { ::kill(pid_, signal); }
+    const std::filesystem::path& dir() const { return dir_; }
 
 private:
     std::filesystem::path dir_;
@@ -238,6 +248,36 @@ TEST(AutomationSession, AWebviewCommandThatTimesOutSurvivesTheLateAnswer) {
     EXPECT_EQ(answers[5]["ok"], false);
     EXPECT_EQ(answers[5]["error"], "the page did not answer within 2 s");
     EXPECT_EQ(answers[6]["ok"], true);
+}
+
+// A step may not run past the command's wall-time bound, and a signal to end the game stops a
+// running step and ends the game as cleanly as a quit does.
+TEST(AutomationSession, LongStepsStopAtTheirWallTimeBoundOrAtASignal) {
+    {
+        WindowSession session({"--headless", "--command-timeout", "0.3"});
+        session.Send(R"({"cmd":"step","frames":1000000})"
+                     "\n");
+        auto answers = session.Answers(1, std::chrono::seconds(30));
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0]["ok"], false);
+        EXPECT_NE(answers[0]["error"].get<std::string>().find(
+                      "stopped at the command's bound of 0.3 s of wall time"),
+                  std::string::npos)
+            << answers[0];
+    }
+    WindowSession session({"--headless"});
+    session.Send(R"({"cmd":"wait","seconds":6})"
+                 "\n"
+                 R"({"cmd":"step","frames":1000000})"
+                 "\n");
+    ASSERT_EQ(session.Answers(1, std::chrono::seconds(30)).size(), 1u);
+    ::usleep(300000);
+    session.Signal(SIGTERM);
+    auto answers = session.Answers(1, std::chrono::seconds(30));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0]["error"].get<std::string>().find("stopped by a signal"), std::string::npos)
+        << answers[0];
+    EXPECT_EQ(session.Wait(), 0);
 }
 
 }  // namespace
