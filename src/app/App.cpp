@@ -359,6 +359,14 @@ int App::RunAutomation() {
         } else {
             line = input.Next();
         }
+        if (line && input.lastLineTooLong()) {
+            std::cout << nlohmann::json{{"ok", false},
+                                        {"error", "a command is longer than " +
+                                                      std::to_string(LineReader::kMaxLineBytes) + " bytes"}}
+                             .dump()
+                      << std::endl;
+            continue;
+        }
         if (!line || line->find_first_not_of(" \t\r") == std::string::npos) {
             continue;
         }
