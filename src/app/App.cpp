@@ -177,7 +177,12 @@ bool App::SetUp() {
 
 bool App::OpenFirstScene() {
     if (options_.boardPreview) {
-        stockroom::BuildBoardPreviewScene(*options_.boardPreview);
+        try {
+            stockroom::BuildBoardPreviewScene(*options_.boardPreview);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("cannot show the board preview: ") + e.what());
+            return false;
+        }
         return true;
     }
     // The loading scene opens the main scene "Game" once its bar is full.
@@ -264,6 +269,9 @@ nlohmann::json App::GetField(engine::GameObject& object, const std::string& comp
 }
 
 void App::Screenshot(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        throw std::runtime_error("a screenshot path may not hold a NUL byte");
+    }
     offscreen_->Submit(renderPass_->lastFrame());
     if (!offscreen_->SavePng(path)) {
         throw std::runtime_error("cannot save a screenshot to " + path);
