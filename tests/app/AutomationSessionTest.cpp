@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,27 @@ TEST(AutomationSession, LongStepsStopAtTheirWallTimeBoundOrAtASignal) {
     EXPECT_NE(answers[0]["error"].get<std::string>().find("stopped by a signal"), std::string::npos)
         << answers[0];
     EXPECT_EQ(session.Wait(), 0);
+}
+
+// A board whose pictures cannot be loaded ends the game with an error, not an abort.
+TEST(Executable, ABoardPreviewWithADamagedPictureEndsWithAnError) {
+    auto dir = std::filesystem::temp_directory_path() / ("stockroom-preview-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(STOCKROOM_ASSETS_DIR, dir / "assets", std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "assets" / "Games101" / "game_bg.png", std::ios::trunc) << "not a picture";
+    std::string command = std::string(STOCKROOM_APP_PATH) +
+                          " --headless --frames 2 --board-preview 1 --assets " + (dir / "assets").string() +
+                          " --data-dir " + (dir / "data").string() + " 2>" + (dir / "stderr.txt").string();
+    int status = std::system(command.c_str());
+    std::ifstream errors(dir / "stderr.txt");
+    std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("cannot show the board preview: asset 'Games101/game_bg.png' is damaged"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace
