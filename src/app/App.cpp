@@ -368,9 +368,10 @@ int App::RunAutomation() {
             line = input.Next();
         }
         if (line && input.lastLineTooLong()) {
-            std::cout << nlohmann::json{{"ok", false},
-                                        {"error", "a command is longer than " +
-                                                      std::to_string(LineReader::kMaxLineBytes) + " bytes"}}
+            std::cout << nlohmann::ordered_json{{"ok", false},
+                                                {"error", "a command is longer than " +
+                                                              std::to_string(LineReader::kMaxLineBytes) +
+                                                              " bytes"}}
                              .dump()
                       << std::endl;
             continue;

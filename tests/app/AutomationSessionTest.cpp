@@ -282,6 +282,16 @@ TEST(AutomationSession, LongStepsStopAtTheirWallTimeBoundOrAtASignal) {
     EXPECT_EQ(session.Wait(), 0);
 }
 
+// A line over the limit is answered with an error and the commands after it still run.
+TEST(AutomationSession, ALineOverTheLimitIsAnsweredAndTheNextCommandRuns) {
+    auto answers = RunSession(R"({"cmd":"webview","script":")" + std::string(2 << 20, 'x') + "\"}\n" +
+                              R"({"cmd":"step","frames":1})" + "\n");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0]["ok"], false);
+    EXPECT_EQ(answers[0]["error"], "a command is longer than 1048576 bytes");
+    EXPECT_EQ(answers[1]["frame"], 1);
+}
+
 // A board whose pictures cannot be loaded ends the game with an error, not an abort.
 TEST(Executable, ABoardPreviewWithADamagedPictureEndsWithAnError) {
     auto dir = std::filesystem::temp_directory_path() / ("stockroom-preview-" + std::to_string(::getpid()));
