@@ -225,7 +225,9 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
 // closing view hands to scripts still waiting, must land somewhere alive. Stack frames are kept
 // poisoned after they return so that a write into one is caught.
 TEST(AutomationSession, AWebviewCommandThatTimesOutSurvivesTheLateAnswer) {
-    ASSERT_EQ(::setenv("ASAN_OPTIONS", "detect_stack_use_after_return=1", 1), 0);
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::string previous = given != nullptr ? given : "";
+    ASSERT_EQ(::setenv("ASAN_OPTIONS", (previous + ":detect_stack_use_after_return=1").c_str(), 1), 0);
     auto answers = RunSession(R"({"cmd":"wait","seconds":6})"
                               "\n"
                               R"({"cmd":"tap","target":"MoneuyCashOut"})"
@@ -241,7 +243,11 @@ TEST(AutomationSession, AWebviewCommandThatTimesOutSurvivesTheLateAnswer) {
                               R"({"cmd":"step","frames":10})"
                               "\n",
                               "--command-timeout 2");
-    ::unsetenv("ASAN_OPTIONS");
+    if (given != nullptr) {
+        ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
     ASSERT_EQ(answers.size(), 7u);
     EXPECT_EQ(answers[3]["ok"], true) << answers[3];
     EXPECT_EQ(answers[4]["result"], 1) << answers[4];
