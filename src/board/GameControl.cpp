@@ -99,6 +99,10 @@ ENGINE_REGISTER_CLASS(GameControl, "stockroom.GameControl") {
     c.Field("_itemTotal", &GameControl::_itemTotal);
     c.Field("itemUniqueId", &GameControl::itemUniqueId);
     c.Field("shelfUniqueId", &GameControl::shelfUniqueId);
+    // For scenes that wire a button to the board.
+    c.Method("Test", &GameControl::Test);
+    c.Method("OnClickAddInventory", &GameControl::OnClickAddInventory);
+    c.Method("ClearProps", &GameControl::ClearProps);
 }
 
 void GameControl::Awake() {
