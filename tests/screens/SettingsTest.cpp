@@ -7,7 +7,6 @@
 #include "ads/BuildSettings.h"
 #include "board/GameControl.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/RecordingBrowserOpener.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassBuilder.h"
 #include "panels/PanelLayer.h"
@@ -17,6 +16,7 @@
 #include "screens/Zhu.h"
 #include "services/AddressableManager.h"
 #include "services/SoundControl.h"
+#include "support/engine/RecordingBrowserOpener.h"
 
 namespace screenstest {
 
