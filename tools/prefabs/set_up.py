@@ -11,8 +11,8 @@ WIDE_LABEL_STYLE = {**theme.BUTTON_LABEL_STYLE, "fontSize": 32}
 
 
 def switch(name, sprite, caption, x):
-    return Node(name, image(sprite), button(), rect=at(x, 180, 112),
-                children=[label("Label", caption, at(132, 0, 130, 44), SWITCH_LABEL_STYLE)])
+    return Node(name, image(sprite), button(), rect=at(x, 170, 100),
+                children=[label("Label", caption, at(124, 0, 130, 44), SWITCH_LABEL_STYLE)])
 
 
 def build():
@@ -23,7 +23,7 @@ def build():
     privacy = big_button("@PrivacyPolicy", "Privacy policy", at(0, 59, 380, 88), "ui/btn_blue.png",
                          style=WIDE_LABEL_STYLE)
     ok = big_button("@Close", "OK", at(0, -120, 260, 88), style=WIDE_LABEL_STYLE)
-    frame = window("Window", "Settings", (600, 500), close=None)
+    frame = window("Window", "Settings", (600, 540), close=None)
     frame.add(sound, music, home, privacy, ok)
     return Node("SetUp",
                 component("SetUp", soundImage=ref(sound, "Image"), backgroundMusicImage=ref(music, "Image"),
