@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "WindowsTestSupport.h"
+#include "engine/input/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "panels/ComponentBF.h"
 #include "panels/UILayerDeclaration.h"
 #include "panels/WindowLayer.h"
@@ -183,6 +186,28 @@ TEST_F(TaskTest, AClaimHandsTheRewardWindowItsRecordAndTheResultMarksTheTaskTake
     EXPECT_EQ(DataControl::GetTaskState("Passing 20 levels"), 1);
     EXPECT_EQ(State(last), 't');
     EXPECT_FALSE(menu->taskRd->activeSelf());  // the menu heard "RdRefresh"
+}
+
+TEST_F(TaskTest, AFingerDragsTheListAndClaimsNothingOnTheWay) {
+    PlayerPrefs::SetInt("Level", 20);
+    UITask& window = OpenTasks();
+    engine::InputModule input(world);
+    engine::Canvas::UpdateCanvases(world);
+    auto middle = engine::Canvas::ScreenPointOf(*window.levelScrollView->gameObject());
+    ASSERT_TRUE(middle);
+    ASSERT_FLOAT_EQ(window.levelScrollView->normalizedPosition().y, 1);
+    const float top = window.levelContent->anchoredPosition().y;
+    input.PointerDown(1, *middle);  // over a row; the finger then moves up the screen (y grows downwards)
+    for (int i = 1; i <= 6; ++i) {
+        input.PointerMove(1, *middle + glm::vec2(0, -60.0f * static_cast<float>(i)));
+        world.Step(kStep);
+    }
+    input.PointerUp(1, *middle + glm::vec2(0, -360));
+    world.Step(kStep);
+    EXPECT_GT(std::abs(window.levelContent->anchoredPosition().y - top), 100.0f);
+    EXPECT_LT(window.levelScrollView->normalizedPosition().y, 1.0f);
+    EXPECT_EQ(Lines(engine::LogLevel::Error, "CoinAward"), 0);
+    EXPECT_FALSE(UIFrame::Get(RewardWindow()));
 }
 
 TEST_F(TaskTest, ClosingRedrawsTheMenuDotsAndHidesTheWindow) {
