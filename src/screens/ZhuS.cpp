@@ -15,7 +15,7 @@
 namespace stockroom {
 
 ENGINE_REGISTER_CLASS(ZhuS, "stockroom.ZhuS") {
-    c.Field("stuckPanel", &ZhuS::stuckPanel);
+    c.Field("stuckPanel", &ZhuS::stuckPanel, engine::Required);
     c.Field("MoneuyCashOut", &ZhuS::MoneuyCashOut);
     c.Method("OnClickedSetUp", &ZhuS::OnClickedSetUp);
     c.Method("OnClickedCashOut", &ZhuS::OnClickedCashOut);
@@ -51,9 +51,7 @@ void ZhuS::OnAssetRelease(PanelType) {}
 void ZhuS::OnStuckStart() {}
 
 void ZhuS::OnStuckEnd() {
-    if (stuckPanel) {
-        stuckPanel->SetActive(false);
-    }
+    stuckPanel->SetActive(false);
 }
 
 void ZhuS::OnReceiveToastMessage(const std::string&) {}
