@@ -21,7 +21,7 @@ constexpr int32_t kFirstStarIndex = 4;
 
 ENGINE_REGISTER_CLASS(CommentPF, "stockroom.CommentPF") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
-    c.Field("star", &CommentPF::star);
+    c.Field("star", &CommentPF::star, engine::Required);
     c.Field("_starIndex", &CommentPF::_starIndex);
     c.Method("OnClickedConfrm", &CommentPF::OnClickedConfrm, UGUIButtonEvent("@Confrm"));
     c.Method("OnClickedLater", &CommentPF::OnClickedLater, UGUIButtonEvent("@Later"));
@@ -53,7 +53,7 @@ void CommentPF::OnClick_Star(int num) {
     ScreenActions::PlayClick();
     _starIndex = num;
     for (size_t i = 0; i < star.size(); ++i) {
-        if (star[i] && star[i]->gameObject()->childCount() > 0) {
+        if (star[i]->gameObject()->childCount() > 0) {
             star[i]->gameObject()->GetChild(0)->SetActive(static_cast<int>(i) > num);
         }
     }

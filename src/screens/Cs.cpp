@@ -24,7 +24,7 @@ constexpr const char* kFirstShowKey = "GAME_GUIDE_YMWS";
 
 ENGINE_REGISTER_CLASS(Cs, "stockroom.Cs") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
-    c.Field("csText", &Cs::csText);
+    c.Field("csText", &Cs::csText, engine::Required);
     c.Method("OnClickedClose", &Cs::OnClickedClose, UGUIButtonEvent("@Close"));
     c.Method("OnClickedCs", &Cs::OnClickedCs, UGUIButtonEvent("@Cs"));
 }
@@ -43,9 +43,7 @@ engine::Task<> Cs::OnRefresh() {
         AnalyticsControl::Event("GAME_GUIDE", kFirstShowKey);
     }
     AnalyticsControl::WindowExhibit("ZS");
-    if (csText) {
-        csText->SetText("$" + std::to_string(DataControl::GetGoldNumber()));
-    }
+    csText->SetText("$" + std::to_string(DataControl::GetGoldNumber()));
     return engine::Task<>::Completed();
 }
 

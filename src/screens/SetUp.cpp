@@ -22,11 +22,11 @@ constexpr glm::vec3 kBottomInLevel{0, -181, 0};
 constexpr glm::vec3 kBottomInMenu{0, -120, 0};
 
 // Any stored value other than 0 means off, so every value picks one of the two sprites.
-void ShowSwitch(const engine::Ref<engine::Image>& image,
-                const std::vector<engine::AssetRef<engine::Sprite>>& sprites, int32_t setting) {
+void ShowSwitch(engine::Image& image, const std::vector<engine::AssetRef<engine::Sprite>>& sprites,
+                int32_t setting) {
     const size_t index = setting == 0 ? 0 : 1;
-    if (image && index < sprites.size()) {
-        image->SetSprite(sprites[index].asset);
+    if (index < sprites.size()) {
+        image.SetSprite(sprites[index].asset);
     }
 }
 
@@ -34,13 +34,13 @@ void ShowSwitch(const engine::Ref<engine::Image>& image,
 
 ENGINE_REGISTER_CLASS(SetUp, "stockroom.SetUp") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
-    c.Field("soundImage", &SetUp::soundImage);
-    c.Field("backgroundMusicImage", &SetUp::backgroundMusicImage);
-    c.Field("soundSprites", &SetUp::soundSprites);
-    c.Field("backgroundMusicSprites", &SetUp::backgroundMusicSprites);
-    c.Field("homeButton", &SetUp::homeButton);
-    c.Field("privacyPolicyButton", &SetUp::privacyPolicyButton);
-    c.Field("bottomButton", &SetUp::bottomButton);
+    c.Field("soundImage", &SetUp::soundImage, engine::Required);
+    c.Field("backgroundMusicImage", &SetUp::backgroundMusicImage, engine::Required);
+    c.Field("soundSprites", &SetUp::soundSprites, engine::Required);
+    c.Field("backgroundMusicSprites", &SetUp::backgroundMusicSprites, engine::Required);
+    c.Field("homeButton", &SetUp::homeButton, engine::Required);
+    c.Field("privacyPolicyButton", &SetUp::privacyPolicyButton, engine::Required);
+    c.Field("bottomButton", &SetUp::bottomButton, engine::Required);
     c.Method("OnClickedPrivacyPolicy", &SetUp::OnClickedPrivacyPolicy, UGUIButtonEvent("@PrivacyPolicy"));
     c.Method("OnClickedSound", &SetUp::OnClickedSound, UGUIButtonEvent("@Sound"));
     c.Method("OnClickedBackgroundMusic", &SetUp::OnClickedBackgroundMusic,
@@ -52,22 +52,16 @@ ENGINE_REGISTER_CLASS(SetUp, "stockroom.SetUp") {
 engine::Task<> SetUp::OnRefresh() {
     ScreenActions::PlayWindow();
     const bool inLevel = static_cast<bool>(GameControl::I);
-    if (homeButton) {
-        homeButton->SetActive(inLevel);
-    }
-    if (privacyPolicyButton) {
-        privacyPolicyButton->SetLocalPosition(inLevel ? kPrivacyInLevel : kPrivacyInMenu);
-    }
-    if (bottomButton) {
-        bottomButton->SetLocalPosition(inLevel ? kBottomInLevel : kBottomInMenu);
-    }
+    homeButton->SetActive(inLevel);
+    privacyPolicyButton->SetLocalPosition(inLevel ? kPrivacyInLevel : kPrivacyInMenu);
+    bottomButton->SetLocalPosition(inLevel ? kBottomInLevel : kBottomInMenu);
     ShowSwitches();
     return engine::Task<>::Completed();
 }
 
 void SetUp::ShowSwitches() {
-    ShowSwitch(soundImage, soundSprites, DataControl::GetSound());
-    ShowSwitch(backgroundMusicImage, backgroundMusicSprites, DataControl::GetMusic());
+    ShowSwitch(*soundImage, soundSprites, DataControl::GetSound());
+    ShowSwitch(*backgroundMusicImage, backgroundMusicSprites, DataControl::GetMusic());
 }
 
 void SetUp::OnClickedPrivacyPolicy() {
@@ -78,13 +72,13 @@ void SetUp::OnClickedPrivacyPolicy() {
 void SetUp::OnClickedSound() {
     ScreenActions::PlayClick();
     DataControl::SetSound();
-    ShowSwitch(soundImage, soundSprites, DataControl::GetSound());
+    ShowSwitch(*soundImage, soundSprites, DataControl::GetSound());
 }
 
 void SetUp::OnClickedBackgroundMusic() {
     ScreenActions::PlayClick();
     DataControl::SetMusic();
-    ShowSwitch(backgroundMusicImage, backgroundMusicSprites, DataControl::GetMusic());
+    ShowSwitch(*backgroundMusicImage, backgroundMusicSprites, DataControl::GetMusic());
     if (SoundControl::instance) {
         SoundControl::instance->PlayBgm();
     }

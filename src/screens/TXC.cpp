@@ -15,8 +15,8 @@ namespace stockroom {
 
 ENGINE_REGISTER_CLASS(TXC, "stockroom.TXC") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
-    c.Field("progressBar", &TXC::progressBar);
-    c.Field("progressBarText", &TXC::progressBarText);
+    c.Field("progressBar", &TXC::progressBar, engine::Required);
+    c.Field("progressBarText", &TXC::progressBarText, engine::Required);
     c.Method("OnClickedCO", &TXC::OnClickedCO, UGUIButtonEvent("@CO"));
     c.Method("OnClickedClose", &TXC::OnClickedClose, UGUIButtonEvent("@Close"));
 }
@@ -25,12 +25,8 @@ engine::Task<> TXC::OnRefresh() {
     ScreenActions::PlayWindow();
     AnalyticsControl::WindowExhibit("ZS");
     const int32_t pieces = DataControl::GetTxCardNumber();
-    if (progressBar) {
-        progressBar->SetFillAmount(static_cast<float>(pieces) / static_cast<float>(kPiecesPerCard));
-    }
-    if (progressBarText) {
-        progressBarText->SetText(std::to_string(pieces) + "/" + std::to_string(kPiecesPerCard));
-    }
+    progressBar->SetFillAmount(static_cast<float>(pieces) / static_cast<float>(kPiecesPerCard));
+    progressBarText->SetText(std::to_string(pieces) + "/" + std::to_string(kPiecesPerCard));
     return engine::Task<>::Completed();
 }
 

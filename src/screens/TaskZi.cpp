@@ -24,32 +24,20 @@ std::string Progress(int32_t done, int32_t target) {
     return std::to_string(done) + "/" + std::to_string(target);
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) {
-        object->SetActive(on);
-    }
-}
-
-void SetActive(const engine::Ref<engine::Button>& button, bool on) {
-    if (button) {
-        button->gameObject()->SetActive(on);
-    }
-}
-
 }  // namespace
 
 ENGINE_REGISTER_CLASS(TaskZi, "stockroom.TaskZi") {
-    c.Field("label", &TaskZi::label);
-    c.Field("schedule", &TaskZi::schedule);
-    c.Field("received", &TaskZi::received);
-    c.Field("claim", &TaskZi::claim);
-    c.Field("content", &TaskZi::content);
-    c.Field("num", &TaskZi::num);
+    c.Field("label", &TaskZi::label, engine::Required);
+    c.Field("schedule", &TaskZi::schedule, engine::Required);
+    c.Field("received", &TaskZi::received, engine::Required);
+    c.Field("claim", &TaskZi::claim, engine::Required);
+    c.Field("content", &TaskZi::content, engine::Required);
+    c.Field("num", &TaskZi::num, engine::Required);
     c.Field("reward", &TaskZi::reward);
-    c.Field("onMission", &TaskZi::onMission);
+    c.Field("onMission", &TaskZi::onMission, engine::Required);
     c.Field("levelTarget", &TaskZi::levelTarget);
     c.Field("eliminationTarget", &TaskZi::eliminationTarget);
-    c.Field("scheduleText", &TaskZi::scheduleText);
+    c.Field("scheduleText", &TaskZi::scheduleText, engine::Required);
     c.Method("OnClickedClaim", &TaskZi::OnClickedClaim);
     c.Method("OnClickedReceived", &TaskZi::OnClickedReceived);
 }
@@ -67,40 +55,32 @@ void TaskZi::OnEnable() {
 }
 
 void TaskZi::Init() {
-    if (!schedule || schedule->fillAmount() < 1.0f) {
-        SetActive(onMission, true);
-        SetActive(claim, false);
-        SetActive(received, false);
+    if (schedule->fillAmount() < 1.0f) {
+        onMission->SetActive(true);
+        claim->gameObject()->SetActive(false);
+        received->gameObject()->SetActive(false);
         return;
     }
-    const int32_t state = content ? DataControl::GetTaskState(content->text()) : 0;
-    SetActive(onMission, false);
-    SetActive(claim, state == 0);
-    SetActive(received, state == 1);
+    const int32_t state = DataControl::GetTaskState(content->text());
+    onMission->SetActive(false);
+    claim->gameObject()->SetActive(state == 0);
+    received->gameObject()->SetActive(state == 1);
 }
 
 void TaskZi::LevelInit() {
     const int32_t level = DataControl::GetLevel();
-    if (content) {
-        content->SetText(PassingName(levelTarget));
-    }
-    if (scheduleText) {
-        scheduleText->SetText(Progress(level, levelTarget));
-    }
-    if (num) {
-        num->SetText(std::to_string(reward));
-    }
-    if (level > 0 && schedule && levelTarget > 0) {
+    content->SetText(PassingName(levelTarget));
+    scheduleText->SetText(Progress(level, levelTarget));
+    num->SetText(std::to_string(reward));
+    if (level > 0 && levelTarget > 0) {
         schedule->SetFillAmount(static_cast<float>(level) / static_cast<float>(levelTarget));
     }
 }
 
 void TaskZi::EliminationInit() {
     const int32_t matches = DataControl::GetEliminationNumber();
-    if (scheduleText) {
-        scheduleText->SetText(Progress(matches, eliminationTarget));
-    }
-    if (matches > 0 && schedule && eliminationTarget > 0) {
+    scheduleText->SetText(Progress(matches, eliminationTarget));
+    if (matches > 0 && eliminationTarget > 0) {
         schedule->SetFillAmount(static_cast<float>(matches) / static_cast<float>(eliminationTarget));
     }
 }
@@ -114,11 +94,10 @@ void TaskZi::OnClickedClaim() {
     data->NotReceived = true;
     // The task is marked taken even when the list was closed under the reward window, so its
     // reward cannot be claimed twice.
-    data->ResultAction = [self = engine::Ref<TaskZi>(this),
-                          name = content ? content->text() : std::string()] {
+    data->ResultAction = [self = engine::Ref<TaskZi>(this), name = content->text()] {
         if (self) {
             self->Test();
-        } else if (!name.empty()) {
+        } else {
             DataControl::SetTaskState(name);
             UIFrame::TriggerMessage(EventControl::RdRefresh);
         }
@@ -127,9 +106,7 @@ void TaskZi::OnClickedClaim() {
 }
 
 void TaskZi::Test() {
-    if (content) {
-        DataControl::SetTaskState(content->text());
-    }
+    DataControl::SetTaskState(content->text());
     UIFrame::TriggerMessage(EventControl::RdRefresh);
     Init();
 }

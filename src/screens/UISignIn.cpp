@@ -17,9 +17,9 @@ namespace stockroom {
 
 ENGINE_REGISTER_CLASS(UISignIn, "stockroom.UISignIn") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
-    c.Field("item", &UISignIn::item);
-    c.Field("mask", &UISignIn::mask);
-    c.Field("itemState", &UISignIn::itemState);
+    c.Field("item", &UISignIn::item, engine::Required);
+    c.Field("mask", &UISignIn::mask, engine::Required);
+    c.Field("itemState", &UISignIn::itemState, engine::Required);
     c.Method("OnClickSignInAward", &UISignIn::OnClickSignInAward);
     c.Method("OnClickedClose", &UISignIn::OnClickedClose, UGUIButtonEvent("@Close"));
     c.Method("OnClickedSignInState", &UISignIn::OnClickedSignInState);
@@ -28,7 +28,7 @@ ENGINE_REGISTER_CLASS(UISignIn, "stockroom.UISignIn") {
 engine::Task<> UISignIn::OnCreate() {
     engine::Ref<UISignIn> self(this);
     for (size_t i = 0; i < item.size(); ++i) {
-        engine::Button* button = item[i] ? item[i]->gameObject()->GetComponent<engine::Button>() : nullptr;
+        engine::Button* button = item[i]->gameObject()->GetComponent<engine::Button>();
         if (button == nullptr) {
             continue;
         }
@@ -50,10 +50,10 @@ engine::Task<> UISignIn::OnRefresh() {
 void UISignIn::Init() {
     const int32_t due = DataControl::GetSignin();
     for (int i = 0; i + 1 < static_cast<int>(item.size()); ++i) {
-        if (i < static_cast<int>(mask.size()) && mask[i]) {
+        if (i < static_cast<int>(mask.size())) {
             mask[i]->SetActive(i < due);
         }
-        engine::Image* image = item[i] ? item[i]->gameObject()->GetComponent<engine::Image>() : nullptr;
+        engine::Image* image = item[i]->gameObject()->GetComponent<engine::Image>();
         const size_t state = i == due ? 1 : 0;
         if (image != nullptr && state < itemState.size()) {
             image->SetSprite(itemState[state].asset);
@@ -77,7 +77,7 @@ void UISignIn::OnClickSignInAward(int index) {
     const int32_t award = due >= 0 && due < static_cast<int32_t>(_award.size()) ? _award[due] : 0;
     DataControl::SetSignin();
     if (RewardEffects::Instance) {
-        if (index < static_cast<int>(item.size()) && item[index]) {
+        if (index >= 0 && index < static_cast<int>(item.size())) {
             RewardEffects::Instance->FlyJbAnimation(item[index]->position(), nullptr);
         }
         RewardEffects::Instance->PlayJbBurst(kBurstAnimation);

@@ -28,14 +28,14 @@ ENGINE_REGISTER_CLASS(UITask, "stockroom.UITask") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
     c.Field("selectColor", &UITask::selectColor);
     c.Field("uncheckedColor", &UITask::uncheckedColor);
-    c.Field("switchIcon", &UITask::switchIcon);
-    c.Field("passingTasksText", &UITask::passingTasksText);
-    c.Field("eliminationText", &UITask::eliminationText);
-    c.Field("levelScrollView", &UITask::levelScrollView);
-    c.Field("eliminationScrollView", &UITask::eliminationScrollView);
-    c.Field("levelContent", &UITask::levelContent);
-    c.Field("eliminationContent", &UITask::eliminationContent);
-    c.Field("taskZi", &UITask::taskZi);
+    c.Field("switchIcon", &UITask::switchIcon, engine::Required);
+    c.Field("passingTasksText", &UITask::passingTasksText, engine::Required);
+    c.Field("eliminationText", &UITask::eliminationText, engine::Required);
+    c.Field("levelScrollView", &UITask::levelScrollView, engine::Required);
+    c.Field("eliminationScrollView", &UITask::eliminationScrollView, engine::Required);
+    c.Field("levelContent", &UITask::levelContent, engine::Required);
+    c.Field("eliminationContent", &UITask::eliminationContent, engine::Required);
+    c.Field("taskZi", &UITask::taskZi, engine::Required);
     c.Method("OnClickedPassingTasks", &UITask::OnClickedPassingTasks, UGUIButtonEvent("@PassingTasks"));
     c.Method("OnClickedElimination", &UITask::OnClickedElimination, UGUIButtonEvent("@Elimination"));
     c.Method("OnClickedClose", &UITask::OnClickedClose, UGUIButtonEvent("@Close"));
@@ -47,34 +47,26 @@ engine::Task<> UITask::OnRefresh() {
 }
 
 void UITask::Start() {
-    if (taskZi && levelContent) {
-        for (int i = 0; i < kRows; ++i) {
-            TaskZi* row = MakeRow(*levelContent);
-            row->levelTarget = i + 1;
-            row->reward = DataControl::LevelReward[i];
-            if (static_cast<size_t>(i % 2) < row->label.size() && row->label[i % 2]) {
-                row->label[i % 2]->SetActive(true);
-            }
-            row->LevelInit();
-            row->gameObject()->SetActive(true);
+    for (int i = 0; i < kRows; ++i) {
+        TaskZi* row = MakeRow(*levelContent);
+        row->levelTarget = i + 1;
+        row->reward = DataControl::LevelReward[i];
+        if (static_cast<size_t>(i % 2) < row->label.size()) {
+            row->label[i % 2]->SetActive(true);
         }
+        row->LevelInit();
+        row->gameObject()->SetActive(true);
     }
-    if (taskZi && eliminationContent) {
-        for (int k = 0; k < kRows; ++k) {
-            TaskZi* row = MakeRow(*eliminationContent);
-            const int32_t target = DataControl::EliminationTarget[k];
-            if (row->content) {
-                row->content->SetText(TaskZi::MatchingName(target));
-                row->content->transform().SetLocalPosition(kMatchingNamePosition);
-            }
-            row->eliminationTarget = target;
-            row->reward = kMatchingReward;
-            if (row->num) {
-                row->num->SetText(std::to_string(kMatchingReward));
-            }
-            row->EliminationInit();
-            row->gameObject()->SetActive(true);
-        }
+    for (int k = 0; k < kRows; ++k) {
+        TaskZi* row = MakeRow(*eliminationContent);
+        const int32_t target = DataControl::EliminationTarget[k];
+        row->content->SetText(TaskZi::MatchingName(target));
+        row->content->transform().SetLocalPosition(kMatchingNamePosition);
+        row->eliminationTarget = target;
+        row->reward = kMatchingReward;
+        row->num->SetText(std::to_string(kMatchingReward));
+        row->EliminationInit();
+        row->gameObject()->SetActive(true);
     }
     OnClickedPassingTasks();
 }
@@ -85,34 +77,22 @@ TaskZi* UITask::MakeRow(engine::RectTransform& parent) {
 
 void UITask::OnClickedPassingTasks() {
     ScreenActions::PlayClick();
-    SelectTab(passingTasksText.Get(), eliminationText.Get(), levelScrollView.Get(),
-              eliminationScrollView.Get());
+    SelectTab(*passingTasksText, *eliminationText, *levelScrollView, *eliminationScrollView);
 }
 
 void UITask::OnClickedElimination() {
     ScreenActions::PlayClick();
-    SelectTab(eliminationText.Get(), passingTasksText.Get(), eliminationScrollView.Get(),
-              levelScrollView.Get());
+    SelectTab(*eliminationText, *passingTasksText, *eliminationScrollView, *levelScrollView);
 }
 
-void UITask::SelectTab(engine::Text* chosen, engine::Text* other, engine::ScrollView* shown,
-                       engine::ScrollView* hidden) {
-    if (switchIcon && chosen != nullptr) {
-        engine::Tweens::LocalMoveX(*switchIcon, chosen->transform().localPosition().x, kSwitchSeconds)
-            .SetEase(engine::Ease::Linear);
-    }
-    if (chosen != nullptr) {
-        chosen->SetColor(selectColor);
-    }
-    if (other != nullptr) {
-        other->SetColor(uncheckedColor);
-    }
-    if (shown != nullptr) {
-        shown->gameObject()->SetActive(true);
-    }
-    if (hidden != nullptr) {
-        hidden->gameObject()->SetActive(false);
-    }
+void UITask::SelectTab(engine::Text& chosen, engine::Text& other, engine::ScrollView& shown,
+                       engine::ScrollView& hidden) {
+    engine::Tweens::LocalMoveX(*switchIcon, chosen.transform().localPosition().x, kSwitchSeconds)
+        .SetEase(engine::Ease::Linear);
+    chosen.SetColor(selectColor);
+    other.SetColor(uncheckedColor);
+    shown.gameObject()->SetActive(true);
+    hidden.gameObject()->SetActive(false);
 }
 
 void UITask::OnClickedClose() {

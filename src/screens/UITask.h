@@ -44,8 +44,8 @@ protected:
 
 private:
     TaskZi* MakeRow(engine::RectTransform& parent);
-    void SelectTab(engine::Text* chosen, engine::Text* other, engine::ScrollView* shown,
-                   engine::ScrollView* hidden);
+    void SelectTab(engine::Text& chosen, engine::Text& other, engine::ScrollView& shown,
+                   engine::ScrollView& hidden);
 };
 
 }  // namespace stockroom
