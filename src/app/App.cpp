@@ -221,14 +221,14 @@ std::optional<std::string> App::Tap(engine::GameObject& target) {
         throw std::runtime_error("'" + target.Path() + "' is not drawn by any canvas");
     }
     auto hit = engine::Raycaster::Raycast(*world_, *point);
-    // Named before the frame runs: the tap may move the object, or destroy it with its board.
-    std::optional<std::string> path;
+    // Named before the tap is handled: a tap on a close button destroys what it hit.
+    std::optional<std::string> hitPath;
     if (hit && hit->gameObject != nullptr) {
-        path = hit->gameObject->Path();
+        hitPath = hit->gameObject->Path();
     }
     input_->Tap(*point);
     StepOnce(options_.dt);  // the tap is handled in the next frame's input phase
-    return path;
+    return hitPath;
 }
 
 void App::Describe(engine::GameObject& object, nlohmann::ordered_json& out) {

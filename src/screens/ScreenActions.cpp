@@ -1,7 +1,10 @@
 #include "screens/ScreenActions.h"
 
+#include <utility>
+
 #include "engine/util/Log.h"
 #include "panels/UIFrame.h"
+#include "services/HintExpand.h"
 #include "services/SoundControl.h"
 
 namespace stockroom {
@@ -12,11 +15,27 @@ void ScreenActions::PlayClick() {
     }
 }
 
+void ScreenActions::ShowPanel(const std::string& className) {
+    ShowPanel(className, nullptr);
+}
+
 void ScreenActions::ShowPanel(const std::string& className, PanelData data) {
     try {
         UIFrame::Show(className, std::move(data)).Forget();
     } catch (const std::exception& e) {
         engine::Log::Error("cannot show the panel " + className + ": " + e.what());
+    }
+}
+
+void ScreenActions::PlayWindow() {
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayWindow();
+    }
+}
+
+void ScreenActions::Hint(const std::string& text) {
+    if (HintExpand::instance) {
+        HintExpand::instance->SHint(text);
     }
 }
 

@@ -38,9 +38,11 @@ protected:
             throw std::runtime_error("'" + name + "' is not drawn");
         }
         auto hit = engine::Raycaster::Raycast(world, *point);
+        // Named first: a tap on a close button destroys what it hit.
+        std::string hitName = hit && hit->gameObject != nullptr ? hit->gameObject->name() : std::string();
         input.Tap(*point);
         world.Step(kStep);
-        return hit && hit->gameObject != nullptr ? hit->gameObject->name() : std::string();
+        return hitName;
     }
 
     engine::InputModule input{world};
@@ -65,9 +67,6 @@ TEST_F(StartScenarioTest, FromTheLoadingBarToTheFirstPressOfPlay) {
     EXPECT_FALSE(Find("TxHint").activeSelf());
     EXPECT_TRUE(Find("GuideSz").activeInHierarchy());
 
-    Tap("@SignIn");
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel UISignIn"), 1);
-
     EXPECT_EQ(Tap("@Play"), "@Play");
     ASSERT_EQ(analytics->events.size(), 1u);
     EXPECT_EQ(analytics->events[0].second, "GAME_GUIDE_YM");
@@ -77,9 +76,17 @@ TEST_F(StartScenarioTest, FromTheLoadingBarToTheFirstPressOfPlay) {
     EXPECT_EQ(stockroom::GameControl::I->_level, 1);
     EXPECT_FALSE(Find("Zhu").activeInHierarchy());
 
-    // The settings button of the top bar is wired in the scene.
+    // The settings button of the top bar is wired in the scene; its Home leaves the level.
     Tap("SetUpButton");
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel SetUp"), 1);
+    Run(0.3f);
+    EXPECT_TRUE(Find("SetUp").activeInHierarchy());
+    EXPECT_EQ(Tap("@Home"), "@Home");
+    Run(0.5f);
+    EXPECT_FALSE(stockroom::GameControl::I);
+    EXPECT_TRUE(Find("Zhu").activeInHierarchy());
+    Tap("@SignIn");
+    Run(0.3f);
+    EXPECT_TRUE(Find("UISignIn").activeInHierarchy());
 }
 
 }  // namespace
