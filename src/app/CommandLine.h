@@ -25,6 +25,7 @@ struct Options {
     std::optional<float> adCountdown;
     std::string browser;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

@@ -21,6 +21,8 @@ TEST(CommandLine, ReadsEveryKindOfOption) {
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(*o.boardPreview, 7);
     EXPECT_FALSE(o.automation);
+    EXPECT_FALSE(o.version);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
 }
 
 TEST(CommandLine, RefusesWhatItCannotRead) {
@@ -28,6 +30,7 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {"--bogus"},          {"--frames"},        {"--frames", "ten"},      {"--frames", "-1"},
         {"--screen", "1080"}, {"--screen", "0x5"}, {"--safe-area", "1,2,3"}, {"--dt", "0"},
         {"--ad-fill", "1.5"}, {"--headless=yes"},  {"--seconds", "nan"},     {"positional"},
+        {"--version=1"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
