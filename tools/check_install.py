@@ -55,7 +55,10 @@ def png_size(path):
 
 
 def run(args, **kwargs):
-    return subprocess.run(args, capture_output=True, text=True, check=False, **kwargs)
+    try:
+        return subprocess.run(args, capture_output=True, text=True, check=False, **kwargs)
+    except FileNotFoundError:
+        return subprocess.CompletedProcess(args, 127, "", f"{args[0]} is not installed (scripts/bootstrap installs it)")
 
 
 def check_package_fields(deb, check):
