@@ -86,14 +86,15 @@ def split_code(text):
             line += text.count("\n", i, end)
             code.append('""' + "\n" * text.count("\n", i, end))
             i = end
-        elif c in "\"'":
+        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
+            # A quote after a letter or digit is a digit separator (60'000) or a prefix (u8'x').
             j = i + 1
             while j < n and text[j] != c and text[j] != "\n":
                 j += 2 if text[j] == "\\" else 1
             if c == '"':
                 literals.append((line, text[i + 1 : j]))
             code.append(c + c)
-            i = j + 1
+            i = j + 1 if j < n and text[j] == c else j
         else:
             if c == "\n":
                 line += 1

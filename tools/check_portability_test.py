@@ -18,6 +18,7 @@ CASES = [
     ("src/engine/audio/A.cpp", "return dlopen(name, 0);\n", [(1, "dlopen()")]),
     # Members, other namespaces, our own declarations, comments and unrelated strings are no calls.
     ("src/board/A.cpp", "tween.kill();\nptr->wait();\nfoo::signal(1);\nbool poll(int timeout);\n", []),
+    ("src/board/A.cpp", "long ms = 60'000;\nchar q = '\\'';\nint p = fork();\n", [(3, "fork()")]),
     ("src/board/A.cpp", '// fork() and /proc/ in a comment\n/* waitpid(pid)\n   #include <unistd.h> */\nauto s = "kill(1)";\n', []),
     # The platform and web view layers may; an allowlisted name stays allowed in its file only.
     ("src/engine/platform/A.cpp", '#include <unistd.h>\nint p = fork();\nauto e = "/proc/self/exe";\n', []),
