@@ -221,12 +221,14 @@ std::optional<std::string> App::Tap(engine::GameObject& target) {
         throw std::runtime_error("'" + target.Path() + "' is not drawn by any canvas");
     }
     auto hit = engine::Raycaster::Raycast(*world_, *point);
+    // Named before the tap is handled: a tap on a close button destroys what it hit.
+    std::optional<std::string> hitPath;
+    if (hit && hit->gameObject != nullptr) {
+        hitPath = hit->gameObject->Path();
+    }
     input_->Tap(*point);
     StepOnce(options_.dt);  // the tap is handled in the next frame's input phase
-    if (!hit || hit->gameObject == nullptr) {
-        return std::nullopt;
-    }
-    return hit->gameObject->Path();
+    return hitPath;
 }
 
 void App::Describe(engine::GameObject& object, nlohmann::ordered_json& out) {
