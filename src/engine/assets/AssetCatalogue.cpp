@@ -1,11 +1,11 @@
 #include "engine/assets/AssetCatalogue.h"
 
-#include "engine/platform/Directories.h"
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <system_error>
+
+#include "engine/platform/Directories.h"
 
 namespace engine {
 namespace {
