@@ -32,6 +32,29 @@ void Flip(const char* key) {
     PlayerPrefs::SetInt(key, Get(key) == 0 ? 1 : 0);
 }
 
+// Whether at least one whole day has passed since the local date and time stored under `key`
+// (true while it is absent). A span that is negative, the clock having been set back, gives false.
+bool DayPassedSince(const char* key, const char* what, const char* fallback) {
+    if (!PlayerPrefs::HasKey(key)) {
+        return true;
+    }
+    std::string text = PlayerPrefs::GetString(key);
+    system_clock::time_point last;
+    if (!DataControl::ParseTime(text, last)) {
+        // A time we cannot read must not lock the player out for good.
+        engine::Log::Warning(std::string("stored ") + what + " '" + text + "' is unreadable; " + fallback);
+        return true;
+    }
+    auto span = TheClock()() - last;
+    auto days = std::chrono::duration_cast<std::chrono::hours>(span).count() / 24;  // toward zero
+    return days > 0;
+}
+
+// The local date, "YYYY-MM-DD": the head of the stored time form, so it compares as text.
+std::string Today() {
+    return DataControl::FormatTime(TheClock()()).substr(0, 10);
+}
+
 }  // namespace
 
 const std::array<int32_t, 20> DataControl::LevelReward = {3,  3,  3,   5,   10,  15,  15,  30,  45,  45,
@@ -152,19 +175,36 @@ void DataControl::SetSignin() {
 }
 
 bool DataControl::GetIsSignin() {
-    if (!PlayerPrefs::HasKey("IsSignin")) {
-        return true;
+    return DayPassedSince("IsSignin", "sign-in time", "the sign-in is due");
+}
+
+bool DataControl::GetIsLuckyFree() {
+    return DayPassedSince("LuckyFreeSpin", "free spin time", "the free spin is due");
+}
+
+void DataControl::SetLuckyFree() {
+    PlayerPrefs::SetString("LuckyFreeSpin", FormatTime(TheClock()()));
+}
+
+int32_t DataControl::GetLuckyAdSpins() {
+    std::string day = PlayerPrefs::GetString("LuckyAdSpinDay");
+    system_clock::time_point unused;
+    if (!ParseTime(day + "T00:00:00+00:00", unused)) {
+        return 0;
     }
-    std::string text = PlayerPrefs::GetString("IsSignin");
-    system_clock::time_point last;
-    if (!ParseTime(text, last)) {
-        // A sign-in time we cannot read must not lock the player out of the sign-in for good.
-        engine::Log::Warning("stored sign-in time '" + text + "' is unreadable; the sign-in is due");
-        return true;
+    // A stored day later than today means the clock was set back: that day's count still holds,
+    // so turning the clock back gives no extra spins.
+    return day < Today() ? 0 : Get("LuckyAdSpins");
+}
+
+void DataControl::SetLuckyAdSpins() {
+    // The count goes first: a stop between the two writes counts one spin too few, never locks a
+    // day.
+    int32_t taken = GetLuckyAdSpins();
+    PlayerPrefs::SetInt("LuckyAdSpins", taken + 1);
+    if (taken == 0) {
+        PlayerPrefs::SetString("LuckyAdSpinDay", Today());
     }
-    auto span = TheClock()() - last;
-    auto days = std::chrono::duration_cast<std::chrono::hours>(span).count() / 24;  // toward zero
-    return days > 0;
 }
 
 void DataControl::SetClock(Clock clock) {
