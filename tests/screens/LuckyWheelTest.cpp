@@ -6,8 +6,10 @@
 #include "ads/MaxControl.h"
 #include "ads/Sdks.h"
 #include "engine/core/RectTransform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "panels/UIFrame.h"
 #include "screens/LuckyWheel.h"
+#include "screens/TXC.h"
 #include "screens/WheelOdds.h"
 #include "screens/WheelTurn.h"
 #include "screens/Zhu.h"
@@ -107,7 +109,7 @@ protected:
     }
 };
 
-TEST_F(LuckyWheelTest, TheWheelStopsOnThePrizeItIsTurnedToForEveryPrize) {
+TEST_F(LuckyWheelTest, TheWheelStopsOnThePrizeItIsTurnedToForEveryPrizeAndTheGiftCardShowsItsWindow) {
     LuckyWheel& wheel = OpenWheel();
     for (int i = 0; i < WheelOdds::kCount; ++i) {
         wheel.TurnTo(i);
@@ -117,6 +119,10 @@ TEST_F(LuckyWheelTest, TheWheelStopsOnThePrizeItIsTurnedToForEveryPrize) {
         EXPECT_FALSE(wheel.turning()) << i;
         EXPECT_EQ(WheelTurn::PrizeAt(wheel.wheel->localEulerAngles().z), i) << i;
     }
+    // The gift-card piece, once in the loop, shows the gift-card window the one time a piece does.
+    Run(0.5f);
+    EXPECT_TRUE(UIFrame::Get<stockroom::TXC>());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("YMX"), 1);
 }
 
 TEST_F(LuckyWheelTest, TheFreeSpinIsStoredBeforeTheTurnAndAKillMidTurnNeitherLosesNorRepeatsIt) {
