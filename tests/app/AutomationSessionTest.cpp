@@ -221,6 +221,44 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
     EXPECT_EQ(answers[11]["ok"], true);
 }
 
+// The lucky wheel's free spin, then an ad spin: the tap that closes the test ad destroys the
+// button it hit, and the answer still names it.
+TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
+    auto answers = RunSession(R"({"cmd":"wait","seconds":5.5})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Next"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Next"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@LuckyGame"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":0.5})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Spin"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":4})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Spin"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":1.5})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@CloseAd"})"
+                              "\n"
+                              R"({"cmd":"prefs"})"
+                              "\n"
+                              R"({"cmd":"quit"})"
+                              "\n",
+                              "--ad-fill 1 --ad-latency 0.5 --ad-countdown 1");
+    ASSERT_EQ(answers.size(), 12u);
+    EXPECT_EQ(answers[5]["hit"], "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Window/@Spin");
+    std::string closed = answers[9]["hit"].get<std::string>();
+    EXPECT_EQ(closed.substr(closed.rfind('/') + 1), "@CloseAd");
+    auto prefs = answers[10]["prefs"];
+    EXPECT_TRUE(prefs.contains("LuckyFreeSpin"));
+    EXPECT_EQ(prefs["LuckyAdSpins"], 1);
+    EXPECT_EQ(answers[11]["ok"], true);
+}
+
 // A script the page answers only after the command gave up: the late answer, and the error the
 // closing view hands to scripts still waiting, must land somewhere alive. Stack frames are kept
 // poisoned after they return so that a write into one is caught.
