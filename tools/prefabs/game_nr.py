@@ -47,17 +47,20 @@ def prop(name, icon, x, stock=True):
 
 
 # The guide: a marker a little larger than a good, the hand under it with its fingertip
-# (43, 8 of 128 px) on the marker's lower edge, and the speech bubble in the upper board.
+# (43, 8 of 128 px) on the marker's lower edge, and the speech bubble in the upper board. The top
+# bar is drawn over the game screen, so the cash counter's hand points up from under the level
+# progress bar.
 MARKER = 136
 HAND = 110
 HAND_PIVOT = (43 / 128, 1 - 8 / 128)
 BUBBLE = (660, 230)
 BUBBLE_Y = 190
+COUNTER_HAND_DROP = 80
 
 
-def marker(name, shown=False):
+def marker(name, shown=False, drop=0):
     """A step marker; the guide moves it onto what is to be tapped."""
-    hand = picture("Hand", "ui/hand.png", at(6, 14, HAND, anchor=BOTTOM, pivot=HAND_PIVOT))
+    hand = picture("Hand", "ui/hand.png", at(6, 14 - drop, HAND, anchor=BOTTOM, pivot=HAND_PIVOT))
     return Node(name, image("ui/guide_marker.png", type="Sliced", raycastTarget=False), rect=at(0, 0, MARKER),
                 active=shown, children=[hand])
 
@@ -65,7 +68,7 @@ def marker(name, shown=False):
 def guide_layer():
     """The guide's root with its parts wired: the dimmed overlay that catches every tap outside
     the marked hole, the four markers on it and the speech bubble."""
-    steps = [marker(f"Step{i}", shown=i == 1) for i in range(1, 5)]
+    steps = [marker(f"Step{i}", shown=i == 1) for i in range(1, 4)] + [marker("Step4", drop=COUNTER_HAND_DROP)]
     dim = Node("Dim", component("CutoutOverlay", color=theme.DIM, hole=None), button(transition="None"),
                rect=fill(), children=steps)
     content = label("Content", "", stretched(36, 70, 36, 26), GUIDE_STYLE)
