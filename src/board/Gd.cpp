@@ -1,5 +1,6 @@
 #include "board/Gd.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "board/ItemControl.h"
@@ -48,8 +49,9 @@ void Gd::Awake() {
 }
 
 const char* Gd::CurrentText() const {
-    size_t last = TextContent.size() - 1;
-    return TextContent[_index < static_cast<int>(last) ? static_cast<size_t>(_index) : last];
+    // The counter comes from the prefab too; a negative one reads as the start.
+    int last = static_cast<int>(TextContent.size()) - 1;
+    return TextContent[static_cast<size_t>(std::clamp(_index, 0, last))];
 }
 
 void Gd::Init() {
@@ -70,7 +72,7 @@ void Gd::Init() {
 void Gd::NextStep() {
     int s = _index;
     _index = s + 1;
-    if (s >= static_cast<int>(std::size(kSteps))) {
+    if (s < 0 || s >= static_cast<int>(std::size(kSteps))) {
         return;
     }
     const Step& step = kSteps[s];
