@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/render/SdlLibrary.h"
 #include "engine/util/Log.h"
@@ -21,14 +19,14 @@ namespace {
 // Scaled copies not drawn for this many frames are let go.
 constexpr int64_t kScaledKeepFrames = 120;
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const void* pixels) {
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const void* pixels, int pitch) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (t == nullptr) {
         Log::Error("texture of " + std::to_string(w) + " x " + std::to_string(h) +
                    " pixels cannot be made: " + SdlLibrary::LastError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+    SDL_UpdateTexture(t, nullptr, pixels, pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -58,7 +56,8 @@ SDL_Texture* SdlDrawer::TextureFor(const std::shared_ptr<const PixelImage>& imag
     if (image->width() <= 0 || image->height() <= 0) {
         return nullptr;
     }
-    SDL_Texture* t = MakeTexture(renderer_, image->width(), image->height(), image->pixels().data());
+    SDL_Texture* t =
+        MakeTexture(renderer_, image->width(), image->height(), image->pixels().data(), image->width() * 4);
     if (t == nullptr) {
         return nullptr;
     }
@@ -67,9 +66,9 @@ SDL_Texture* SdlDrawer::TextureFor(const std::shared_ptr<const PixelImage>& imag
     return t;
 }
 
-SDL_Texture* SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, int width,
-                                         int height) {
-    ScaledKey key{image->id(), width, height};
+SDL_Texture* SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image,
+                                         const SDL_Rect& region, int width, int height) {
+    ScaledKey key{image->id(), region.x, region.y, region.w, region.h, width, height};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
@@ -87,16 +86,10 @@ SDL_Texture* SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>
                                            image->height(), 32, image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* t = nullptr;
-    if (src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) {
+    if (src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, &region, dst, nullptr) == 0) {
         SDL_LockSurface(dst);
-        std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(rows.data() + static_cast<size_t>(y) * width,
-                        static_cast<const char*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch,
-                        static_cast<size_t>(width) * 4);
-        }
+        t = MakeTexture(renderer_, width, height, dst->pixels, dst->pitch);
         SDL_UnlockSurface(dst);
-        t = MakeTexture(renderer_, width, height, rows.data());
     }
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
@@ -153,16 +146,14 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             SDL_RenderFillRect(renderer_, &dst);
             continue;
         }
+        // The picture's pixel region: the whole picture, or a nine-patch cell or part of a bar.
+        // Neighbouring cells share their rounded edges, so they meet without a seam, which the
+        // software triangle path does not promise.
         bool whole = c[0].uv == glm::vec2(0, 0) && c[2].uv == glm::vec2(1, 1);
-        SDL_Texture* t = base;
-        const SDL_Rect* src = nullptr;
-        SDL_Rect region;
+        int w = batch.texture->width();
+        int h = batch.texture->height();
+        SDL_Rect region{0, 0, w, h};
         if (!whole) {
-            // Part of the picture (a nine-patch cell): copied from its pixel region. Neighbouring
-            // cells share their rounded edges, so they meet without a seam, which the software
-            // triangle path does not promise.
-            int w = batch.texture->width();
-            int h = batch.texture->height();
             int u0 = static_cast<int>(std::lround(c[0].uv.x * w));
             int v0 = static_cast<int>(std::lround(c[0].uv.y * h));
             int u1 = static_cast<int>(std::lround(c[2].uv.x * w));
@@ -171,10 +162,13 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
                 continue;
             }
             region = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
-            src = &region;
-        } else if (dst.w != batch.texture->width() || dst.h != batch.texture->height()) {
-            if (SDL_Texture* scaled = ScaledTextureFor(batch.texture, dst.w, dst.h)) {
+        }
+        SDL_Texture* t = base;
+        const SDL_Rect* src = whole ? nullptr : &region;
+        if (dst.w != region.w || dst.h != region.h) {
+            if (SDL_Texture* scaled = ScaledTextureFor(batch.texture, region, dst.w, dst.h)) {
                 t = scaled;
+                src = nullptr;
             }
         }
         SDL_SetTextureColorMod(t, c[0].color.r, c[0].color.g, c[0].color.b);
