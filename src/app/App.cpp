@@ -89,6 +89,9 @@ bool App::SetUp() {
     if (!options_.dataDir.empty()) {
         engine::Directories::SetData(options_.dataDir);
     }
+    if (auto cache = CacheDirOf(options_); !cache.empty()) {
+        engine::Directories::SetCache(cache);
+    }
     if (!std::filesystem::is_directory(engine::Directories::Assets())) {
         engine::Log::Error("the assets directory " + engine::Directories::Assets().string() +
                            " does not exist; give it with --assets DIR");

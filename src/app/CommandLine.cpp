@@ -53,6 +53,7 @@ std::string Usage() {
            "  --seconds S            run S seconds of game time, then exit\n"
            "  --seed N               seed of the engine's random generator\n"
            "  --data-dir DIR         where the player's data lives\n"
+           "  --cache-dir DIR        where disposable files go (default: cache/ under --data-dir)\n"
            "  --assets DIR           the packaged assets directory\n"
            "  --screen WxH           screen size in pixels (e.g. 1080x1920)\n"
            "  --safe-area X,Y,W,H    safe area in pixels\n"
@@ -64,6 +65,16 @@ std::string Usage() {
            "  --ad-countdown S       test ad length in seconds\n"
            "  --browser PATH         the browser used for the cash-out page\n"
            "  --help                 this text\n";
+}
+
+std::filesystem::path CacheDirOf(const Options& options) {
+    if (!options.cacheDir.empty()) {
+        return options.cacheDir;
+    }
+    if (!options.dataDir.empty()) {
+        return std::filesystem::path(options.dataDir) / "cache";
+    }
+    return {};
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -92,6 +103,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--data-dir",
          [&](const std::string& v) {
              o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--cache-dir",
+         [&](const std::string& v) {
+             o.cacheDir = v;
              return !v.empty();
          }},
         {"--assets",
