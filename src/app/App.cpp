@@ -97,6 +97,11 @@ bool App::SetUp() {
                            " does not exist; give it with --assets DIR");
         return false;
     }
+    engine::AssetCatalogue::Main().SetRoot(engine::Directories::Assets());
+    // The first scene's pictures (the menu's large background) decode while the game sets up.
+    if (!options_.boardPreview) {
+        engine::SceneFiles::PrefetchPictures(kFirstScene, engine::AssetCatalogue::Main());
+    }
     try {
         engine::PlayerPrefs::Open(engine::Directories::Data());
     } catch (const std::exception& e) {
@@ -115,7 +120,6 @@ bool App::SetUp() {
     }
     stockroom::EventsFile::SetPath(engine::Directories::Data() / "events.jsonl");
 
-    engine::AssetCatalogue::Main().SetRoot(engine::Directories::Assets());
     // Headless runs never touch a sound device; a window falls back to silence when it has none.
     audio_ = std::make_unique<engine::AudioSystem>(options_.headless ? engine::AudioSystem::Mode::Silent
                                                                      : engine::AudioSystem::Mode::Auto);
