@@ -208,6 +208,36 @@ TEST(Render, SteadyScaledPicturesGetAScaledCopyThatLooksTheSame) {
     }
 }
 
+// Opaque pictures at full alpha are copied rather than blended; faded or tinted ones, and
+// pictures with any transparent pixel, still blend over what is below.
+TEST(Render, OpaquePicturesCoverAndFadedOnesStillBlend) {
+    UiScene s(375, 667);
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    s.ImageBox("below", {0, 0}, {750, 1334})->SetColor(Color::FromBytes(255, 0, 0));
+    auto blue = std::make_shared<Sprite>(std::make_shared<PixelImage>(20, 20, Color::FromBytes(0, 0, 255)));
+    auto glass =
+        std::make_shared<Sprite>(std::make_shared<PixelImage>(20, 20, Color::FromBytes(0, 0, 255, 128)));
+    s.ImageBox("cover", {-200, 0}, {100, 100})->SetSprite(blue);  // scaled: a copy after two frames
+    s.ImageBox("native", {0, 300}, {40, 40})->SetSprite(blue);    // drawn pixel for pixel
+    auto* faded = s.ImageBox("faded", {0, 0}, {100, 100});
+    faded->SetSprite(blue);
+    faded->SetColor({1, 1, 1, 0.5f});
+    s.ImageBox("glass", {200, 0}, {100, 100})->SetSprite(glass);
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        s.Step();
+        auto shot = backend.Capture();
+        EXPECT_EQ(shot->Pixel(187 - 100, 333), (Rgba8{0, 0, 255, 255}));
+        EXPECT_EQ(shot->Pixel(187, 333 - 150), (Rgba8{0, 0, 255, 255}));
+        for (int x : {187, 187 + 100}) {
+            Rgba8 mixed = shot->Pixel(x, 333);
+            EXPECT_NEAR(mixed.r, 127, 2) << x;
+            EXPECT_NEAR(mixed.b, 128, 2) << x;
+        }
+    }
+}
+
 TEST(Render, ScreenshotsNeedAFrameAndAWritablePlace) {
     CapturingLogSink log;
     OffscreenRenderBackend backend;

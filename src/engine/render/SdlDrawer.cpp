@@ -32,6 +32,22 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const void* pixel
     return t;
 }
 
+// Rows of `width` pixels, `pitch` bytes apart.
+bool AllOpaque(const void* pixels, int width, int height, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(pixels) +
+                                                            static_cast<size_t>(y) * pitch);
+        uint32_t all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) {
+            all &= row[x];
+        }
+        if ((all & 0xFF000000u) != 0xFF000000u) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -48,37 +64,38 @@ SdlDrawer::~SdlDrawer() {
     }
 }
 
-SDL_Texture* SdlDrawer::TextureFor(const std::shared_ptr<const PixelImage>& image) {
+SdlDrawer::Found SdlDrawer::Upload(const std::shared_ptr<const PixelImage>& image) {
     auto it = cache_.find(image->id());
     if (it != cache_.end()) {
-        return it->second.texture;
+        return {it->second.texture, it->second.opaque};
     }
     if (image->width() <= 0 || image->height() <= 0) {
-        return nullptr;
+        return {};
     }
     SDL_Texture* t =
         MakeTexture(renderer_, image->width(), image->height(), image->pixels().data(), image->width() * 4);
     if (t == nullptr) {
-        return nullptr;
+        return {};
     }
-    cache_.emplace(image->id(), Cached{image, t});
+    bool opaque = AllOpaque(image->pixels().data(), image->width(), image->height(), image->width() * 4);
+    cache_.emplace(image->id(), Cached{image, t, opaque});
     uploadedThisFrame_ = true;
-    return t;
+    return {t, opaque};
 }
 
-SDL_Texture* SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image,
-                                         const SDL_Rect& region, int width, int height) {
+SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image,
+                                             const SDL_Rect& region, int width, int height) {
     ScaledKey key{image->id(), region.x, region.y, region.w, region.h, width, height};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return {it->second.texture, it->second.opaque};
     }
     // Only a size that holds from one frame to the next is worth a copy (not a scale tween).
     auto asked = requested_.find(key);
     bool steady = asked != requested_.end() && asked->second == frame_ - 1;
     requested_[key] = frame_;
     if (!steady) {
-        return nullptr;
+        return {};
     }
     requested_.erase(key);
     SDL_Surface* src =
@@ -86,17 +103,19 @@ SDL_Texture* SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>
                                            image->height(), 32, image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* t = nullptr;
+    bool opaque = false;
     if (src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, &region, dst, nullptr) == 0) {
         SDL_LockSurface(dst);
         t = MakeTexture(renderer_, width, height, dst->pixels, dst->pitch);
+        opaque = AllOpaque(dst->pixels, width, height, dst->pitch);
         SDL_UnlockSurface(dst);
     }
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
     if (t != nullptr) {
-        scaled_.emplace(key, Scaled{image, t, frame_});
+        scaled_.emplace(key, Scaled{image, t, frame_, opaque});
     }
-    return t;
+    return {t, opaque};
 }
 
 bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
@@ -124,8 +143,8 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             return false;
         }
     }
-    SDL_Texture* base = batch.texture ? TextureFor(batch.texture) : nullptr;
-    if (batch.texture && base == nullptr) {
+    Found base = batch.texture ? Upload(batch.texture) : Found{};
+    if (batch.texture && base.texture == nullptr) {
         return true;
     }
     for (size_t q = 0; q < batch.indexCount / 6; ++q) {
@@ -163,17 +182,22 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             }
             region = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
         }
-        SDL_Texture* t = base;
+        Found t = base;
         const SDL_Rect* src = whole ? nullptr : &region;
         if (dst.w != region.w || dst.h != region.h) {
-            if (SDL_Texture* scaled = ScaledTextureFor(batch.texture, region, dst.w, dst.h)) {
+            if (Found scaled = ScaledTextureFor(batch.texture, region, dst.w, dst.h);
+                scaled.texture != nullptr) {
                 t = scaled;
                 src = nullptr;
             }
         }
-        SDL_SetTextureColorMod(t, c[0].color.r, c[0].color.g, c[0].color.b);
-        SDL_SetTextureAlphaMod(t, c[0].color.a);
-        SDL_RenderCopy(renderer_, t, src, &dst);
+        // An opaque picture at full alpha covers what is below: a plain copy, the same pixels as a
+        // blend at a fraction of its cost (backgrounds, panels).
+        bool cover = t.opaque && c[0].color.a == 255;
+        SDL_SetTextureBlendMode(t.texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t.texture, c[0].color.r, c[0].color.g, c[0].color.b);
+        SDL_SetTextureAlphaMod(t.texture, c[0].color.a);
+        SDL_RenderCopy(renderer_, t.texture, src, &dst);
     }
     return true;
 }
@@ -239,6 +263,7 @@ void SdlDrawer::Draw(const DrawList& frame) {
             if (texture == nullptr) {
                 continue;
             }
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
         const SDL_Vertex* sv = reinterpret_cast<const SDL_Vertex*>(v);
         if (SDL_RenderGeometryRaw(renderer_, texture, &sv->position.x, sizeof(SDL_Vertex), &sv->color,

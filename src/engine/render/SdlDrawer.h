@@ -31,6 +31,7 @@ private:
     struct Cached {
         std::weak_ptr<const PixelImage> image;
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel: copied without blending when drawn at full alpha
     };
 
     // Picture id, its region (x, y, width, height), then the drawn width and height.
@@ -39,11 +40,17 @@ private:
         std::weak_ptr<const PixelImage> image;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
+        bool opaque = false;
+    };
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
     };
 
-    SDL_Texture* TextureFor(const std::shared_ptr<const PixelImage>& image);
-    SDL_Texture* ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& region,
-                                  int width, int height);
+    SDL_Texture* TextureFor(const std::shared_ptr<const PixelImage>& image) { return Upload(image).texture; }
+    Found Upload(const std::shared_ptr<const PixelImage>& image);
+    Found ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& region, int width,
+                           int height);
     // Draws a batch of upright rectangles (of one colour, or each a whole picture) as fills and
     // copies, which the software renderer does far faster than triangles; false for anything else.
     bool DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* idx);
