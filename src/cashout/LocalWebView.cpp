@@ -12,7 +12,9 @@
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
+#include "engine/util/PercentEncoding.h"
 #include "engine/webview/ChromiumWebView.h"
 
 namespace stockroom {
@@ -44,23 +46,11 @@ bool IsPlainFileName(const std::string& name) {
 
 // `name` appended to an address, escaped where an address cannot carry the character as it is.
 std::string JoinAddress(const std::string& base, const std::string& name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url = base;
     if (url.empty() || url.back() != '/') {
         url += '/';
     }
-    for (unsigned char c : name) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~';
-        if (plain) {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 0x0F];
-        }
-    }
-    return url;
+    return url + engine::PercentEncoding::Encode(name);
 }
 
 std::unique_ptr<engine::WebView> MakeBrowserView() {
@@ -84,6 +74,11 @@ void WriteCopy(const fs::path& target, const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+ENGINE_REGISTER_CLASS(LocalWebView, "stockroom.LocalWebView") {
+    c.Field("stuckPanel", &LocalWebView::stuckPanel, engine::Required);
+    c.Field("dependResources", &LocalWebView::dependResources);
+}
 
 const std::vector<std::string>& LocalWebView::PageFiles() {
     static const std::vector<std::string> names = {
@@ -195,9 +190,7 @@ void LocalWebView::OpenWebView(int32_t amount) {
         engine::Log::Info("LocalWebView: the cash-out page is already open");
         return;
     }
-    if (stuckPanel) {
-        stuckPanel->SetActive(true);
-    }
+    stuckPanel->SetActive(true);
     StartRoutine(InitWebView(amount));
 }
 
@@ -289,6 +282,7 @@ void LocalWebView::CloseWebView() {
         engine::Object::Destroy(component->gameObject());
     }
     _webView = nullptr;
+    // Also runs while the scene is torn down, when the panel may already be gone.
     if (stuckPanel) {
         stuckPanel->SetActive(false);
     }
