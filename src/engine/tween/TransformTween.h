@@ -17,7 +17,12 @@ public:
     using Setter = void (*)(RectTransform&, T);
 
     TransformTween(RectTransform& transform, Getter getter, Setter setter, T end, double duration)
-        : TweenNode(duration), transform_(&transform), getter_(getter), setter_(setter), end_(end) {
+        : TweenNode(duration),
+          transform_(&transform),
+          raw_(&transform),
+          getter_(getter),
+          setter_(setter),
+          end_(end) {
         targetId = transform.InstanceId();
     }
 
@@ -28,14 +33,18 @@ protected:
         }
     }
 
+    // Goto has just made sure the target is alive; while the target is still the transform
+    // (SetTarget may have rebound it), that check stands for the handle's own.
     void Render(int64_t loop, double u, bool) override {
-        if (RectTransform* t = transform_.Get()) {
+        RectTransform* t = targetId == transform_.Id() ? raw_ : transform_.Get();
+        if (t != nullptr) {
             setter_(*t, ValueTween<T>::Interpolate(start_, end_, Progress(loop, u)));
         }
     }
 
 private:
     Ref<RectTransform> transform_;
+    RectTransform* raw_;
     Getter getter_;
     Setter setter_;
     T start_{};
