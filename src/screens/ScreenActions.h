@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "panels/CommponentData.h"
+
 namespace stockroom {
 
 // What every screen's handlers share.
@@ -13,6 +15,12 @@ public:
     // The panel manager logs a failing show; a class this build does not contain is logged here, and nothing
     // else happens.
     static void ShowPanel(const std::string& className);
+    // The same with a record for the panel.
+    static void ShowPanel(const std::string& className, PanelData data);
+    // The window sound, when the sound controller is in the scene.
+    static void PlayWindow();
+    // The floating hint, when the scene has one.
+    static void Hint(const std::string& text);
 };
 
 }  // namespace stockroom

@@ -16,6 +16,7 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/SdlLibrary.h"
 
 namespace engine {
@@ -52,6 +53,17 @@ std::shared_ptr<PixelImage> DecodePng(std::span<const std::byte> bytes) {
 std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const std::string& address) {
     if (bytes.empty()) {
         throw std::runtime_error("sprite '" + address + "' is an empty file");
+    }
+    // The declared size is checked first: decoding is what would cost the memory.
+    auto header = PictureHeader::Read(bytes);
+    if (!header) {
+        throw std::runtime_error("sprite '" + address +
+                                 "' is not a readable PNG or JPEG: no size in its header");
+    }
+    if (header->width > PictureHeader::kMaxSide || header->height > PictureHeader::kMaxSide) {
+        throw std::runtime_error("sprite '" + address + "' is " + std::to_string(header->width) + " x " +
+                                 std::to_string(header->height) + " pixels, more than " +
+                                 std::to_string(PictureHeader::kMaxSide) + " a side");
     }
     if (png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, std::min<size_t>(bytes.size(), 8)) ==
         0) {
