@@ -12,6 +12,9 @@ namespace stockroom {
 // store and each setter writes it at once, so two readers never disagree.
 class DataControl {
 public:
+    // Gift-card pieces that make one gift card.
+    static constexpr int32_t kPiecesPerGiftCard = 100;
+
     static int32_t GetCoinsNumber();
     static void SetCoins(int32_t coins);  // adds; a negative argument spends
     static int32_t GetGoldNumber();

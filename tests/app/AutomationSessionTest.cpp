@@ -358,3 +358,67 @@ TEST(Executable, ABoardPreviewWithADamagedPictureEndsWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
+    const std::string good = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/View/Rows/0/Shelf0/Item0/button";
+    auto answers = RunSession(R"({"cmd":"board"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":6})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Next"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Next"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Play"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":1.5})"
+                              "\n"
+                              R"({"cmd":"board"})"
+                              "\n"
+                              R"({"cmd":"tap","target":")" +
+                              good +
+                              R"("})"
+                              "\n"
+                              R"({"cmd":"board"})"
+                              "\n"
+                              R"({"cmd":"quit"})"
+                              "\n");
+    ASSERT_EQ(answers.size(), 10u);
+    EXPECT_EQ(answers[0], nlohmann::json::parse(R"({"ok":true,"board":null})"));
+
+    const nlohmann::json& board = answers[6]["board"];
+    EXPECT_EQ(board["level"], 1);
+    EXPECT_EQ(board["slots"], 7);
+    EXPECT_EQ(board["mask"], false);
+    EXPECT_EQ(board["progress"], "100.00%");
+    EXPECT_EQ(board["goods"].size(), 45u);
+    EXPECT_EQ(board["rows"].size(), 11u);
+    EXPECT_TRUE(board["bar"].empty());
+    const nlohmann::json& first = board["goods"][0];
+    EXPECT_EQ(first["id"], 0);
+    EXPECT_EQ(first["path"], good);
+    EXPECT_EQ(first["state"], "shelf");
+    EXPECT_EQ(first["pickable"], true);
+    EXPECT_EQ(first["guide"], true);
+    EXPECT_EQ(first["kind"], 8);
+    int guides = 0;
+    int pickable = 0;
+    for (const auto& g : board["goods"]) {
+        guides += g["guide"].get<bool>() ? 1 : 0;
+        pickable += g["pickable"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(guides, 3);
+    // The rows above the board's view are out of a finger's reach.
+    EXPECT_LT(pickable, 45);
+
+    EXPECT_EQ(answers[7]["hit"], good);
+    const nlohmann::json& after = answers[8]["board"];
+    EXPECT_EQ(after["bar"], nlohmann::json::array({0}));
+    EXPECT_EQ(after["mask"], true);
+    EXPECT_EQ(after["goods"][0]["state"], "bar");
+    EXPECT_EQ(after["goods"][0]["pickable"], false);
+}
+
+}  // namespace
