@@ -60,13 +60,15 @@ TEST(SpriteAsset, PngsOfEveryLayoutDecodeAsSdlImageReadsThem) {
         static_cast<uint8_t*>(indexed->pixels)[(i / 5) * indexed->pitch + i % 5] =
             static_cast<uint8_t>(i % 3);
     }
-    std::vector<std::string> files = {STOCKROOM_SOURCE_DIR "/assets/ui/menu_bg.png"};
+    std::vector<std::string> written;
     for (auto [surface, name] : {std::pair{source, "rgba"}, {rgb, "rgb"}, {indexed, "indexed"}}) {
         auto path = (std::filesystem::temp_directory_path() / ("stockroom_png_" + std::string(name) + ".png"))
                         .string();
         ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
-        files.push_back(path);
+        written.push_back(path);
     }
+    std::vector<std::string> files = written;
+    files.push_back(STOCKROOM_SOURCE_DIR "/assets/ui/menu_bg.png");
     SDL_FreeSurface(indexed);
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(source);
@@ -89,9 +91,10 @@ TEST(SpriteAsset, PngsOfEveryLayoutDecodeAsSdlImageReadsThem) {
         EXPECT_EQ(off, 0);
         SDL_FreeSurface(expected);
         SDL_FreeSurface(loaded);
-        if (file.starts_with(std::filesystem::temp_directory_path().string())) {
-            std::filesystem::remove(file);
-        }
+    }
+    // Only what this test wrote goes: a checkout may itself live under the temporary directory.
+    for (const auto& path : written) {
+        std::filesystem::remove(path);
     }
 }
 
