@@ -4,6 +4,8 @@
 #include "engine/util/Log.h"
 #include "panels/PanelType.h"
 #include "panels/UIFrame.h"
+#include "services/CoinControl.h"
+#include "services/DataControl.h"
 #include "services/SoundControl.h"
 
 namespace stockroom {
@@ -11,6 +13,20 @@ namespace stockroom {
 void ScreenActions::PlayClick() {
     if (SoundControl::instance) {
         SoundControl::instance->PlayClick();
+    }
+}
+
+void ScreenActions::PlayWindow() {
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayWindow();
+    }
+}
+
+void ScreenActions::AddCoins(int32_t coins) {
+    if (CoinControl::Instance) {
+        CoinControl::Instance->Ref(coins);
+    } else {
+        DataControl::SetCoins(coins);
     }
 }
 
