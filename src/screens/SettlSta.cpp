@@ -59,6 +59,8 @@ void SettlSta::StateWindow() {
     victoryImage->SetActive(Data->IsWin);
     resurrectionImage->SetActive(!Data->IsWin);
     failImage->SetActive(false);
+    // The level title belongs to the revive and fail views.
+    levelText->gameObject()->SetActive(!Data->IsWin);
     victorySkeleton->gameObject()->SetActive(false);
     CancelInvoke("PlayJbAnimation");
     if (!Data->IsWin) {
