@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "panels/UIFrame.h"
+#include "screens/Sp.h"
 #include "screens/Zhu.h"
 #include "services/DataControl.h"
 #include "services/EventControl.h"
@@ -210,9 +211,13 @@ TEST_F(MenuTest, TheWindowButtonsAskForTheirWindows) {
     for (const char* button : {"@SignIn", "@Shop", "@Task", "@TX"}) {
         Click(button);
     }
-    for (const char* panel : {"UISignIn", "Sp", "UITask", "TXC"}) {
+    for (const char* panel : {"UISignIn", "UITask", "TXC"}) {
         EXPECT_EQ(Lines(engine::LogLevel::Error, std::string("cannot show the panel ") + panel), 1) << panel;
     }
+    Run(0.2f);
+    engine::Ref<stockroom::Sp> shop = UIFrame::Get<stockroom::Sp>();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
