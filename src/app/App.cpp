@@ -199,12 +199,14 @@ std::optional<std::string> App::Tap(engine::GameObject& target) {
         throw std::runtime_error("'" + target.Path() + "' is not drawn by any canvas");
     }
     auto hit = engine::Raycaster::Raycast(*world_, *point);
+    // Named before the step: a tap that closes a window may destroy the object it hit.
+    std::optional<std::string> hitPath;
+    if (hit && hit->gameObject != nullptr) {
+        hitPath = hit->gameObject->Path();
+    }
     input_->Tap(*point);
     StepOnce(options_.dt);  // the tap is handled in the next frame's input phase
-    if (!hit || hit->gameObject == nullptr) {
-        return std::nullopt;
-    }
-    return hit->gameObject->Path();
+    return hitPath;
 }
 
 void App::Describe(engine::GameObject& object, nlohmann::ordered_json& out) {
