@@ -13,6 +13,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/util/Log.h"
+#include "engine/util/PercentEncoding.h"
 #include "engine/webview/ChromiumWebView.h"
 
 namespace stockroom {
@@ -44,23 +45,11 @@ bool IsPlainFileName(const std::string& name) {
 
 // `name` appended to an address, escaped where an address cannot carry the character as it is.
 std::string JoinAddress(const std::string& base, const std::string& name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url = base;
     if (url.empty() || url.back() != '/') {
         url += '/';
     }
-    for (unsigned char c : name) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~';
-        if (plain) {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 0x0F];
-        }
-    }
-    return url;
+    return url + engine::PercentEncoding::Encode(name);
 }
 
 std::unique_ptr<engine::WebView> MakeBrowserView() {

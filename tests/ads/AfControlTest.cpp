@@ -4,7 +4,6 @@
 
 #include "ads/AfControl.h"
 #include "ads/BuildSettings.h"
-#include "ads/FakeSdks.h"
 #include "ads/LocalAttributionSdk.h"
 #include "ads/Sdks.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Directories.h"
 #include "engine/util/Log.h"
+#include "support/ads/FakeSdks.h"
 
 using namespace stockroom;
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "ads/BuildSettings.h"
-#include "ads/FakeSdks.h"
 #include "ads/MaxControl.h"
 #include "ads/Sdks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/util/Log.h"
+#include "support/ads/FakeSdks.h"
 
 using namespace stockroom;
 

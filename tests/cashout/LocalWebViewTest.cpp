@@ -30,8 +30,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Base64.h"
 #include "engine/util/Log.h"
-#include "engine/webview/FakeWebView.h"
 #include "support/LocalHttpServer.h"
+#include "support/engine/FakeWebView.h"
 
 namespace fs = std::filesystem;
 using engine::FakeWebView;

@@ -7,10 +7,10 @@
 
 #include "engine/platform/BrowserOpener.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/RecordingBrowserOpener.h"
 #include "engine/platform/XdgBrowserOpener.h"
 #include "engine/util/Log.h"
 #include "support/TempDir.h"
+#include "support/engine/RecordingBrowserOpener.h"
 
 using engine::BrowserOpener;
 using engine::CapturingLogSink;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/webview/FakeWebView.h"
+#include "support/engine/FakeWebView.h"
 
 using engine::FakeWebView;
 using engine::WebViewOptions;

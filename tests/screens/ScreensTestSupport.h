@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "ads/FakeSdks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/util/Log.h"
+#include "support/ads/FakeSdks.h"
 
 namespace screenstest {
 

@@ -10,7 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/webview/FakeWebView.h"
 #include "panels/UIFrame.h"
 #include "panels/UILayerDeclaration.h"
 #include "panels/WindowLayer.h"
@@ -22,6 +21,7 @@
 #include "services/RewardEffects.h"
 #include "services/SoundControl.h"
 #include "services/TopAdap.h"
+#include "support/engine/FakeWebView.h"
 
 namespace screenstest {
 

@@ -11,6 +11,8 @@
 #include <regex>
 #include <string>
 
+#include "engine/platform/ChildProcess.h"
+
 namespace testsupport {
 
 // python3's http.server serving a directory on 127.0.0.1, on a port the system picks; the port is
@@ -22,17 +24,20 @@ public:
         if (::pipe2(out, O_CLOEXEC) != 0) {
             return;
         }
-        const std::string dir = root.string();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setpgid(0, 0);
-            ::dup2(out[1], STDOUT_FILENO);
-            int devNull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devNull, STDERR_FILENO);
-            const char* argv[] = {"python3", "-u",        "-m",          "http.server", "0",
-                                  "--bind",  "127.0.0.1", "--directory", dir.c_str(),   nullptr};
-            ::execvp("python3", const_cast<char* const*>(argv));
-            ::_exit(127);
+        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        engine::ChildProcess::Options child;
+        child.program = engine::ChildProcess::FindProgram("python3");
+        child.arguments = {"-u",     "-m",        "http.server", "0",
+                           "--bind", "127.0.0.1", "--directory", root.string()};
+        child.fds = {{STDOUT_FILENO, out[1]}};
+        if (devNull >= 0) {
+            child.fds.push_back({STDERR_FILENO, devNull});
+        }
+        child.ownGroup = true;
+        std::string error;
+        pid_ = child.program.empty() ? -1 : engine::ChildProcess::Start(child, error);
+        if (devNull >= 0) {
+            ::close(devNull);
         }
         ::close(out[1]);
         std::string banner;

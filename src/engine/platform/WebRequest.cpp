@@ -5,6 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/util/PercentEncoding.h"
+
 namespace engine {
 namespace {
 
@@ -199,21 +201,8 @@ WebRequest::Result WebRequest::TakeResult() {
 }
 
 std::string WebRequest::FileUrl(const std::filesystem::path& path) {
-    const std::string text = std::filesystem::absolute(path).lexically_normal().string();
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : text) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-                     c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 0x0F];
-        }
-    }
-    return url;
+    return "file://" +
+           PercentEncoding::Encode(std::filesystem::absolute(path).lexically_normal().string(), "/");
 }
 
 }  // namespace engine

@@ -2,12 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,20 +13,10 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/platform/ChildProcess.h"
+
 namespace engine {
 namespace {
-
-constexpr int kFirstFreeFd = 10;  // above 0-4, which the child's fds are moved onto
-
-// A copy of `fd` numbered at least kFirstFreeFd, closed on exec; the original is closed.
-int MoveHigh(int fd) {
-    if (fd < 0) {
-        return fd;
-    }
-    int high = fcntl(fd, F_DUPFD_CLOEXEC, kFirstFreeFd);
-    close(fd);
-    return high;
-}
 
 void CloseFd(int& fd) {
     if (fd >= 0) {
@@ -109,94 +96,40 @@ bool BrowserProcess::Start(const Launch& launch, std::string& error) {
         return false;
     }
     int ours = pair[0];
-    int theirs = MoveHigh(pair[1]);
-    int input = MoveHigh(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    int theirs = pair[1];
+    int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     const char* outputName = launch.outputPath.empty() ? "/dev/null" : launch.outputPath.c_str();
-    int output = MoveHigh(open(outputName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
-    int status[2] = {-1, -1};
-    bool ready = theirs >= 0 && input >= 0 && output >= 0 && pipe2(status, O_CLOEXEC) == 0;
-    if (!ready) {
+    int output = open(outputName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (input < 0 || output < 0) {
         error = "cannot prepare the browser's files: " + ErrnoText(errno);
-        for (int* fd : {&ours, &theirs, &input, &output, &status[0], &status[1]}) {
+        for (int* fd : {&ours, &theirs, &input, &output}) {
             CloseFd(*fd);
         }
         return false;
     }
 
-    // Everything the child needs is built before fork: after it only async-signal-safe calls run.
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(launch.program.c_str()));
-    for (const auto& a : launch.arguments) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& e : launch.environment) {
-        envp.push_back(const_cast<char*>(e.c_str()));
-    }
-    envp.push_back(nullptr);
-    sigset_t noSignals;
-    sigemptyset(&noSignals);
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    pid_t parent = getpid();
-
-    pid_t child = fork();
-    if (child == 0) {
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) {
-            _exit(127);
-        }
-        for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP}) {
-            sigaction(sig, &defaultAction, nullptr);
-        }
-        sigprocmask(SIG_SETMASK, &noSignals, nullptr);
-        if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0 || dup2(theirs, 3) < 0 ||
-            dup2(theirs, 4) < 0) {
-            int e = errno;
-            (void)!write(status[1], &e, sizeof e);
-            _exit(127);
-        }
-        // Whatever else the game has open stays out of the browser.
-        syscall(SYS_close_range, 5U, ~0U, CLOSE_RANGE_CLOEXEC);
-        execve(argv[0], argv.data(), envp.data());
-        int e = errno;
-        (void)!write(status[1], &e, sizeof e);
-        _exit(127);
-    }
-
-    int forkError = errno;
+    ChildProcess::Options child;
+    child.program = launch.program;
+    child.arguments = launch.arguments;
+    child.environment = launch.environment;
+    child.fds = {{0, input}, {1, output}, {2, output}, {3, theirs}, {4, theirs}};
+    // Whatever else the game has open stays out of the browser.
+    child.closeOtherFds = true;
+    child.ownGroup = true;
+    child.dieWithParent = true;
+    std::string reason;
+    pid_t pid = ChildProcess::Start(child, reason);
     CloseFd(theirs);
     CloseFd(input);
     CloseFd(output);
-    CloseFd(status[1]);
-    if (child < 0) {
-        CloseFd(status[0]);
+    if (pid < 0) {
         CloseFd(ours);
-        error = "cannot start " + launch.program + ": " + ErrnoText(forkError);
-        return false;
-    }
-    setpgid(child, child);
-
-    // The status pipe closes on a successful exec; an errno arrives when exec failed.
-    int execError = 0;
-    ssize_t got;
-    do {
-        got = read(status[0], &execError, sizeof execError);
-    } while (got < 0 && errno == EINTR);
-    CloseFd(status[0]);
-    if (got == static_cast<ssize_t>(sizeof execError)) {
-        int ignored;
-        while (waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
-        }
-        CloseFd(ours);
-        error = "cannot start " + launch.program + ": " + ErrnoText(execError);
+        error = "cannot start " + launch.program + ": " + reason;
         return false;
     }
 
-    pid_ = child;
-    lastPid_ = child;
+    pid_ = pid;
+    lastPid_ = pid;
     socket_ = ours;
     reader_ = std::thread([this] { ReadLoop(); });
     return true;

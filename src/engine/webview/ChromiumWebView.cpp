@@ -1,15 +1,15 @@
 #include "engine/webview/ChromiumWebView.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
 
+#include "engine/platform/ChildProcess.h"
+#include "engine/util/Base64.h"
 #include "engine/util/Log.h"
 
 extern char** environ;
@@ -21,31 +21,6 @@ namespace fs = std::filesystem;
 
 const char* const kBrowserNames[] = {"chromium", "chromium-browser", "google-chrome"};
 
-bool IsExecutableFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::string SearchPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t begin = 0;
-    while (begin <= dirs.size()) {
-        size_t end = dirs.find(':', begin);
-        if (end == std::string::npos) {
-            end = dirs.size();
-        }
-        std::string candidate = end > begin ? dirs.substr(begin, end - begin) : std::string(".");
-        candidate.push_back('/');
-        candidate.append(name);
-        if (IsExecutableFile(candidate)) {
-            return candidate;
-        }
-        begin = end + 1;
-    }
-    return {};
-}
-
 bool IsIdentifier(const std::string& name) {
     if (name.empty()) {
         return false;
@@ -56,38 +31,6 @@ bool IsIdentifier(const std::string& name) {
         bool digit = c >= '0' && c <= '9';
         if (!letter && !(digit && i > 0)) {
             return false;
-        }
-    }
-    return true;
-}
-
-bool DecodeBase64(const std::string& text, std::vector<unsigned char>& out) {
-    static const std::array<int, 256> table = [] {
-        std::array<int, 256> t{};
-        t.fill(-1);
-        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i) {
-            t[static_cast<unsigned char>(alphabet[i])] = i;
-        }
-        return t;
-    }();
-    out.clear();
-    out.reserve(text.size() / 4 * 3);
-    uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        if (c == '=') {
-            break;
-        }
-        int value = table[static_cast<unsigned char>(c)];
-        if (value < 0) {
-            return false;
-        }
-        bits = (bits << 6) | static_cast<uint32_t>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out.push_back(static_cast<unsigned char>((bits >> count) & 0xff));
         }
     }
     return true;
@@ -195,13 +138,10 @@ ChromiumWebView::~ChromiumWebView() {
 
 std::string ChromiumWebView::FindBrowser(const std::string& setting) {
     if (!setting.empty()) {
-        if (setting.find('/') != std::string::npos) {
-            return IsExecutableFile(setting) ? setting : std::string();
-        }
-        return SearchPath(setting);
+        return ChildProcess::FindProgram(setting);
     }
     for (const char* name : kBrowserNames) {
-        std::string found = SearchPath(name);
+        std::string found = ChildProcess::FindProgram(name);
         if (!found.empty()) {
             return found;
         }
@@ -713,13 +653,13 @@ void ChromiumWebView::OnPageEvent(const std::string& method, const Json& params)
         defaultContexts_.clear();
     } else if (method == "Page.screencastFrame") {
         Send("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}}, nullptr, true);
-        std::vector<unsigned char> bytes;
-        if (!DecodeBase64(params.value("data", ""), bytes)) {
+        std::string bytes;
+        if (!Base64::TryDecode(params.value("data", ""), bytes)) {
             Log::Warning("web view: dropped a page picture that is not Base64");
             return;
         }
         const Json& meta = Field(params, "metadata");
-        frame_.bytes = std::move(bytes);
+        frame_.bytes.assign(bytes.begin(), bytes.end());
         frame_.format = settings_.screencastFormat;
         frame_.width = static_cast<int>(std::lround(meta.value("deviceWidth", 0.0)));
         frame_.height = static_cast<int>(std::lround(meta.value("deviceHeight", 0.0)));

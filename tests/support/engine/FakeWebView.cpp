@@ -1,4 +1,4 @@
-#include "engine/webview/FakeWebView.h"
+#include "support/engine/FakeWebView.h"
 
 #include <utility>
 

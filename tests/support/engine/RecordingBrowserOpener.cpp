@@ -1,4 +1,4 @@
-#include "engine/platform/RecordingBrowserOpener.h"
+#include "support/engine/RecordingBrowserOpener.h"
 
 namespace engine {
 
