@@ -171,4 +171,70 @@ TEST(UiSerial, BadValuesFailTheLoadNamingTheField) {
     }
 }
 
+TEST(UiSerial, EnumsReadByNameOrNumberAndWriteTheirNames) {
+    UiAssets assets;
+    assets.Write("named.prefab", R"({"name": "Root", "children": [
+        {"name": "Bar", "components": [
+            {"type": "Image", "fields": {"type": "Filled", "fillMethod": 1}},
+            {"type": "ContentSizeFitter", "fields": {"horizontalFit": "PreferredSize", "verticalFit": 1}},
+            {"type": "Button", "fields": {"transition": "ColorTint"}}]},
+        {"name": "Label", "components": [
+            {"type": "Text", "fields": {"alignment": "LowerRight", "fontStyle": 3, "effect": "Outline",
+                                        "effectColor": "#10203040", "effectDistance": [2, -3]}}]}]})");
+    UiScene s;
+    GameObject* root = assets.catalogue().LoadNow<PrefabAsset>("named.prefab")->Instantiate(s.canvasObject);
+    auto* bar = On<Image>(s, "Canvas/Root/Bar");
+    EXPECT_EQ(bar->type(), Image::Type::Filled);
+    EXPECT_EQ(bar->fillMethod(), Image::FillMethod::Vertical);
+    EXPECT_EQ(On<ContentSizeFitter>(s, "Canvas/Root/Bar")->horizontalFit(),
+              ContentSizeFitter::Fit::PreferredSize);
+    EXPECT_EQ(On<ContentSizeFitter>(s, "Canvas/Root/Bar")->verticalFit(), ContentSizeFitter::Fit::MinSize);
+    EXPECT_EQ(On<Button>(s, "Canvas/Root/Bar")->transition(), Button::Transition::ColorTint);
+    auto* label = On<Text>(s, "Canvas/Root/Label");
+    EXPECT_EQ(label->alignment(), Alignment::LowerRight);
+    EXPECT_EQ(label->fontStyle(), Text::FontStyle::BoldItalic);
+    EXPECT_EQ(label->effect(), Text::Effect::Outline);
+    EXPECT_EQ(label->effectColor(), Color::FromBytes(0x10, 0x20, 0x30, 0x40));
+    EXPECT_EQ(label->effectDistance(), glm::vec2(2, -3));
+
+    Json written = PrefabWriter::WritePrefab(*root, TreeWriteContext::Outside::Refuse);
+    const Json& barComponents = written["children"][0]["components"];
+    EXPECT_EQ(barComponents[0]["fields"]["type"], "Filled");
+    EXPECT_EQ(barComponents[0]["fields"]["fillMethod"], "Vertical");
+    EXPECT_EQ(barComponents[1]["fields"]["verticalFit"], "MinSize");
+    EXPECT_EQ(barComponents[2]["fields"]["transition"], "ColorTint");
+    const Json& labelFields = written["children"][1]["components"][0]["fields"];
+    EXPECT_EQ(labelFields["alignment"], "LowerRight");
+    EXPECT_EQ(labelFields["fontStyle"], "BoldItalic");
+    EXPECT_EQ(labelFields["effect"], "Outline");
+    EXPECT_EQ(labelFields["effectColor"], "#10203040");
+}
+
+TEST(UiSerial, AnEnumValueThatNamesNoneOfItsValuesFailsTheLoad) {
+    UiAssets assets;
+    const char* choices = R"(one of "Simple", "Sliced", "Filled" (or 0 to 2))";
+    std::pair<const char*, const char*> cases[] = {{R"("Slice")", "got \"Slice\""},
+                                                   {R"("sliced")", "got \"sliced\""},
+                                                   {"3", "got 3"},
+                                                   {"-1", "got -1"},
+                                                   {"true", "got true"}};
+    int n = 0;
+    for (auto [value, got] : cases) {
+        std::string address = "enum" + std::to_string(n++) + ".prefab";
+        assets.Write(address,
+                     std::string(R"({"name": "Root", "children": [{"name": "Box", "components": [)") +
+                         R"({"type": "Image", "fields": {"type": )" + value + "}}]}]}");
+        try {
+            assets.catalogue().LoadNow<PrefabAsset>(address);
+            ADD_FAILURE() << value << " loaded";
+        } catch (const std::exception& e) {
+            std::string what = e.what();
+            for (const std::string& fragment : {address, std::string("Root/Box"), std::string("Image.type"),
+                                                std::string(choices), std::string(got)}) {
+                EXPECT_NE(what.find(fragment), std::string::npos) << fragment << " in " << what;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <tuple>
+
 #include "UiTestSupport.h"
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderBackend.h"
@@ -198,6 +202,99 @@ TEST(Text, WithoutAFontDrawsNothingUnlessADefaultIsSet) {
     EXPECT_EQ(backend.lastFrame().items().size(), 1u);
     EXPECT_GT(text->preferredWidth(), 0);
     Font::SetDefault(nullptr);
+}
+
+// The picture's opaque pixels, by colour.
+std::map<std::tuple<int, int, int>, int> OpaqueColours(const PixelImage& picture) {
+    std::map<std::tuple<int, int, int>, int> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            Rgba8 p = picture.Pixel(x, y);
+            if (p.a == 255) {
+                ++colours[{p.r, p.g, p.b}];
+            }
+        }
+    }
+    return colours;
+}
+
+TEST(Text, AShadowIsOneMoreQuadUnderTheFaceInItsOwnColourOnly) {
+    UiScene s(375, 667);  // half a pixel per unit
+    NullRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    auto* text = s.Box("label", {0, 0}, {700, 200})->AddComponent<Text>();
+    text->SetFont(DejaVu());
+    text->SetFontSize(120);
+    text->SetColor({1, 1, 1, 0.5f});
+    text->SetText("I<color=#ff0000>I</color>");
+    text->SetEffect(Text::Effect::Shadow);
+    text->SetEffectColor(Color::FromBytes(0, 0, 255, 204));
+    text->SetEffectDistance({6, -10});
+    s.Step();
+
+    const DrawList& frame = backend.lastFrame();
+    ASSERT_EQ(frame.items().size(), 2u);
+    ASSERT_EQ(frame.batches().size(), 2u);
+    const auto& vertices = frame.vertices();
+    const Vertex& shadow = vertices[frame.items()[0].firstVertex];
+    const Vertex& face = vertices[frame.items()[1].firstVertex];
+    // Six units right and ten down, at half a pixel per unit (screen y runs down).
+    EXPECT_FLOAT_EQ(shadow.position.x - face.position.x, 3);
+    EXPECT_FLOAT_EQ(shadow.position.y - face.position.y, 5);
+    // The shadow's alpha multiplies the text's own; the face keeps the text's.
+    EXPECT_EQ(shadow.color.a, 102);
+    EXPECT_EQ(face.color.a, 128);
+
+    // The face has both colours; the shadow only its own, and the same shape.
+    const PixelImage& facePicture = *frame.batches()[1].texture;
+    const PixelImage& shadowPicture = *frame.batches()[0].texture;
+    auto faceColours = OpaqueColours(facePicture);
+    int white = faceColours[{255, 255, 255}];
+    int red = faceColours[{255, 0, 0}];
+    EXPECT_GT(white, 50);
+    EXPECT_GT(red, 50);
+    auto shadowColours = OpaqueColours(shadowPicture);
+    ASSERT_EQ(shadowColours.size(), 1u);
+    EXPECT_EQ((shadowColours[{0, 0, 255}]), white + red);
+
+    // Turning the effect off leaves the face alone.
+    text->SetEffect(Text::Effect::None);
+    s.Step();
+    ASSERT_EQ(backend.lastFrame().items().size(), 1u);
+    EXPECT_EQ(backend.lastFrame().vertices()[0].color.a, 128);
+}
+
+TEST(Text, AnOutlineSurroundsTheFaceInEightDirections) {
+    UiScene s;
+    NullRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    auto* text = s.Box("label", {0, 0}, {700, 200})->AddComponent<Text>();
+    text->SetFont(DejaVu());
+    text->SetText("Play");
+    text->SetEffect(Text::Effect::Outline);
+    text->SetEffectDistance({-2, 3});
+    s.Step();
+
+    const DrawList& frame = backend.lastFrame();
+    ASSERT_EQ(frame.items().size(), 2u);
+    const auto& items = frame.items();
+    ASSERT_EQ(items[0].vertexCount, 8u * 4u);
+    glm::vec2 face = frame.vertices()[items[1].firstVertex].position;
+    std::set<std::pair<float, float>> offsets;
+    for (size_t v = items[0].firstVertex; v < items[0].firstVertex + items[0].vertexCount; v += 4) {
+        glm::vec2 corner = frame.vertices()[v].position;
+        offsets.insert({corner.x - face.x, corner.y - face.y});
+    }
+    std::set<std::pair<float, float>> expected;
+    for (float dy : {-3.0f, 0.0f, 3.0f}) {
+        for (float dx : {-2.0f, 0.0f, 2.0f}) {
+            if (dx != 0 || dy != 0) {
+                expected.insert({dx, dy});
+            }
+        }
+    }
+    EXPECT_EQ(offsets, expected);
+    EXPECT_EQ(frame.vertices()[items[0].firstVertex].color.a, 128);  // the default effect colour
 }
 
 }  // namespace

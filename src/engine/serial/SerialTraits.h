@@ -3,6 +3,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -17,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/EnumNames.h"
 #include "engine/serial/Json.h"
 #include "engine/serial/ReadContext.h"
 #include "engine/serial/SerialError.h"
@@ -132,19 +134,61 @@ struct SerialTraits<std::string> {
     }
 };
 
-// Enums are stored as their number.
+// Enums with EnumNames are written by name and read by name or by number; other enums are
+// stored as their number.
 template <class T>
 requires std::is_enum_v<T>
 struct SerialTraits<T> {
     using Underlying = std::underlying_type_t<T>;
     static std::string TypeName() { return "enum " + TypeNames::Of(typeid(T)); }
     static Json Write(const T& v, WriteContext& w) {
+        if constexpr (NamedEnum<T>) {
+            auto index = static_cast<std::make_unsigned_t<Underlying>>(v);
+            if (index < std::size(EnumNames<T>::kNames)) {
+                return std::string(EnumNames<T>::kNames[index]);
+            }
+        }
         return SerialTraits<Underlying>::Write(static_cast<Underlying>(v), w);
     }
     static void Read(const Json& j, T& out, ReadContext& r) {
-        Underlying u{};
-        SerialTraits<Underlying>::Read(j, u, r);
-        out = static_cast<T>(u);
+        if constexpr (NamedEnum<T>) {
+            const auto& names = EnumNames<T>::kNames;
+            if (j.is_string()) {
+                const std::string& text = j.get_ref<const std::string&>();
+                for (size_t i = 0; i < std::size(names); ++i) {
+                    if (names[i] == text) {
+                        out = static_cast<T>(i);
+                        return;
+                    }
+                }
+                serial_detail::Expected(Choices(), j);
+            }
+            if (!j.is_number()) {
+                serial_detail::Expected(Choices(), j);
+            }
+            Underlying u{};
+            SerialTraits<Underlying>::Read(j, u, r);
+            auto value = static_cast<long long>(u);
+            if (value < 0 || value >= static_cast<long long>(std::size(names))) {
+                serial_detail::Expected(Choices(), j);
+            }
+            out = static_cast<T>(u);
+        } else {
+            Underlying u{};
+            SerialTraits<Underlying>::Read(j, u, r);
+            out = static_cast<T>(u);
+        }
+    }
+
+private:
+    // "one of \"Simple\", \"Sliced\", \"Filled\" (or 0 to 2)"
+    static std::string Choices() {
+        std::string text = "one of ";
+        const auto& names = EnumNames<T>::kNames;
+        for (size_t i = 0; i < std::size(names); ++i) {
+            text += (i == 0 ? "\"" : ", \"") + std::string(names[i]) + "\"";
+        }
+        return text + " (or 0 to " + std::to_string(std::size(names) - 1) + ")";
     }
 };
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include <glm/vec2.hpp>
+
+#include "engine/serial/EnumNames.h"
 
 namespace engine {
 
@@ -23,5 +27,12 @@ inline glm::vec2 AlignmentFraction(Alignment a) {
     int i = static_cast<int>(a);
     return {(i % 3) * 0.5f, (i / 3) * 0.5f};
 }
+
+template <>
+struct EnumNames<Alignment> {
+    static constexpr std::string_view kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                  "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                  "LowerLeft",  "LowerCenter",  "LowerRight"};
+};
 
 }  // namespace engine

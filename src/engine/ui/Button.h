@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/render/Color.h"
+#include "engine/serial/EnumNames.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ListenerList.h"
@@ -70,6 +71,11 @@ private:
     float pressedScale_ = 0.95f;
     bool scaledDown_ = false;
     glm::vec3 restScale_{1, 1, 1};
+};
+
+template <>
+struct EnumNames<Button::Transition> {
+    static constexpr std::string_view kNames[] = {"None", "ColorTint", "Scale"};
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/serial/EnumNames.h"
 #include "engine/serial/Reflect.h"
 
 namespace engine {
@@ -25,6 +26,11 @@ public:
 private:
     Fit horizontalFit_ = Fit::Unconstrained;
     Fit verticalFit_ = Fit::Unconstrained;
+};
+
+template <>
+struct EnumNames<ContentSizeFitter::Fit> {
+    static constexpr std::string_view kNames[] = {"Unconstrained", "MinSize", "PreferredSize"};
 };
 
 }  // namespace engine

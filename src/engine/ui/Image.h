@@ -5,6 +5,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/Sprite.h"
+#include "engine/serial/EnumNames.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutSizeSource.h"
@@ -65,6 +66,16 @@ private:
     bool fillClockwise_ = true;
     bool fillCenter_ = true;
     bool preserveAspect_ = false;
+};
+
+template <>
+struct EnumNames<Image::Type> {
+    static constexpr std::string_view kNames[] = {"Simple", "Sliced", "Filled"};
+};
+
+template <>
+struct EnumNames<Image::FillMethod> {
+    static constexpr std::string_view kNames[] = {"Horizontal", "Vertical", "Radial360"};
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/ui/Text.h"
 
+#include <glm/common.hpp>
+
 #include "engine/core/RectTransform.h"
+#include "engine/render/ColorSerialTraits.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/MeshSink.h"
 
@@ -75,12 +78,23 @@ void Text::PopulateMesh(MeshSink& sink) {
     }
     Rect r = transform().rect();
     float scale = sink.pixelsPerUnit();
+    Color effectColor = effect_ == Effect::None ? Color::Clear() : effectColor_.WithAlpha(1);
     CacheKey key{text_,        font,  fontSize_,          fontStyle_, alignment_, richText_,
-                 lineSpacing_, wrap_, !verticalOverflow_, r.size(),   scale,      color().WithAlpha(1)};
+                 lineSpacing_, wrap_, !verticalOverflow_, r.size(),   scale,      color().WithAlpha(1),
+                 effectColor};
     if (!(key == drawnKey_)) {
         TextLayoutResult layout = TextLayout::Layout(RichText::Parse(text_, richText_),
                                                      Settings(scale, r.size(), wrap_, !verticalOverflow_));
         picture_ = TextLayout::Rasterize(layout, pictureOrigin_);
+        effectPicture_ = nullptr;
+        if (effect_ != Effect::None) {
+            // The same runs in one colour; each keeps its own alpha so a faded run fades its effect.
+            for (PlacedRun& run : layout.runs) {
+                run.color = effectColor.WithAlpha(run.color.a);
+            }
+            glm::vec2 origin;
+            effectPicture_ = TextLayout::Rasterize(layout, origin);
+        }
         drawnKey_ = key;
     }
     if (!picture_) {
@@ -90,8 +104,35 @@ void Text::PopulateMesh(MeshSink& sink) {
     float h = picture_->height() / scale;
     float left = r.x + pictureOrigin_.x / scale;
     float top = r.y + r.height - pictureOrigin_.y / scale;
+    Rect face{left, top - h, w, h};
+    AddEffect(sink, face);
     sink.SetTexture(picture_);
-    sink.AddRect({left, top - h, w, h}, {0, 0}, {1, 1});
+    sink.SetPartColor(Color::White());
+    sink.AddRect(face, {0, 0}, {1, 1});
+}
+
+void Text::AddEffect(MeshSink& sink, const Rect& face) const {
+    if (effect_ == Effect::None || !effectPicture_ || effectColor_.a <= 0) {
+        return;
+    }
+    sink.SetTexture(effectPicture_);
+    sink.SetPartColor(Color::White().WithAlpha(effectColor_.a));
+    auto copy = [&](float dx, float dy) {
+        sink.AddRect({face.x + dx, face.y + dy, face.width, face.height}, {0, 0}, {1, 1});
+    };
+    glm::vec2 d = effectDistance_;
+    if (effect_ == Effect::Shadow) {
+        copy(d.x, d.y);
+        return;
+    }
+    d = glm::abs(d);
+    for (float dy : {-d.y, 0.0f, d.y}) {
+        for (float dx : {-d.x, 0.0f, d.x}) {
+            if (dx != 0 || dy != 0) {
+                copy(dx, dy);
+            }
+        }
+    }
 }
 
 ENGINE_REGISTER_CLASS(Text, "engine.Text") {
@@ -104,6 +145,9 @@ ENGINE_REGISTER_CLASS(Text, "engine.Text") {
     c.Field("lineSpacing", &Text::lineSpacing_);
     c.Field("wrap", &Text::wrap_);
     c.Field("verticalOverflow", &Text::verticalOverflow_);
+    c.Field("effect", &Text::effect_);
+    c.Field("effectColor", &Text::effectColor_);
+    c.Field("effectDistance", &Text::effectDistance_);
 }
 
 }  // namespace engine

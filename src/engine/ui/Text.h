@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/render/Font.h"
+#include "engine/serial/EnumNames.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/Alignment.h"
 #include "engine/ui/Graphic.h"
@@ -17,10 +18,14 @@ namespace engine {
 // nine positions, wrapped at spaces to the rect's width, optionally with rich-text tags. Lines that
 // do not fit the rect's height are dropped unless vertical overflow is allowed. The picture is made
 // at the output's resolution and remade only when something that shows changes.
+// An effect draws the same lines once more under the face, in the effect colour (rich-text colour
+// tags colour the face only): Shadow shifted by the effect distance (reference units, y up),
+// Outline shifted by it in eight directions around the face.
 class Text : public Graphic, public LayoutSizeSource {
     ENGINE_CLASS(Text, Graphic)
 public:
     enum class FontStyle { Normal, Bold, Italic, BoldItalic };
+    enum class Effect { None, Shadow, Outline };
 
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
@@ -43,6 +48,12 @@ public:
     // Let lines run past the rect's bottom (true) or drop those that do not fit.
     bool verticalOverflow() const { return verticalOverflow_; }
     void SetVerticalOverflow(bool on) { verticalOverflow_ = on; }
+    Effect effect() const { return effect_; }
+    void SetEffect(Effect e) { effect_ = e; }
+    Color effectColor() const { return effectColor_; }
+    void SetEffectColor(Color c) { effectColor_ = c; }
+    glm::vec2 effectDistance() const { return effectDistance_; }
+    void SetEffectDistance(glm::vec2 d) { effectDistance_ = d; }
 
     // Unwrapped width and, at the rect's current width, height; in reference units.
     float preferredWidth() const;
@@ -68,11 +79,13 @@ private:
         glm::vec2 rectSize{0, 0};
         float scale = 0;
         Color color;
+        Color effectColor = Color::Clear();  // opaque; clear without an effect
         bool operator==(const CacheKey&) const = default;
     };
     const Font* ActiveFont() const;
     TextLayoutSettings Settings(float scale, glm::vec2 rectSize, bool wrap, bool truncate) const;
     float Measure(int axis) const;
+    void AddEffect(MeshSink& sink, const Rect& face) const;
 
     std::string text_;
     AssetRef<Font> font_;
@@ -83,12 +96,26 @@ private:
     float lineSpacing_ = 1;
     bool wrap_ = true;
     bool verticalOverflow_ = false;
+    Effect effect_ = Effect::None;
+    Color effectColor_{0, 0, 0, 0.5f};
+    glm::vec2 effectDistance_{1, -1};
 
     CacheKey drawnKey_;
     std::shared_ptr<PixelImage> picture_;
+    std::shared_ptr<PixelImage> effectPicture_;
     glm::vec2 pictureOrigin_{0, 0};
     mutable CacheKey measuredKey_[2];
     mutable float measured_[2] = {0, 0};
+};
+
+template <>
+struct EnumNames<Text::FontStyle> {
+    static constexpr std::string_view kNames[] = {"Normal", "Bold", "Italic", "BoldItalic"};
+};
+
+template <>
+struct EnumNames<Text::Effect> {
+    static constexpr std::string_view kNames[] = {"None", "Shadow", "Outline"};
 };
 
 }  // namespace engine
