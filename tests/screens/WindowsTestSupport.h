@@ -6,7 +6,7 @@
 
 #include "ScreensTestSupport.h"
 #include "ads/AdInfo.h"
-#include "ads/FakeSdks.h"
+#include "support/ads/FakeSdks.h"
 #include "ads/MaxControl.h"
 #include "ads/Sdks.h"
 #include "engine/prefs/PlayerPrefs.h"
