@@ -14,6 +14,7 @@
 #include "services/CommponentCoinAwardData.h"
 #include "services/DataControl.h"
 #include "services/GoldControl.h"
+#include "services/SoundControl.h"
 
 using engine::PlayerPrefs;
 using stockroom::CoinAward;
@@ -76,6 +77,8 @@ TEST_F(CoinAwardTest, TheFirstSixCashRewardsShowTheDoubledAmountAndAreCounted) {
         UIFrame::Hide<CoinAward>().Forget();
     }
     EXPECT_TRUE(stockroom::GoldControl::Instance->hint->activeSelf());
+    EXPECT_EQ(stockroom::SoundControl::instance->audioSource->clip(),
+              stockroom::SoundControl::instance->windowClip.asset);
 }
 
 TEST_F(CoinAwardTest, ACashRewardTakenWithAnAdPaysTwiceTheAmountOnceAndClosesTheWindow) {

@@ -10,6 +10,7 @@
 #include "screens/SettlSta.h"
 #include "screens/UILevelCutscene.h"
 #include "services/CommponentSettlementIndex.h"
+#include "services/SoundControl.h"
 
 using engine::PlayerPrefs;
 using stockroom::CommponentSettlementIndex;
@@ -34,6 +35,9 @@ protected:
     }
     engine::Ref<SettlSta> Lose() { return Show<SettlSta>(Outcome(false)); }
     bool BannerShown() { return Shown<UILevelCutscene>(); }
+    static std::shared_ptr<engine::AudioClip> EffectPlaying() {
+        return stockroom::SoundControl::instance->audioSource->clip();
+    }
 
     int results = 0;
     int revives = 0;
@@ -49,6 +53,8 @@ TEST_F(SettlStaTest, WinningBouncesInTheVictoryViewAndShowersCoinsAfterSixTenths
     EXPECT_EQ(window->victoryLevel->text(), "Level 1");
     EXPECT_EQ(window->levelText->text(), "Level 2");
     EXPECT_FALSE(window->levelText->gameObject()->activeSelf());
+    EXPECT_NE(EffectPlaying(),
+              stockroom::SoundControl::instance->windowClip.asset);  // the board's sound stays
 
     engine::RectTransform& view = window->victoryImage->transform();
     EXPECT_LT(view.localScale().x, 0.2f);
