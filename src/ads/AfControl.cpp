@@ -3,9 +3,12 @@
 #include "ads/BuildSettings.h"
 #include "ads/Sdks.h"
 #include "engine/platform/DeviceId.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
 
 namespace stockroom {
+
+ENGINE_REGISTER_CLASS(AfControl, "stockroom.AfControl") {}
 
 std::string AfControl::GUId() {
     return engine::DeviceId::Get();

@@ -7,12 +7,15 @@
 #include "ads/BuildSettings.h"
 #include "ads/Sdks.h"
 #include "engine/core/GameObject.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
 #include "services/HintExpand.h"
 
 namespace stockroom {
 
 engine::Ref<MaxControl> MaxControl::Instance;
+
+ENGINE_REGISTER_CLASS(MaxControl, "stockroom.MaxControl") {}
 
 MaxControl::MaxControl()
     : MaxKey(settings::kMaxKey),

@@ -6,12 +6,14 @@
 #include "ads/AdInfo.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/serial/Reflect.h"
 
 namespace stockroom {
 
 // The app's one ad controller: starts analytics and the mediation SDK, keeps a rewarded and an
 // interstitial ad loaded with back-off, runs reward actions and reports paid impressions.
 class MaxControl : public engine::Behaviour {
+    ENGINE_CLASS(MaxControl, engine::Behaviour)
 public:
     static engine::Ref<MaxControl> Instance;
     static constexpr const char* kNotReadyHint = "The ad is not ready yet, please try again later";

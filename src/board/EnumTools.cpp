@@ -4,6 +4,6 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(EnumTools, "Stockroom.EnumTools") {}
+ENGINE_REGISTER_CLASS(EnumTools, "stockroom.EnumTools") {}
 
 }  // namespace stockroom

@@ -4,6 +4,6 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(GameContainer, "Stockroom.GameContainer") {}
+ENGINE_REGISTER_CLASS(GameContainer, "stockroom.GameContainer") {}
 
 }  // namespace stockroom

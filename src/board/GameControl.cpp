@@ -24,11 +24,11 @@ namespace stockroom {
 
 engine::Ref<GameControl> GameControl::I;
 
-ENGINE_REGISTER_CLASS(GameControl, "Stockroom.GameControl") {
-    c.Field("rowItem", &GameControl::rowItem);
-    c.Field("shelfControl", &GameControl::shelfControl);
-    c.Field("itemControl", &GameControl::itemControl);
-    c.Field("panleContainer", &GameControl::panleContainer);
+ENGINE_REGISTER_CLASS(GameControl, "stockroom.GameControl") {
+    c.Field("rowItem", &GameControl::rowItem, engine::Required);
+    c.Field("shelfControl", &GameControl::shelfControl, engine::Required);
+    c.Field("itemControl", &GameControl::itemControl, engine::Required);
+    c.Field("panleContainer", &GameControl::panleContainer, engine::Required);
     c.Field("container", &GameControl::container);
     c.Field("box", &GameControl::box);
     c.Field("_containerNumber", &GameControl::_containerNumber);
@@ -36,8 +36,8 @@ ENGINE_REGISTER_CLASS(GameControl, "Stockroom.GameControl") {
     c.Field("target", &GameControl::target);
     c.Field("addRowIcon", &GameControl::addRowIcon);
     c.Field("closeInventory", &GameControl::closeInventory);
-    c.Field("mask", &GameControl::mask);
-    c.Field("train", &GameControl::train);
+    c.Field("mask", &GameControl::mask, engine::Required);
+    c.Field("train", &GameControl::train, engine::Required);
     c.Field("progressBar", &GameControl::progressBar);
     c.Field("progressBarText", &GameControl::progressBarText);
     // The board's state, readable by name (automation, tools); a template carries only defaults.
@@ -142,9 +142,7 @@ void GameControl::Init() {
     trains.clear();
     rowItems.clear();
     GameItems.clear();
-    if (mask) {
-        mask->SetActive(false);
-    }
+    mask->SetActive(false);
     itemUniqueId = 0;
     shelfUniqueId = 0;
     ActionHistories.clear();
@@ -205,17 +203,11 @@ void GameControl::AddShelf(RowItem& row, ShelfControl& shelf) {
 }
 
 void GameControl::ContainerHigh(int high) {
-    if (!panleContainer) {
-        return;
-    }
     glm::vec2 offset = panleContainer->offsetMax();
     panleContainer->SetOffsetMax({offset.x, displayLocation * static_cast<float>(high)});
 }
 
 void GameControl::TrainMove() {
-    if (!train) {
-        return;
-    }
     glm::vec3 p = train->localPosition();
     train->SetLocalPosition({-1000, p.y, 0});
     engine::Tweens::LocalMove(*train, {0, p.y, 0}, 1.0f);

@@ -4,6 +4,6 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(GameControls, "Stockroom.GameControls") {}
+ENGINE_REGISTER_CLASS(GameControls, "stockroom.GameControls") {}
 
 }  // namespace stockroom

@@ -7,7 +7,7 @@ namespace stockroom {
 
 engine::Ref<Gd> Gd::Instance;
 
-ENGINE_REGISTER_CLASS(Gd, "Stockroom.Gd") {
+ENGINE_REGISTER_CLASS(Gd, "stockroom.Gd") {
     c.Field("image1", &Gd::image1);
     c.Field("image2", &Gd::image2);
     c.Field("image3", &Gd::image3);

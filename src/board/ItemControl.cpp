@@ -14,15 +14,15 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(ItemControl, "Stockroom.ItemControl") {
-    c.Field("button", &ItemControl::button);
+ENGINE_REGISTER_CLASS(ItemControl, "stockroom.ItemControl") {
+    c.Field("button", &ItemControl::button, engine::Required);
     c.Field("index", &ItemControl::index);
     c.Field("isRemove", &ItemControl::isRemove);
     c.Field("cardType", &ItemControl::cardType);
     c.Field("image", &ItemControl::image);
-    c.Field("icon", &ItemControl::icon);
+    c.Field("icon", &ItemControl::icon, engine::Required);
     c.Field("itemUniqueId", &ItemControl::itemUniqueId);
-    c.Field("skeleton", &ItemControl::skeleton);
+    c.Field("skeleton", &ItemControl::skeleton, engine::Required);
 }
 
 std::string ItemControl::PictureAddress(CardType kind) {

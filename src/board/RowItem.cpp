@@ -11,7 +11,7 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(RowItem, "Stockroom.RowItem") {
+ENGINE_REGISTER_CLASS(RowItem, "stockroom.RowItem") {
     c.Field("rowIndex", &RowItem::rowIndex);
     c.Field("shelves", &RowItem::shelves);
     c.Field("thisRect", &RowItem::thisRect);

@@ -12,7 +12,7 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(ShelfControl, "Stockroom.ShelfControl") {
+ENGINE_REGISTER_CLASS(ShelfControl, "stockroom.ShelfControl") {
     c.Field("rowIndex", &ShelfControl::rowIndex);
     c.Field("columnIndex", &ShelfControl::columnIndex);
     c.Field("columnCount", &ShelfControl::columnCount);

@@ -12,6 +12,7 @@
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
 #include "engine/util/PercentEncoding.h"
 #include "engine/webview/ChromiumWebView.h"
@@ -73,6 +74,11 @@ void WriteCopy(const fs::path& target, const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+ENGINE_REGISTER_CLASS(LocalWebView, "stockroom.LocalWebView") {
+    c.Field("stuckPanel", &LocalWebView::stuckPanel, engine::Required);
+    c.Field("dependResources", &LocalWebView::dependResources);
+}
 
 const std::vector<std::string>& LocalWebView::PageFiles() {
     static const std::vector<std::string> names = {
@@ -184,9 +190,7 @@ void LocalWebView::OpenWebView(int32_t amount) {
         engine::Log::Info("LocalWebView: the cash-out page is already open");
         return;
     }
-    if (stuckPanel) {
-        stuckPanel->SetActive(true);
-    }
+    stuckPanel->SetActive(true);
     StartRoutine(InitWebView(amount));
 }
 
@@ -278,6 +282,7 @@ void LocalWebView::CloseWebView() {
         engine::Object::Destroy(component->gameObject());
     }
     _webView = nullptr;
+    // Also runs while the scene is torn down, when the panel may already be gone.
     if (stuckPanel) {
         stuckPanel->SetActive(false);
     }

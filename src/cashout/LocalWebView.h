@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/serial/Reflect.h"
 #include "engine/webview/WebView.h"
 #include "engine/webview/WebViewComponent.h"
 
@@ -19,6 +20,7 @@ namespace stockroom {
 // the copied page, hands the page's messages to WebViewMessage, runs the replies in the page and
 // closes the view when the page asks. Nothing the page sends changes a balance of the game.
 class LocalWebView : public engine::Behaviour {
+    ENGINE_CLASS(LocalWebView, engine::Behaviour)
 public:
     // The page-to-host function the page calls (see assets/page/common.js).
     static constexpr const char* BindingName = "WebViewCallLumo";

@@ -30,10 +30,10 @@ std::string Counted(const char* prefix, int32_t count, const char* suffix = "") 
 
 ENGINE_REGISTER_CLASS(CoinAward, "stockroom.CoinAward") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
-    c.Field("currencyType", &CoinAward::currencyType);
-    c.Field("icon", &CoinAward::icon);
-    c.Field("number", &CoinAward::number);
-    c.Field("clan", &CoinAward::clan);
+    c.Field("currencyType", &CoinAward::currencyType, engine::Required);
+    c.Field("icon", &CoinAward::icon, engine::Required);
+    c.Field("number", &CoinAward::number, engine::Required);
+    c.Field("clan", &CoinAward::clan, engine::Required);
     c.Field("adIcon", &CoinAward::adIcon);
     c.Method("OnClickedClam", &CoinAward::OnClickedClam, UGUIButtonEvent("@Clam"));
     c.Method("OnClickedNoThanks", &CoinAward::OnClickedNoThanks, UGUIButtonEvent("@NoThanks"));

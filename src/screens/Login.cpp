@@ -10,35 +10,27 @@
 namespace stockroom {
 
 ENGINE_REGISTER_CLASS(Login, "stockroom.Login") {
-    c.Field("loginText", &Login::loginText);
-    c.Field("loginImage", &Login::loginImage);
-    c.Field("logo", &Login::logo);
+    c.Field("loginText", &Login::loginText, engine::Required);
+    c.Field("loginImage", &Login::loginImage, engine::Required);
+    c.Field("logo", &Login::logo, engine::Required);
     c.Method("LoadMainProfile", &Login::LoadMainProfile);
 }
 
 void Login::Start() {
     AddressableManager::Init();
-    if (logo) {
-        pulse_ = engine::Tweens::Scale(*logo, 0.8f, 1.5f)
-                     .SetEase(engine::Ease::Linear)
-                     .SetLoops(-1, engine::LoopType::Yoyo)
-                     .SetTarget(logo.Get());
-    }
+    pulse_ = engine::Tweens::Scale(*logo, 0.8f, 1.5f)
+                 .SetEase(engine::Ease::Linear)
+                 .SetLoops(-1, engine::LoopType::Yoyo)
+                 .SetTarget(logo.Get());
     engine::Ref<engine::Image> bar = loginImage;
-    progress_ = engine::Tweens::Value(0.0f, 1.0f, kProgressSeconds,
-                                      [bar](float value) {
-                                          if (bar) {
-                                              bar->SetFillAmount(value);
-                                          }
-                                      })
-                    .SetTarget(this)
-                    .OnComplete([] { engine::World::Current().LoadScene(kMainScene); });
+    progress_ =
+        engine::Tweens::Value(0.0f, 1.0f, kProgressSeconds, [bar](float value) { bar->SetFillAmount(value); })
+            .SetTarget(this)
+            .OnComplete([] { engine::World::Current().LoadScene(kMainScene); });
 }
 
 void Login::Update() {
-    if (loginText && loginImage) {
-        loginText->SetText(PercentLabel(loginImage->fillAmount()));
-    }
+    loginText->SetText(PercentLabel(loginImage->fillAmount()));
 }
 
 void Login::LoadMainProfile() {

@@ -21,8 +21,8 @@ namespace stockroom {
 
 ENGINE_REGISTER_CLASS(Pop, "stockroom.Pop") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
-    c.Field("icon", &Pop::icon);
-    c.Field("propsSprite", &Pop::propsSprite);
+    c.Field("icon", &Pop::icon, engine::Required);
+    c.Field("propsSprite", &Pop::propsSprite, engine::Required);
     c.Method("OnClickedBuy", &Pop::OnClickedBuy, UGUIButtonEvent("@Buy"));
     c.Method("OnClickedClam", &Pop::OnClickedClam, UGUIButtonEvent("@Clam"));
     c.Method("OnClickedClose", &Pop::OnClickedClose, UGUIButtonEvent("@Close"));

@@ -27,14 +27,14 @@ std::string LevelLabel(int32_t level) {
 
 ENGINE_REGISTER_CLASS(SettlSta, "stockroom.SettlSta") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
-    c.Field("victoryImage", &SettlSta::victoryImage);
-    c.Field("victoryLevel", &SettlSta::victoryLevel);
-    c.Field("victorySkeleton", &SettlSta::victorySkeleton);
-    c.Field("resurrectionImage", &SettlSta::resurrectionImage);
-    c.Field("countdown", &SettlSta::countdown);
-    c.Field("failImage", &SettlSta::failImage);
+    c.Field("victoryImage", &SettlSta::victoryImage, engine::Required);
+    c.Field("victoryLevel", &SettlSta::victoryLevel, engine::Required);
+    c.Field("victorySkeleton", &SettlSta::victorySkeleton, engine::Required);
+    c.Field("resurrectionImage", &SettlSta::resurrectionImage, engine::Required);
+    c.Field("countdown", &SettlSta::countdown, engine::Required);
+    c.Field("failImage", &SettlSta::failImage, engine::Required);
     c.Field("failText", &SettlSta::failText);
-    c.Field("levelText", &SettlSta::levelText);
+    c.Field("levelText", &SettlSta::levelText, engine::Required);
     c.Method("OnClickedResurrection", &SettlSta::OnClickedResurrection, UGUIButtonEvent("@Resurrection"));
     c.Method("OnClickedCancel", &SettlSta::OnClickedCancel, UGUIButtonEvent("@Cancel"));
     c.Method("OnClickedRestart", &SettlSta::OnClickedRestart, UGUIButtonEvent("@Restart"));

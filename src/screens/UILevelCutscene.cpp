@@ -23,29 +23,22 @@ constexpr int32_t kRatingLevel = 2;
 
 ENGINE_REGISTER_CLASS(UILevelCutscene, "stockroom.UILevelCutscene") {
     c.Declare(UILayerDeclaration::Of<WindowLayer>());
-    c.Field("levelText", &UILevelCutscene::levelText);
-    c.Field("levelContainer", &UILevelCutscene::levelContainer);
+    c.Field("levelText", &UILevelCutscene::levelText, engine::Required);
+    c.Field("levelContainer", &UILevelCutscene::levelContainer, engine::Required);
     c.Field("levelImage", &UILevelCutscene::levelImage);
     c.Method("Move", &UILevelCutscene::Move);
     c.Method("Hide", &UILevelCutscene::Hide);
 }
 
 engine::Task<> UILevelCutscene::OnRefresh() {
-    if (levelText) {
-        levelText->SetText("Level " + std::to_string(DataControl::GetLevel() + 1));
-    }
-    if (levelContainer) {
-        glm::vec3 p = levelContainer->localPosition();
-        levelContainer->SetLocalPosition({kStartX, p.y, 0});
-    }
+    levelText->SetText("Level " + std::to_string(DataControl::GetLevel() + 1));
+    glm::vec3 p = levelContainer->localPosition();
+    levelContainer->SetLocalPosition({kStartX, p.y, 0});
     Move();
     return engine::Task<>::Completed();
 }
 
 void UILevelCutscene::Move() {
-    if (!levelContainer) {
-        return;
-    }
     engine::Ref<UILevelCutscene> self(this);
     engine::Tweens::LocalMoveX(*levelContainer, 0, kInSeconds).OnComplete([self] {
         if (self) {
@@ -59,9 +52,6 @@ void UILevelCutscene::Move() {
 }
 
 void UILevelCutscene::Hide() {
-    if (!levelContainer) {
-        return;
-    }
     engine::Ref<UILevelCutscene> self(this);
     engine::Tweens::LocalMoveX(*levelContainer, kEndX, kOutSeconds).OnComplete([self] {
         if (!self) {

@@ -41,19 +41,19 @@ const std::string Zhu::kHintComplete = HintText(11);
 
 ENGINE_REGISTER_CLASS(Zhu, "stockroom.Zhu") {
     c.Declare(UILayerDeclaration::Of<PanelLayer>());
-    c.Field("signinRd", &Zhu::signinRd);
-    c.Field("taskRd", &Zhu::taskRd);
+    c.Field("signinRd", &Zhu::signinRd, engine::Required);
+    c.Field("taskRd", &Zhu::taskRd, engine::Required);
     c.Field("txRd", &Zhu::txRd);
-    c.Field("signin", &Zhu::signin);
-    c.Field("task", &Zhu::task);
+    c.Field("signin", &Zhu::signin, engine::Required);
+    c.Field("task", &Zhu::task, engine::Required);
     c.Field("tx", &Zhu::tx);
-    c.Field("txHint", &Zhu::txHint);
-    c.Field("txHintText", &Zhu::txHintText);
-    c.Field("txHintIcon", &Zhu::txHintIcon);
-    c.Field("txProgressBar", &Zhu::txProgressBar);
+    c.Field("txHint", &Zhu::txHint, engine::Required);
+    c.Field("txHintText", &Zhu::txHintText, engine::Required);
+    c.Field("txHintIcon", &Zhu::txHintIcon, engine::Required);
+    c.Field("txProgressBar", &Zhu::txProgressBar, engine::Required);
     c.Field("num", &Zhu::num);
-    c.Field("guide", &Zhu::guide);
-    c.Field("guideSz", &Zhu::guideSz);
+    c.Field("guide", &Zhu::guide, engine::Required);
+    c.Field("guideSz", &Zhu::guideSz, engine::Required);
     c.Method("OnClickedSigIn", &Zhu::OnClickedSigIn, UGUIButtonEvent("@SignIn"));
     c.Method("OnClickedShop", &Zhu::OnClickedShop, UGUIButtonEvent("@Shop"));
     c.Method("OnClickedLuckyGame", &Zhu::OnClickedLuckyGame, UGUIButtonEvent("@LuckyGame"));
@@ -114,42 +114,26 @@ void Zhu::OnClickedNext() {
     int32_t taken = num++;
     if (taken == 0) {
         typing_.Kill(false);
-        if (txHintText) {
-            txHintText->SetText("");
-            txHintText->SetText(kHintComplete);
-        }
-        if (txHintIcon) {
-            txHintIcon->gameObject()->SetActive(true);
-        }
+        txHintText->SetText("");
+        txHintText->SetText(kHintComplete);
+        txHintIcon->gameObject()->SetActive(true);
         return;
     }
     engine::PlayerPrefs::SetInt(kFirstKey, 1);
-    if (txHint) {
-        txHint->SetActive(false);
-    }
-    if (guide) {
-        guide->SetActive(true);
-    }
-    if (guideSz) {
-        guideSz->SetActive(true);
-    }
+    txHint->SetActive(false);
+    guide->SetActive(true);
+    guideSz->SetActive(true);
 }
 
 void Zhu::Test() {
     ++num;
-    if (txHintIcon) {
-        txHintIcon->gameObject()->SetActive(true);
-    }
+    txHintIcon->gameObject()->SetActive(true);
 }
 
 void Zhu::StartHint() {
-    if (txHint) {
-        txHint->SetActive(true);
-    }
-    if (txHintText) {
-        typing_ = engine::UiTweens::Type(*txHintText, kHintTyped, kHintTypingSeconds, true)
-                      .SetEase(engine::Ease::Linear);
-    }
+    txHint->SetActive(true);
+    typing_ = engine::UiTweens::Type(*txHintText, kHintTyped, kHintTypingSeconds, true)
+                  .SetEase(engine::Ease::Linear);
     Invoke("Test", kHintCompleteSeconds, [self = engine::Ref<Zhu>(this)] {
         if (self) {
             self->Test();
@@ -174,9 +158,6 @@ bool Zhu::AnyTaskClaimable() {
 }
 
 void Zhu::SetDotAnimation(const engine::Ref<engine::SkeletonAnimation>& skeleton, bool on) {
-    if (!skeleton) {
-        return;
-    }
     if (on) {
         skeleton->SetAnimation(0, "animation", true);
     } else {
@@ -185,18 +166,11 @@ void Zhu::SetDotAnimation(const engine::Ref<engine::SkeletonAnimation>& skeleton
 }
 
 void Zhu::Refresh(const std::any&) {
-    if (signinRd) {
-        signinRd->SetActive(DataControl::GetIsSignin());
-    }
-    SetDotAnimation(signin, signinRd && signinRd->activeSelf());
-    if (taskRd) {
-        taskRd->SetActive(AnyTaskClaimable());
-    }
-    SetDotAnimation(task, taskRd && taskRd->activeSelf());
-    if (txProgressBar) {
-        txProgressBar->SetFillAmount(
-            std::min(1.0f, static_cast<float>(DataControl::GetTxCardNumber()) / 100.0f));
-    }
+    signinRd->SetActive(DataControl::GetIsSignin());
+    SetDotAnimation(signin, signinRd->activeSelf());
+    taskRd->SetActive(AnyTaskClaimable());
+    SetDotAnimation(task, taskRd->activeSelf());
+    txProgressBar->SetFillAmount(std::min(1.0f, static_cast<float>(DataControl::GetTxCardNumber()) / 100.0f));
 }
 
 }  // namespace stockroom

@@ -13,7 +13,7 @@
 namespace stockroom {
 
 ENGINE_REGISTER_CLASS(ZhuS, "stockroom.ZhuS") {
-    c.Field("stuckPanel", &ZhuS::stuckPanel);
+    c.Field("stuckPanel", &ZhuS::stuckPanel, engine::Required);
     c.Field("MoneuyCashOut", &ZhuS::MoneuyCashOut);
     c.Method("OnClickedSetUp", &ZhuS::OnClickedSetUp);
     c.Method("OnClickedCashOut", &ZhuS::OnClickedCashOut);
@@ -44,9 +44,7 @@ void ZhuS::OnAssetRelease(PanelType) {}
 void ZhuS::OnStuckStart() {}
 
 void ZhuS::OnStuckEnd() {
-    if (stuckPanel) {
-        stuckPanel->SetActive(false);
-    }
+    stuckPanel->SetActive(false);
 }
 
 void ZhuS::OnReceiveToastMessage(const std::string&) {}

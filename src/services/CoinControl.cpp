@@ -23,8 +23,8 @@ constexpr const char* kRewardWindow = "CoinAward";
 
 engine::Ref<CoinControl> CoinControl::Instance;
 
-ENGINE_REGISTER_CLASS(CoinControl, "Stockroom.CoinControl") {
-    c.Field("coinText", &CoinControl::coinText);
+ENGINE_REGISTER_CLASS(CoinControl, "stockroom.CoinControl") {
+    c.Field("coinText", &CoinControl::coinText, engine::Required);
     c.Method("ShowJb", &CoinControl::ShowJb);
 }
 
@@ -37,9 +37,7 @@ void CoinControl::Start() {
     _number = static_cast<float>(stored);
     // A change made before this first frame is already in the store; its count would end on a
     // value that leaves it out.
-    if (coinText) {
-        engine::Tweens::Kill(coinText.Get());
-    }
+    engine::Tweens::Kill(coinText.Get());
     SetLabel(std::to_string(stored));
 }
 
@@ -56,9 +54,6 @@ void CoinControl::Ref(int32_t coin) {
     // Stored now, not when the count ends: a change survives the app ending mid-count, and a
     // purchase right after this one checks the true balance.
     DataControl::SetCoins(coin);
-    if (!coinText) {
-        return;
-    }
     engine::Ref<engine::Text> label = coinText;
     engine::Tweens::Value(from, to, kCountDuration, [label](float v) {
         if (label) {
@@ -82,9 +77,7 @@ void CoinControl::ShowJb() {
 }
 
 void CoinControl::SetLabel(std::string text) {
-    if (coinText) {
-        coinText->SetText(std::move(text));
-    }
+    coinText->SetText(std::move(text));
 }
 
 std::string CoinControl::FormatN0(double value) {

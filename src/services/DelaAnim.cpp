@@ -8,7 +8,7 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(DelaAnim, "Stockroom.DelaAnim") {}
+ENGINE_REGISTER_CLASS(DelaAnim, "stockroom.DelaAnim") {}
 
 void DelaAnim::OnEnable() {
     popIn_.Kill();

@@ -11,7 +11,7 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(GBW, "Stockroom.GBW") {}
+ENGINE_REGISTER_CLASS(GBW, "stockroom.GBW") {}
 
 void GBW::OnPointerClick(engine::PointerEventData&) {
     engine::GameObject* parent = gameObject()->parent();

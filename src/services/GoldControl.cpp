@@ -13,9 +13,9 @@ namespace stockroom {
 
 engine::Ref<GoldControl> GoldControl::Instance;
 
-ENGINE_REGISTER_CLASS(GoldControl, "Stockroom.GoldControl") {
-    c.Field("moneyText", &GoldControl::moneyText);
-    c.Field("hint", &GoldControl::hint);
+ENGINE_REGISTER_CLASS(GoldControl, "stockroom.GoldControl") {
+    c.Field("moneyText", &GoldControl::moneyText, engine::Required);
+    c.Field("hint", &GoldControl::hint, engine::Required);
     c.Field("Txmage", &GoldControl::Txmage);
     c.Method("ShowTx", &GoldControl::ShowTx);
 }
@@ -27,9 +27,6 @@ void GoldControl::Awake() {
 void GoldControl::Start() {
     int32_t stored = DataControl::GetGoldNumber();
     _number = static_cast<float>(stored);
-    if (!moneyText) {
-        return;
-    }
     // A change made before this first frame is already in the store; its count would end on a
     // value that leaves it out.
     engine::Tweens::Kill(moneyText.Get());
@@ -49,21 +46,16 @@ void GoldControl::Refresh(int32_t money) {
     // Stored now, not when the count ends: a change survives the app ending mid-count, and a
     // purchase right after this one checks the true balance.
     DataControl::SetGold(money);
-    if (moneyText) {
-        engine::Ref<engine::Text> label = moneyText;
-        engine::Tweens::Value(from, to, kCountDuration, [label](float v) {
-            if (label) {
-                label->SetText(std::string("$").append(FormatF2(v)));
-            }
-        }).SetTarget(label.Get());
-    }
+    engine::Ref<engine::Text> label = moneyText;
+    engine::Tweens::Value(from, to, kCountDuration, [label](float v) {
+        if (label) {
+            label->SetText(std::string("$").append(FormatF2(v)));
+        }
+    }).SetTarget(label.Get());
     Hide();
 }
 
 void GoldControl::ShowHint() {
-    if (!hint) {
-        return;
-    }
     hint->SetActive(true);
     engine::Tweens::LocalMoveY(hint->transform(), kHintBobY, kHintBobDuration)
         .SetLoops(-1, engine::LoopType::Yoyo);
@@ -83,10 +75,8 @@ void GoldControl::ShowTx() {
 
 engine::Routine GoldControl::HideHintAfterDelay() {
     co_await engine::WaitForSeconds{kHintHideDelay};
-    if (hint) {
-        engine::Tweens::Kill(&hint->transform(), false);
-        hint->SetActive(false);
-    }
+    engine::Tweens::Kill(&hint->transform(), false);
+    hint->SetActive(false);
 }
 
 std::string GoldControl::FormatF2(double value) {

@@ -6,7 +6,6 @@
 #include "engine/serial/ClassBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/util/Log.h"
 
 namespace stockroom {
 
@@ -18,16 +17,13 @@ constexpr float kFade = 1.0f;
 
 engine::Ref<HintExpand> HintExpand::instance;
 
-ENGINE_REGISTER_CLASS(HintExpand, "Stockroom.HintExpand") {
-    c.Field("hintIcon", &HintExpand::hintIcon);
-    c.Field("hintContent", &HintExpand::hintContent);
+ENGINE_REGISTER_CLASS(HintExpand, "stockroom.HintExpand") {
+    c.Field("hintIcon", &HintExpand::hintIcon, engine::Required);
+    c.Field("hintContent", &HintExpand::hintContent, engine::Required);
 }
 
 void HintExpand::Awake() {
     instance = this;
-    if (!hintIcon || !hintContent) {
-        engine::Log::Error("HintExpand: hintIcon and hintContent must be set");
-    }
 }
 
 void HintExpand::OnDestroy() {
@@ -37,47 +33,33 @@ void HintExpand::OnDestroy() {
 }
 
 void HintExpand::SHint(const std::string& hint) {
-    if (!hintIcon || hintIcon->activeSelf()) {
+    if (hintIcon->activeSelf()) {
         return;
     }
     hintIcon->SetActive(true);
-    if (hintContent) {
-        hintContent->SetText(hint);
-    }
+    hintContent->SetText(hint);
     Invoke("HintAnim", kStill, [this] { HintAnim(); });
 }
 
 void HintExpand::HintAnim() {
-    if (!hintIcon) {
-        return;
-    }
     engine::Ref<HintExpand> self(this);
     auto finish = [self] {
         if (self) {
             self->Finish();
         }
     };
-    engine::Tween rise =
-        engine::Tweens::LocalMoveY(hintIcon->transform(), kRise, kFade).SetEase(engine::Ease::Linear);
-    if (!hintContent) {
-        rise.OnComplete(finish);
-        return;
-    }
+    engine::Tweens::LocalMoveY(hintIcon->transform(), kRise, kFade).SetEase(engine::Ease::Linear);
     engine::UiTweens::ColorTo(*hintContent, engine::Color::White().WithAlpha(0), kFade)
         .SetEase(engine::Ease::Linear)
         .OnComplete(finish);
 }
 
 void HintExpand::Finish() {
-    if (hintContent) {
-        hintContent->SetColor(engine::Color::White());
-    }
-    if (hintIcon) {
-        engine::RectTransform& t = hintIcon->transform();
-        glm::vec3 p = t.localPosition();
-        t.SetLocalPosition({p.x, p.y - kRise, 0});
-        hintIcon->SetActive(false);
-    }
+    hintContent->SetColor(engine::Color::White());
+    engine::RectTransform& t = hintIcon->transform();
+    glm::vec3 p = t.localPosition();
+    t.SetLocalPosition({p.x, p.y - kRise, 0});
+    hintIcon->SetActive(false);
 }
 
 }  // namespace stockroom

@@ -27,9 +27,7 @@ const glm::vec3 kUndoTurnTo{0, 180, -30};
 const glm::vec3 kUndoRest{0, 180, 0};
 
 void SetActive(const engine::Ref<engine::SkeletonAnimation>& skeleton, bool active) {
-    if (skeleton) {
-        skeleton->gameObject()->SetActive(active);
-    }
+    skeleton->gameObject()->SetActive(active);
 }
 
 // Runs a copy: the action may start the same effect again, which replaces the stored one.
@@ -44,19 +42,19 @@ void Run(const RewardEffects::Action& action) {
 
 engine::Ref<RewardEffects> RewardEffects::Instance;
 
-ENGINE_REGISTER_CLASS(RewardEffects, "Stockroom.RewardEffects") {
-    c.Field("jbSkeleton", &RewardEffects::jbSkeleton);
-    c.Field("xp", &RewardEffects::xp);
-    c.Field("xpSkeleton", &RewardEffects::xpSkeleton);
-    c.Field("cq", &RewardEffects::cq);
-    c.Field("cqSkeleton", &RewardEffects::cqSkeleton);
-    c.Field("cqSkeleton2", &RewardEffects::cqSkeleton2);
-    c.Field("cpImage", &RewardEffects::cpImage);
-    c.Field("targetPos", &RewardEffects::targetPos);
-    c.Field("cpParent", &RewardEffects::cpParent);
-    c.Field("jbImage", &RewardEffects::jbImage);
-    c.Field("jbTargetPos", &RewardEffects::jbTargetPos);
-    c.Field("jbParent", &RewardEffects::jbParent);
+ENGINE_REGISTER_CLASS(RewardEffects, "stockroom.RewardEffects") {
+    c.Field("jbSkeleton", &RewardEffects::jbSkeleton, engine::Required);
+    c.Field("xp", &RewardEffects::xp, engine::Required);
+    c.Field("xpSkeleton", &RewardEffects::xpSkeleton, engine::Required);
+    c.Field("cq", &RewardEffects::cq, engine::Required);
+    c.Field("cqSkeleton", &RewardEffects::cqSkeleton, engine::Required);
+    c.Field("cqSkeleton2", &RewardEffects::cqSkeleton2, engine::Required);
+    c.Field("cpImage", &RewardEffects::cpImage, engine::Required);
+    c.Field("targetPos", &RewardEffects::targetPos, engine::Required);
+    c.Field("cpParent", &RewardEffects::cpParent, engine::Required);
+    c.Field("jbImage", &RewardEffects::jbImage, engine::Required);
+    c.Field("jbTargetPos", &RewardEffects::jbTargetPos, engine::Required);
+    c.Field("jbParent", &RewardEffects::jbParent, engine::Required);
 }
 
 void RewardEffects::Awake() {
@@ -70,10 +68,6 @@ void RewardEffects::OnDestroy() {
 }
 
 void RewardEffects::PlayJbBurst(const std::string& animationName) {
-    if (!jbSkeleton) {
-        engine::Log::Error("RewardEffects: jbSkeleton is not set");
-        return;
-    }
     SetActive(jbSkeleton, true);
     std::shared_ptr<engine::TrackEntry> entry = jbSkeleton->SetAnimation(0, animationName, false);
     if (!entry) {
@@ -93,9 +87,7 @@ void RewardEffects::JbResult() {
 }
 
 void RewardEffects::FlyJbAnimation(glm::vec3 position, Action action) {
-    if (jbParent) {
-        jbParent->SetPosition(position);
-    }
+    jbParent->SetPosition(position);
     Fly(jbImage, jbParent, jbTargetPos, false, std::move(action));
 }
 
@@ -106,11 +98,6 @@ void RewardEffects::FlyCpAnimation(Action action) {
 void RewardEffects::Fly(const engine::Ref<engine::Image>& icon,
                         const engine::Ref<engine::RectTransform>& parent,
                         const engine::Ref<engine::RectTransform>& target, bool cashSound, Action action) {
-    if (!icon || !parent || !target) {
-        engine::Log::Error("RewardEffects: the icon, its parent and its target must be set");
-        Run(action);
-        return;
-    }
     std::vector<engine::Ref<engine::GameObject>> copies;
     copies.reserve(kFlyingIcons);
     try {
@@ -147,14 +134,7 @@ void RewardEffects::Fly(const engine::Ref<engine::Image>& icon,
 
 void RewardEffects::PlayXpAnimation(Action action) {
     _xpAction = std::move(action);
-    if (xp) {
-        xp->SetActive(true);
-    }
-    if (!xpSkeleton) {
-        engine::Log::Error("RewardEffects: xpSkeleton is not set");
-        XpResult();
-        return;
-    }
+    xp->SetActive(true);
     SetActive(xpSkeleton, true);
     std::shared_ptr<engine::TrackEntry> entry = xpSkeleton->SetAnimation(0, kShuffleAnimation, false);
     if (!entry) {
@@ -172,20 +152,13 @@ void RewardEffects::PlayXpAnimation(Action action) {
 // The effect is put away before the action runs, so an action that starts it again is not
 // switched off behind its back, and one that fails leaves no effect on screen.
 void RewardEffects::XpResult() {
-    if (xp) {
-        xp->SetActive(false);
-    }
+    xp->SetActive(false);
     SetActive(xpSkeleton, false);
     Run(_xpAction);
 }
 
 void RewardEffects::PlayCqAnimation(glm::vec3 position, Action action) {
     _cqAction = std::move(action);
-    if (!cq || !cqSkeleton || !cqSkeleton2) {
-        engine::Log::Error("RewardEffects: cq, cqSkeleton and cqSkeleton2 must be set");
-        CqResult2();
-        return;
-    }
     cq->gameObject()->SetActive(true);
     cq->SetPosition(position);
     SetActive(cqSkeleton, true);
@@ -195,10 +168,6 @@ void RewardEffects::PlayCqAnimation(glm::vec3 position, Action action) {
 }
 
 void RewardEffects::Withdraw() {
-    if (!cqSkeleton2) {
-        CqResult2();
-        return;
-    }
     SetActive(cqSkeleton2, true);
     std::shared_ptr<engine::TrackEntry> entry = cqSkeleton2->SetAnimation(0, kUndoSecondAnimation, false);
     if (!entry) {
@@ -216,13 +185,9 @@ void RewardEffects::Withdraw() {
 // Put away before the action runs, as the shuffle effect is. The turn is stopped first so that a
 // second part shorter than the turn does not leave the next undo starting from a tilt.
 void RewardEffects::CqResult2() {
-    if (cqSkeleton) {
-        engine::Tweens::Kill(&cqSkeleton->transform(), false);
-        cqSkeleton->transform().SetLocalEulerAngles(kUndoRest);
-    }
-    if (cq) {
-        cq->gameObject()->SetActive(false);
-    }
+    engine::Tweens::Kill(&cqSkeleton->transform(), false);
+    cqSkeleton->transform().SetLocalEulerAngles(kUndoRest);
+    cq->gameObject()->SetActive(false);
     SetActive(cqSkeleton, false);
     SetActive(cqSkeleton2, false);
     Run(_cqAction);

@@ -2,32 +2,28 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/util/Log.h"
 #include "services/DataControl.h"
 
 namespace stockroom {
 
 engine::Ref<SoundControl> SoundControl::instance;
 
-ENGINE_REGISTER_CLASS(SoundControl, "Stockroom.SoundControl") {
-    c.Field("bgmClip", &SoundControl::bgmClip);
-    c.Field("clickClip", &SoundControl::clickClip);
-    c.Field("windowClip", &SoundControl::windowClip);
-    c.Field("eliminateClip", &SoundControl::eliminateClip);
-    c.Field("winClip", &SoundControl::winClip);
-    c.Field("failClip", &SoundControl::failClip);
-    c.Field("cpClip", &SoundControl::cpClip);
-    c.Field("audioBgmSource", &SoundControl::audioBgmSource);
-    c.Field("audioSource", &SoundControl::audioSource);
+ENGINE_REGISTER_CLASS(SoundControl, "stockroom.SoundControl") {
+    c.Field("bgmClip", &SoundControl::bgmClip, engine::Required);
+    c.Field("clickClip", &SoundControl::clickClip, engine::Required);
+    c.Field("windowClip", &SoundControl::windowClip, engine::Required);
+    c.Field("eliminateClip", &SoundControl::eliminateClip, engine::Required);
+    c.Field("winClip", &SoundControl::winClip, engine::Required);
+    c.Field("failClip", &SoundControl::failClip, engine::Required);
+    c.Field("cpClip", &SoundControl::cpClip, engine::Required);
+    c.Field("audioBgmSource", &SoundControl::audioBgmSource, engine::Required);
+    c.Field("audioSource", &SoundControl::audioSource, engine::Required);
 }
 
 void SoundControl::Awake() {
     instance = this;
     if (gameObject()->parent() == nullptr) {
         gameObject()->SetDontDestroyOnLoad(true);
-    }
-    if (!audioBgmSource || !audioSource) {
-        engine::Log::Error("SoundControl: audioBgmSource and audioSource must be set");
     }
 }
 
@@ -42,9 +38,6 @@ void SoundControl::OnDestroy() {
 }
 
 void SoundControl::PlayBgm() {
-    if (!audioBgmSource) {
-        return;
-    }
     audioBgmSource->SetClipRef(bgmClip);
     if (DataControl::GetMusic() != 0) {
         audioBgmSource->Stop();
@@ -55,7 +48,7 @@ void SoundControl::PlayBgm() {
 }
 
 void SoundControl::PlayEffect(const engine::AssetRef<engine::AudioClip>& clip) {
-    if (DataControl::GetSound() != 0 || !audioSource) {
+    if (DataControl::GetSound() != 0) {
         return;
     }
     audioSource->SetClipRef(clip);

@@ -27,9 +27,9 @@ void PinToParentTop(engine::RectTransform& t, float inset, float size) {
 
 engine::Ref<TopAdap> TopAdap::Instance;
 
-ENGINE_REGISTER_CLASS(TopAdap, "Stockroom.TopAdap") {
-    c.Field("image", &TopAdap::image);
-    c.Field("outerBorder", &TopAdap::outerBorder);
+ENGINE_REGISTER_CLASS(TopAdap, "stockroom.TopAdap") {
+    c.Field("image", &TopAdap::image, engine::Required);
+    c.Field("outerBorder", &TopAdap::outerBorder, engine::Required);
     c.Field("Bottom", &TopAdap::Bottom);
     c.Field("ProgressBar", &TopAdap::ProgressBar);
     c.Field("ProgressBarText", &TopAdap::ProgressBarText);
@@ -54,12 +54,8 @@ void TopAdap::UpR() {
     if (_rt) {
         PinToParentTop(*_rt, inset, 0);
     }
-    if (outerBorder) {
-        outerBorder->SetColor(engine::Color::White());
-    }
-    if (image) {
-        PinToParentTop(image->transform(), -inset, inset + kBarHeight);
-    }
+    outerBorder->SetColor(engine::Color::White());
+    PinToParentTop(image->transform(), -inset, inset + kBarHeight);
 }
 
 }  // namespace stockroom

@@ -8,7 +8,7 @@
 
 namespace stockroom {
 
-ENGINE_REGISTER_CLASS(WindowShowAction, "Stockroom.WindowShowAction") {}
+ENGINE_REGISTER_CLASS(WindowShowAction, "stockroom.WindowShowAction") {}
 
 void WindowShowAction::OnEnable() {
     bounce_.Kill();

@@ -49,6 +49,8 @@ protected:
         rows->transform().SetAnchors({0.5f, 0}, {0.5f, 0});
         rows->transform().SetSizeDelta({723, 0});
         board->panleContainer = &rows->transform();
+        board->train = &engine::GameObject::Create("SlotBar", root)->transform();
+        board->mask = engine::GameObject::Create("Mask", root);
     }
 
     void TearDown() override {

@@ -264,7 +264,7 @@ TEST_F(BoardFixture, RowFindsTheShelvesInAColumnRange) {
 }
 
 TEST(BoardClasses, TemplatesCanNameThemAll) {
-    for (const char* name : {"Stockroom.GameControl", "RowItem", "ShelfControl", "ItemControl", "Gd",
+    for (const char* name : {"stockroom.GameControl", "RowItem", "ShelfControl", "ItemControl", "Gd",
                              "EnumTools", "GameContainer", "GameControls"}) {
         EXPECT_NE(engine::ClassRegistry::Find(name), nullptr) << name;
     }

@@ -58,4 +58,12 @@ ENGINE_REGISTER_CLASS(SpecialHolder, "tests.SpecialHolder") {
     c.Field("extra", &SpecialHolder::extra);
 }
 
+ENGINE_REGISTER_CLASS(Wired, "tests.Wired") {
+    c.Field("target", &Wired::target, engine::Required);
+    c.Field("marker", &Wired::marker, engine::Required);
+    c.Field("targets", &Wired::targets, engine::Required);
+    c.Field("text", &Wired::text, engine::Required);
+    c.Field("spare", &Wired::spare);
+}
+
 }  // namespace serialtest

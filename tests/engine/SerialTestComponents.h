@@ -79,6 +79,17 @@ public:
     int extra = 0;
 };
 
+// Required references of each kind, and one optional reference.
+class Wired : public engine::Component {
+    ENGINE_CLASS(Wired, engine::Component)
+public:
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<Marker> marker;
+    std::vector<engine::Ref<engine::GameObject>> targets;
+    engine::AssetRef<engine::TextAsset> text;
+    engine::Ref<engine::GameObject> spare;
+};
+
 // Registered nowhere: objects that carry it cannot be copied.
 class Unregistered : public engine::Component {};
 

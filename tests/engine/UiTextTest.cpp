@@ -295,6 +295,11 @@ TEST(Text, AnOutlineSurroundsTheFaceInEightDirections) {
     }
     EXPECT_EQ(offsets, expected);
     EXPECT_EQ(frame.vertices()[items[0].firstVertex].color.a, 128);  // the default effect colour
+
+    // Along one axis only: two copies, not the same one three times over.
+    text->SetEffectDistance({3, 0});
+    s.Step();
+    EXPECT_EQ(backend.lastFrame().items()[0].vertexCount, 2u * 4u);
 }
 
 }  // namespace

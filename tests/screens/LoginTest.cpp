@@ -68,9 +68,10 @@ TEST_F(LoadingSceneTest, AFailedWarmUpDoesNotHoldTheSceneChange) {
     world.RegisterScene("Game", [&opened](engine::World&) { opened = "Game"; });
     auto* object = engine::GameObject::Create("Login");
     object->SetActive(false);
-    auto* bar = engine::GameObject::Create("Bar", object)->AddComponent<engine::Image>();
     auto* login = object->AddComponent<Login>();
-    login->loginImage = bar;
+    login->loginImage = engine::GameObject::Create("Bar", object)->AddComponent<engine::Image>();
+    login->loginText = engine::GameObject::Create("Percent", object)->AddComponent<engine::Text>();
+    login->logo = &engine::GameObject::Create("Logo", object)->transform();
     object->SetActive(true);
     Run(4.9f);
     EXPECT_GE(log.Count(engine::LogLevel::Exception), 1);

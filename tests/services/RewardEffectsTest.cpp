@@ -234,13 +234,4 @@ TEST_F(RewardEffectsTest, CoinIconsBurstOutWhereAskedAndTheActionRunsWhenTheLast
     EXPECT_TRUE(Copies(jbParent, jbIcon).empty());
 }
 
-TEST_F(RewardEffectsTest, AMissingIconLetsTheActionRunAtOnce) {
-    engine::CapturingLogSink log;
-    effects->cpImage = nullptr;
-    int done = 0;
-    effects->FlyCpAnimation([&] { ++done; });
-    EXPECT_EQ(done, 1);
-    EXPECT_TRUE(log.Contains("must be set"));
-}
-
 }  // namespace

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "ServicesTestSupport.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/util/Log.h"
+#include "engine/serial/PrefabData.h"
+#include "engine/serial/SerialError.h"
 #include "services/DataControl.h"
 #include "services/SoundControl.h"
 
@@ -145,15 +147,22 @@ TEST_F(SoundControlTest, TheSoundSettingIsReadOnEveryEffect) {
     EXPECT_EQ(Playing(effects), "sounds/window.wav");
 }
 
-TEST_F(SoundControlTest, WithoutItsPlayersTheControllerSaysSoAndStaysQuiet) {
-    engine::CapturingLogSink log;
-    auto* root = GameObject::Create("SoundControl");
-    SoundControl* sound = root->AddComponent<SoundControl>();
-    world.Step(kStep);
-    sound->PlayClick();
-    sound->PlayBgm();
-    EXPECT_TRUE(log.Contains("audioBgmSource and audioSource must be set"));
-    GameObject::Destroy(root);
+TEST_F(SoundControlTest, ASceneThatLeavesOutAPlayerDoesNotLoadAndAGoneControllerIsNoInstance) {
+    const char* scene =
+        R"({"roots": [{"name": "SoundControl", "components": [{"type": "SoundControl", "fields": {
+        "bgmClip": "sounds/bgm.ogg", "clickClip": "sounds/click.wav", "windowClip": "sounds/window.wav",
+        "eliminateClip": "sounds/eliminate.wav", "winClip": "sounds/win.wav", "failClip": "sounds/fail.wav",
+        "cpClip": "sounds/cp.wav", "audioBgmSource": "SoundControl/Music:AudioSource"}}],
+        "children": [{"name": "Music", "components": [{"type": "AudioSource"}]}]}]})";
+    engine::AssetCatalogue catalogue{STOCKROOM_ASSETS_DIR};
+    try {
+        engine::PrefabData::ParseScene(scene, "Sound.scene").Check(catalogue);
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::SerialError& e) {
+        EXPECT_STREQ(e.what(), "Sound.scene: SoundControl: SoundControl.audioSource: required, but not set");
+    }
+
+    GameObject::Destroy(Make()->gameObject());
     world.Step(kStep);
     EXPECT_FALSE(SoundControl::instance);
 }

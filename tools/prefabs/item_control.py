@@ -14,6 +14,6 @@ def build():
     burst = Node("skeleton", component("SkeletonAnimation", skeletonData="skeletons/boom.skel.json"),
                  rect=at(0, 0, 160), active=False)
     return Node("ItemControl",
-                component("Stockroom.ItemControl", button=ref(hit, "Button"), image=ref(shade, "Image"),
+                component("ItemControl", button=ref(hit, "Button"), image=ref(shade, "Image"),
                           icon=ref(icon, "Image"), skeleton=ref(burst, "SkeletonAnimation")),
                 rect=at(0, 0, 100), children=[shade, icon, hit, burst])

@@ -2,28 +2,25 @@
 
 A prefab is a tree of `Node`s, each with a `Rect` and components; the pieces below build the parts
 every window repeats (labels with a shadow or an outline, buttons, a window frame, counters,
-progress bars, tabs, list rows, red dots) in the look of `theme.py`. Field names and enum values
+progress bars, tabs, list rows, red dots and count badges) in the look of `theme.py`. Field names and enum values
 are the engine's own (docs/assets.md): `image("ui/panel.png", type="Sliced")`.
 
-Worked example, `tools/prefabs/coin_award.py` (one module per prefab; list it in `__init__.py`):
+Worked example, `tools/prefabs/ui_coin_award.py` (one module per prefab, listed in `ASSETS` in
+`__init__.py`; the whole walkthrough with the C++ class and a test is docs/adding-a-window.md):
 
     from . import theme
     from .kit import BOTTOM, Node, at, backdrop, big_button, component, fill, label, ref, window
 
-    ADDRESS = "UIPrefabs/CoinAward.prefab"
+    ADDRESS = "UIPrefabs/UICoinAward.prefab"
 
     def build():
-        frame = window("Window", "Coins!", (620, 540))
+        frame = window("Window", "Coins!", (620, 540))  # panel, ribbon with the title, "@Close"
         amount = label("Amount", "+100", at(0, 20, 400, 80), theme.TITLE_STYLE)
-        frame.add(amount, big_button("@Claim", "Claim", at(0, 60, 300, 116, anchor=BOTTOM)))
-        return Node(
-            "CoinAward",
-            component("CoinAward", amountText=ref(amount, "Text")),
-            rect=fill(),
-            children=[backdrop(), frame],
-        )
+        frame.add(amount, big_button("@Claim", "Claim", at(0, 70, 300, 116, anchor=BOTTOM)))
+        return Node("UICoinAward", component("UICoinAward", autoDestroy=False, amountText=ref(amount, "Text")),
+                    rect=fill(), children=[backdrop(), frame])
 
-`ref(node, "Text")` becomes the path "Window/Amount:Text" when written, so a renamed or moved
+`ref(amount, "Text")` becomes the path "Window/Amount:Text" when written, so a renamed or moved
 node keeps its references right; a plain string path works too. Run tools/make_prefabs.py to
 write the file, and commit both.
 
@@ -203,6 +200,12 @@ def red_dot(shown=False, pos=theme.RED_DOT_AT, name="RedDot"):
     return Node(name, image("ui/red_dot.png", raycastTarget=False), rect=at(*pos, theme.RED_DOT), active=shown)
 
 
+def count_badge(value, pos=theme.RED_DOT_AT, name="Count", size=theme.COUNT_BADGE):
+    """A round badge with a number on it ("Text"), such as a prop's stock."""
+    return Node(name, image("ui/badge_count.png", raycastTarget=False), rect=at(*pos, size),
+                children=[label("Text", value, fill(y=1), {**theme.COUNTER_STYLE, "fontSize": size * 0.55})])
+
+
 def picture(name, sprite, rect, active=True, **fields):
     """A picture that does not catch presses."""
     return Node(name, image(sprite, raycastTarget=False, **fields), rect=rect, active=active)
@@ -351,8 +354,10 @@ def to_text(root, width=110):
 
 def _format(value, indent, used, width):
     flat = _flat(value)
-    breaks = isinstance(value, dict) and "children" in value
-    if not breaks and used + len(flat) <= width or not isinstance(value, (dict, list)) or not value:
+    if not isinstance(value, (dict, list)) or not value:
+        return flat
+    # An object with children is always opened, so the tree reads one object per block.
+    if used + len(flat) <= width and not (isinstance(value, dict) and "children" in value):
         return flat
     inner = " " * (indent + 2)
     if isinstance(value, dict):
@@ -375,7 +380,6 @@ def _flat(value):
     if isinstance(value, float):
         if not math.isfinite(value):
             raise ValueError(f"{value} cannot be written in JSON")
-        if value.is_integer():
-            return str(int(value))
-        return repr(round(value, 6))
+        value = round(value, 6)  # no binary noise: 0.1 * 3 is written 0.3
+        return str(int(value)) if value.is_integer() else repr(value)
     return str(value)

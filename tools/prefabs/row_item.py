@@ -9,5 +9,5 @@ ROW = (723, 133.6)
 
 def build():
     row = Node("RowItem", rect=at(0, 0, *ROW))
-    row.components.append(component("Stockroom.RowItem", thisRect=ref(row, "RectTransform")))
+    row.components.append(component("RowItem", thisRect=ref(row, "RectTransform")))
     return row

@@ -12,7 +12,7 @@ def build():
         picture("plank", "Games101/shelf.png", Rect(BOTTOM_LEFT, BOTTOM_RIGHT, BOTTOM, size=(6, 30)), type="Sliced"),
     ])
     shelf.components += [
-        component("Stockroom.ShelfControl", layoutGroup=ref(shelf, "HorizontalLayoutGroup"),
+        component("ShelfControl", layoutGroup=ref(shelf, "HorizontalLayoutGroup"),
                   rectTransform=ref(shelf, "RectTransform")),
         component("HorizontalLayoutGroup", enabled=False),
     ]

@@ -27,6 +27,7 @@ MENU_ICON = 118  # its picture
 MENU_FX_SCALE = 1.7  # effect skeletons drawn around menu buttons
 RED_DOT = 34
 RED_DOT_AT = (42, 42)  # from a menu button's centre
+COUNT_BADGE = 40
 MENU_LABEL = (190, 44)
 MENU_LABEL_Y = -80  # label centre below a menu button's centre
 CLOSE_BUTTON = 66

@@ -26,6 +26,9 @@ struct AssetRef {
     bool operator==(const AssetRef& other) const { return address == other.address && asset == other.asset; }
 };
 
+template <class T>
+inline constexpr bool kIsReference<AssetRef<T>> = true;
+
 template <AssetType T>
 struct SerialTraits<AssetRef<T>> {
     static std::string TypeName() { return std::string(T::kAssetTypeName) + " address"; }

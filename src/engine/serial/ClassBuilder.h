@@ -146,11 +146,18 @@ std::function<std::unique_ptr<Component>()> FactoryFor() {
 
 }  // namespace serial_detail
 
+// Marks a field as required: ClassBuilder::Field("x", &C::x, Required).
+struct RequiredTag {};
+inline constexpr RequiredTag Required{};
+
 // Handed to a class's declaration body (ENGINE_REGISTER_CLASS) to declare its fields, methods and
 // class declarations. Members may belong to the class or to any base of it.
 //
 //   c.Field("speed", &Mover::speed);               int, float, bool, std::string, vec2/3/4, enums,
 //                                                  Ref<GameObject>, Ref<T>, AssetRef<T>, vectors
+//   c.Field("icon", &Slot::icon, Required);        a reference the code relies on: a prefab or
+//                                                  scene that leaves it null, absent or an empty
+//                                                  list (or with a null entry) fails to load
 //   c.Color("tint", &Image::tint);                 glm::vec4 written as a colour
 //   c.FieldWith<MyTraits>("x", &C::x);             a converter of your own; a list of colours is
 //                                                  FieldWith<ListTraits<ColorTraits, glm::vec4>>
@@ -169,6 +176,14 @@ public:
         static_assert(Serializable<M>,
                       "this field type has no SerialTraits: use FieldWith<Traits>, Color or Runtime");
         return FieldWith<SerialTraits<M>>(std::move(name), member);
+    }
+
+    template <class C, class M>
+    requires std::is_base_of_v<C, T> ClassBuilder& Field(std::string name, M C::*member, RequiredTag) {
+        static_assert(kIsReference<M>, "only references (Ref, AssetRef and lists of them) can be required");
+        Field(std::move(name), member);
+        info_.RequireLastField();
+        return *this;
     }
 
     template <class Traits, class C, class M>

@@ -27,7 +27,7 @@ public:
     ClassInfo(const ClassInfo&) = delete;
     ClassInfo& operator=(const ClassInfo&) = delete;
 
-    // "Image" and "engine.Image"; "GameControl" and "Stockroom.GameControl".
+    // "Image" and "engine.Image"; "GameControl" and "stockroom.GameControl".
     const std::string& name() const { return name_; }
     const std::string& qualifiedName() const { return qualifiedName_; }
     std::type_index type() const { return type_; }
@@ -106,6 +106,7 @@ private:
     ClassInfo(std::string qualifiedName, std::type_index type, std::vector<std::type_index> ancestors,
               Factory factory);
     void AddField(std::unique_ptr<FieldInfo> field);
+    void RequireLastField() { ownFields_.back()->required_ = true; }
     void AddMethod(std::unique_ptr<MethodInfo> method);
     void AddDeclaration(std::any declaration) { declarations_.push_back(std::move(declaration)); }
     void Refresh() const;

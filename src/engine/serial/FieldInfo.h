@@ -24,6 +24,9 @@ public:
 
     const std::string& name() const { return name_; }
     bool serialized() const { return serialized_; }
+    // A reference every prefab and scene must set (ClassBuilder's Required): loading one that
+    // leaves it unset fails.
+    bool required() const { return required_; }
     // The C++ type Set and Get take.
     std::type_index valueType() const { return valueType_; }
     // "int", "list of vec2", "reference to Image", ...
@@ -67,6 +70,7 @@ private:
     std::string name_;
     std::type_index valueType_;
     bool serialized_;
+    bool required_ = false;
     const ClassInfo* owner_ = nullptr;
 };
 

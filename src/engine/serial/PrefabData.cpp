@@ -1,5 +1,6 @@
 #include "engine/serial/PrefabData.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/assets/AssetCatalogue.h"
@@ -271,6 +272,19 @@ private:
     AssetCatalogue& catalogue_;
 };
 
+// A required reference is unset when the file leaves it out, writes null, or writes a list that
+// is empty or holds a null.
+bool IsUnset(const PrefabComponent& c, const FieldInfo& field) {
+    auto it =
+        std::find_if(c.fields.begin(), c.fields.end(), [&](const auto& f) { return f.first == &field; });
+    if (it == c.fields.end() || it->second.is_null()) {
+        return true;
+    }
+    const Json& value = it->second;
+    return value.is_array() && (value.empty() || std::any_of(value.begin(), value.end(),
+                                                             [](const Json& e) { return e.is_null(); }));
+}
+
 }  // namespace
 
 Json PrefabData::ParseJson(std::string_view text, const std::string& source) {
@@ -345,6 +359,11 @@ void PrefabData::Check(AssetCatalogue& catalogue) const {
                     field->Check(value, context);
                 } catch (const SerialError& e) {
                     throw SerialError(Where(path, field->DisplayName() + ": " + e.what()));
+                }
+            }
+            for (const FieldInfo* field : c.type->Fields()) {
+                if (field->required() && IsUnset(c, *field)) {
+                    throw SerialError(Where(path, field->DisplayName() + ": required, but not set"));
                 }
             }
         }

@@ -31,9 +31,9 @@ public:
     std::vector<PrefabNode>& roots() { return roots_; }
     size_t ObjectCount() const;
 
-    // Reads every field value into a scratch value and resolves every reference and asset
-    // address, so that building cannot fail on the file's content. Throws SerialError naming the
-    // file, the object path and the field.
+    // Reads every field value into a scratch value, resolves every reference and asset address
+    // and proves every required reference set, so that building cannot fail on the file's
+    // content. Throws SerialError naming the file, the object path and the field.
     void Check(AssetCatalogue& catalogue) const;
 
     // "UIPrefabs/Zhu.prefab: Zhu/Panel/Button: Image.sprite: ..."

@@ -47,6 +47,17 @@ concept SerialTraitsFor = requires(const T& v, T& out, const Json& j, ReadContex
 template <class T>
 concept Serializable = SerialTraitsFor<SerialTraits<T>, T>;
 
+// Types whose value refers to something else (an object, a component, an asset) and may be
+// unset; only these can be declared required. Specialised beside each reference type.
+template <class T>
+inline constexpr bool kIsReference = false;
+
+template <class T>
+inline constexpr bool kIsReference<Ref<T>> = true;
+
+template <class E>
+inline constexpr bool kIsReference<std::vector<E>> = kIsReference<E>;
+
 namespace serial_detail {
 
 // JSON text for messages; bytes that are not UTF-8 are shown replaced rather than failing.

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
-#include <glm/common.hpp>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/RectTransform.h"
 #include "engine/render/ColorSerialTraits.h"
@@ -125,9 +126,13 @@ void Text::AddEffect(MeshSink& sink, const Rect& face) const {
         copy(d.x, d.y);
         return;
     }
-    d = glm::abs(d);
-    for (float dy : {-d.y, 0.0f, d.y}) {
-        for (float dx : {-d.x, 0.0f, d.x}) {
+    // Steps of -d, 0 and d on each axis; an axis at zero distance has only 0, so no copy repeats.
+    auto steps = [](float distance) {
+        float a = std::abs(distance);
+        return a > 0 ? std::vector<float>{-a, 0, a} : std::vector<float>{0};
+    };
+    for (float dy : steps(d.y)) {
+        for (float dx : steps(d.x)) {
             if (dx != 0 || dy != 0) {
                 copy(dx, dy);
             }
