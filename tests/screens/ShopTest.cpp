@@ -2,8 +2,12 @@
 
 #include <any>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "WindowsTestSupport.h"
+#include "board/GameControl.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "screens/CoinAward.h"
 #include "screens/Pop.h"
@@ -115,6 +119,19 @@ TEST_F(ShopTest, ThePropOfferSellsItsPropForAHundredCoinsOnce) {
     EXPECT_EQ(propsRefreshes, 1);
     EXPECT_EQ(Sent("SHOP_SDAN", "SHOP_DH"), 1);
     EXPECT_FALSE(Shown<Pop>());
+}
+
+TEST_F(ShopTest, ThePropOfferReportsItsShowPressAndPurchaseWhileABoardExists) {
+    engine::GameObject::Create("Board")->AddComponent<stockroom::GameControl>();
+    PlayerPrefs::SetInt("Level", 4);
+    GiveCoins(100);
+    ASSERT_TRUE(Show<Pop>(Prop(0)));
+    Click("@Buy");
+    const std::vector<std::pair<std::string, std::string>> expected = {{"LEVEL_CARD", "LEVEL_5ZS"},
+                                                                       {"LEVEL_CARD", "LEVEL_5LQ"},
+                                                                       {"LEVEL_CARD", "LEVEL_5CGLQ"},
+                                                                       {"SHOP_SDAN", "SHOP_DH"}};
+    EXPECT_EQ(analytics->events, expected);
 }
 
 TEST_F(ShopTest, ThePropOfferWithTooFewCoinsStaysUnderTheCoinOffer) {
