@@ -6,11 +6,11 @@
 
 #include "ScreensTestSupport.h"
 #include "ads/AdInfo.h"
-#include "support/ads/FakeSdks.h"
 #include "ads/MaxControl.h"
 #include "ads/Sdks.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "panels/UIFrame.h"
+#include "support/ads/FakeSdks.h"
 
 namespace screenstest {
 
