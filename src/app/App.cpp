@@ -66,6 +66,13 @@ std::string ShortTypeName(const engine::Component& c) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
+// "20 s", "0.5 s": a wall-time bound as an error names it.
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -170,7 +177,12 @@ bool App::SetUp() {
 
 bool App::OpenFirstScene() {
     if (options_.boardPreview) {
-        stockroom::BuildBoardPreviewScene(*options_.boardPreview);
+        try {
+            stockroom::BuildBoardPreviewScene(*options_.boardPreview);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("cannot show the board preview: ") + e.what());
+            return false;
+        }
         return true;
     }
     // The loading scene opens the main scene "Game" once its bar is full.
@@ -186,8 +198,18 @@ void App::StepOnce(float dt) {
     world_->Step(dt);
 }
 
-void App::AdvanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i) {
+void App::AdvanceFrames(int64_t frames) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.commandTimeout);
+    for (int64_t i = 0; i < frames; ++i) {
+        if (stopRequested) {
+            throw std::runtime_error("stopped by a signal after " + std::to_string(i) + " frame(s)");
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw std::runtime_error("stopped at the command's bound of " +
+                                     SecondsText(options_.commandTimeout) + " of wall time, after " +
+                                     std::to_string(i) + " of " + std::to_string(frames) + " frame(s)");
+        }
         StepOnce(options_.dt);
     }
 }
@@ -249,6 +271,9 @@ nlohmann::json App::GetField(engine::GameObject& object, const std::string& comp
 }
 
 void App::Screenshot(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        throw std::runtime_error("a screenshot path may not hold a NUL byte");
+    }
     offscreen_->Submit(renderPass_->lastFrame());
     if (!offscreen_->SavePng(path)) {
         throw std::runtime_error("cannot save a screenshot to " + path);
@@ -260,23 +285,26 @@ nlohmann::json App::EvaluateInWebView(const std::string& script) {
     if (host == nullptr || !host->IsOpen()) {
         throw std::runtime_error("no page is open");
     }
-    std::optional<engine::WebViewScriptResult> answer;
-    host->EvaluateForResult(script, [&answer](const engine::WebViewScriptResult& r) { answer = r; });
+    // The page may answer after this command gave up, or be told of its end when the view
+    // closes: the answer lives as long as the callback, not only as long as this frame.
+    auto answer = std::make_shared<std::optional<engine::WebViewScriptResult>>();
+    host->EvaluateForResult(script, [answer](const engine::WebViewScriptResult& r) { *answer = r; });
     // The page answers through the browser; keep the game running until it does, within bounds.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!answer && std::chrono::steady_clock::now() < deadline) {
+    const double bound = std::min(kScriptWaitSeconds, options_.commandTimeout);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
+    while (!*answer && !stopRequested && std::chrono::steady_clock::now() < deadline) {
         StepOnce(options_.dt);
-        if (!answer) {
+        if (!*answer) {
             ::usleep(1000);
         }
     }
-    if (!answer) {
-        throw std::runtime_error("the page did not answer within 20 s");
+    if (!*answer) {
+        throw std::runtime_error("the page did not answer within " + SecondsText(bound));
     }
-    if (!answer->ok) {
-        throw std::runtime_error(answer->error);
+    if (!(*answer)->ok) {
+        throw std::runtime_error((*answer)->error);
     }
-    return answer->value;
+    return (*answer)->value;
 }
 
 int App::RunHeadless() {
@@ -340,6 +368,15 @@ int App::RunAutomation() {
             }
         } else {
             line = input.Next();
+        }
+        if (line && input.lastLineTooLong()) {
+            std::cout << nlohmann::ordered_json{{"ok", false},
+                                                {"error", "a command is longer than " +
+                                                              std::to_string(LineReader::kMaxLineBytes) +
+                                                              " bytes"}}
+                             .dump()
+                      << std::endl;
+            continue;
         }
         if (!line || line->find_first_not_of(" \t\r") == std::string::npos) {
             continue;

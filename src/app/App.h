@@ -31,7 +31,7 @@ public:
     int Run();
 
     // AutomationHost
-    void AdvanceFrames(int frames) override;
+    void AdvanceFrames(int64_t frames) override;
     double FixedStep() const override { return options_.dt; }
     std::optional<std::string> Tap(engine::GameObject& target) override;
     void Describe(engine::GameObject& object, nlohmann::ordered_json& out) override;
@@ -43,6 +43,8 @@ public:
 private:
     bool SetUp();
     static constexpr const char* kFirstScene = "Loading";
+    // The longest a webview command waits for the page, within the command's own bound.
+    static constexpr double kScriptWaitSeconds = 20;
 
     bool OpenFirstScene();
     void StepOnce(float dt);

@@ -1,5 +1,6 @@
 #include "app/AutomationDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -7,12 +8,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/JsonDepth.h"
 
 namespace app {
 namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
+
+// The most frames one step or wait may run.
+constexpr long long kMaxFrames = 1'000'000;
 
 struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -80,7 +85,7 @@ engine::GameObject* AutomationDriver::Resolve(engine::World& world, const std::s
 std::string AutomationDriver::Handle(const std::string& line) {
     ordered_json answer;
     try {
-        json command = json::parse(line);
+        json command = engine::ParseJsonBounded<json>(line);
         if (!command.is_object()) {
             throw CommandError("a command is a JSON object");
         }
@@ -90,7 +95,9 @@ std::string AutomationDriver::Handle(const std::string& line) {
     } catch (const std::exception& e) {
         answer = {{"ok", false}, {"error", e.what()}};
     }
-    return answer.dump();
+    // What the game holds need not be UTF-8 (a damaged stored key, a name from a file); such bytes
+    // reach the answer as U+FFFD rather than failing the whole answer.
+    return answer.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
 ordered_json AutomationDriver::Clock() const {
@@ -114,10 +121,10 @@ ordered_json AutomationDriver::Dispatch(const json& command) {
     if (cmd == "step") {
         const json& frames = Required(command, "frames");
         if (!frames.is_number_integer() || frames.get<long long>() < 0 ||
-            frames.get<long long>() > 1'000'000) {
+            frames.get<long long>() > kMaxFrames) {
             throw CommandError("\"frames\" must be a whole number from 0 to 1000000");
         }
-        host_.AdvanceFrames(frames.get<int>());
+        host_.AdvanceFrames(frames.get<int64_t>());
         return Clock();
     }
     if (cmd == "wait") {
@@ -125,7 +132,11 @@ ordered_json AutomationDriver::Dispatch(const json& command) {
         if (!seconds.is_number() || !(seconds.get<double>() >= 0) || seconds.get<double>() > 86400) {
             throw CommandError("\"seconds\" must be a number from 0 to 86400");
         }
-        host_.AdvanceFrames(static_cast<int>(std::ceil(seconds.get<double>() / host_.FixedStep() - 1e-6)));
+        const double frames = std::ceil(seconds.get<double>() / host_.FixedStep() - 1e-6);
+        if (frames > kMaxFrames) {
+            throw CommandError("\"seconds\" asks for more than 1000000 frames at the fixed step");
+        }
+        host_.AdvanceFrames(static_cast<int64_t>(std::max(0.0, frames)));
         return Clock();
     }
     if (cmd == "tap") {

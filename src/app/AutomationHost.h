@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,9 @@ namespace app {
 class AutomationHost {
 public:
     virtual ~AutomationHost() = default;
-    // Runs whole frames at the fixed step.
-    virtual void AdvanceFrames(int frames) = 0;
+    // Runs whole frames at the fixed step; throws std::runtime_error when it has to stop early
+    // (its wall-time bound, a signal to end the game), after the frames it ran.
+    virtual void AdvanceFrames(int64_t frames) = 0;
     virtual double FixedStep() const = 0;
     // A press and release at the centre of `target`, through the real raycast; the path of the
     // object that took the tap, or nothing when the tap hit nothing.

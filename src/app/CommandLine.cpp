@@ -21,13 +21,17 @@ bool ParseFloat(const std::string& text, float& out) {
     return ParseNumber(text, out) && std::isfinite(out);
 }
 
+// The largest screen side, and the largest magnitude of a safe-area value, in pixels: a screen
+// is one picture in memory, and 8192 a side is already 256 MB of it.
+constexpr int kMaxScreenSide = 8192;
+
 bool ParseScreen(const std::string& text, std::pair<int, int>& out) {
     auto x = text.find('x');
     if (x == std::string::npos) {
         return false;
     }
     return ParseNumber(text.substr(0, x), out.first) && ParseNumber(text.substr(x + 1), out.second) &&
-           out.first > 0 && out.second > 0;
+           out.first > 0 && out.second > 0 && out.first <= kMaxScreenSide && out.second <= kMaxScreenSide;
 }
 
 bool ParseSafeArea(const std::string& text, std::vector<float>& out) {
@@ -35,7 +39,7 @@ bool ParseSafeArea(const std::string& text, std::vector<float>& out) {
     std::string part;
     while (std::getline(in, part, ',')) {
         float v;
-        if (!ParseFloat(part, v)) {
+        if (!ParseFloat(part, v) || std::abs(v) > kMaxScreenSide) {
             return false;
         }
         out.push_back(v);
@@ -54,15 +58,16 @@ std::string Usage() {
            "  --seed N               seed of the engine's random generator\n"
            "  --data-dir DIR         where the player's data lives\n"
            "  --assets DIR           the packaged assets directory\n"
-           "  --screen WxH           screen size in pixels (e.g. 1080x1920)\n"
-           "  --safe-area X,Y,W,H    safe area in pixels\n"
+           "  --screen WxH           screen size in pixels (e.g. 1080x1920), at most 8192 a side\n"
+           "  --safe-area X,Y,W,H    safe area in pixels, each within -8192..8192\n"
            "  --screenshot FILE      save a PNG of the last frame\n"
            "  --automation           read JSON commands on standard input\n"
-           "  --board-preview LEVEL  show the board of a level\n"
+           "  --board-preview LEVEL  show the board of a level (from 1)\n"
            "  --ad-fill F            test ad network fill rate, 0..1\n"
            "  --ad-latency S         test ad network load time in seconds\n"
            "  --ad-countdown S       test ad length in seconds\n"
            "  --browser PATH         the browser used for the cash-out page\n"
+           "  --command-timeout S    wall time one automation command may take (default 60)\n"
            "  --help                 this text\n";
 }
 
@@ -117,7 +122,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--board-preview",
          [&](const std::string& v) {
              int n;
-             return ParseNumber(v, n) && (o.boardPreview = n, true);
+             return ParseNumber(v, n) && n >= 1 && (o.boardPreview = n, true);
          }},
         {"--ad-fill",
          [&](const std::string& v) {
@@ -133,6 +138,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          [&](const std::string& v) {
              float f;
              return ParseFloat(v, f) && f >= 0 && (o.adCountdown = f, true);
+         }},
+        {"--command-timeout",
+         [&](const std::string& v) {
+             float s;
+             return ParseFloat(v, s) && s > 0 && (o.commandTimeout = s, true);
          }},
         {"--browser",
          [&](const std::string& v) {

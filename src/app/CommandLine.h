@@ -24,6 +24,8 @@ struct Options {
     std::optional<float> adLatency;
     std::optional<float> adCountdown;
     std::string browser;
+    // The wall time one automation command may take, in seconds.
+    double commandTimeout = 60;
     bool help = false;
 };
 

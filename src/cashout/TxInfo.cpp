@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/JsonDepth.h"
 #include "engine/util/Log.h"
 
 namespace stockroom {
@@ -11,7 +12,13 @@ namespace {
 // Reads a stored history. Returns false when any of it is unreadable; `records` then holds the
 // records that could be read, in order.
 bool ParseHistory(const std::string& text, std::vector<Record>& records, std::string& error) {
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json json;
+    try {
+        json = engine::ParseJsonBounded<nlohmann::json>(text, false);
+    } catch (const engine::JsonTooDeep& e) {
+        error = e.what();
+        return false;
+    }
     if (json.is_discarded()) {
         error = "not JSON";
         return false;

@@ -5,6 +5,7 @@
 
 #include "cashout/JsonFields.h"
 #include "cashout/TxInfo.h"
+#include "engine/serial/JsonDepth.h"
 #include "engine/util/Base64.h"
 #include "engine/util/Log.h"
 
@@ -51,8 +52,19 @@ void WebViewMessage::SetCloseRequest(CloseRequest request) {
 }
 
 void WebViewMessage::Decode(const std::string& message) {
-    engine::Log::Info("WebView Call Lumo: " + message);
-    const auto json = nlohmann::json::parse(message, nullptr, false);
+    engine::Log::Info("WebView Call Lumo: " + engine::Log::Shortened(message));
+    if (message.size() > kMaxMessageBytes) {
+        engine::Log::Warning("WebViewMessage: ignored a page message of " + std::to_string(message.size()) +
+                             " bytes, more than " + std::to_string(kMaxMessageBytes));
+        return;
+    }
+    nlohmann::json json;
+    try {
+        json = engine::ParseJsonBounded<nlohmann::json>(message, false);
+    } catch (const engine::JsonTooDeep& e) {
+        engine::Log::Warning(std::string("WebViewMessage: ignored a page message: ") + e.what());
+        return;
+    }
     if (json.is_discarded()) {
         // The page's user-agent report after each load is expected and is not JSON.
         if (message.rfind("ua=", 0) == 0) {
@@ -105,7 +117,7 @@ void WebViewMessage::Dispatch(const std::string& eventName, const nlohmann::json
 void WebViewMessage::Encode(const nlohmann::ordered_json& jsonData) {
     const std::string text = jsonData.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     const std::string script = "LumoCallWebView('" + engine::Base64::Encode(text) + "');";
-    engine::Log::Info("Lumo Call WebView: " + script);
+    engine::Log::Info("Lumo Call WebView: " + engine::Log::Shortened(script));
     if (State().scriptRunner) {
         State().scriptRunner(script);
     } else {

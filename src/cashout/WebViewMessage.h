@@ -18,6 +18,9 @@ public:
     static constexpr const char* SaveChannelEvent = "save_channel";
     static constexpr const char* CloseWebViewEvent = "close_webview";
     static constexpr const char* ReceiveCashOutInfoEvent = "receive_cash_out_info";
+    // A page message longer than this is logged shortened and ignored: no account, channel or
+    // record the page sends needs more.
+    static constexpr size_t kMaxMessageBytes = 64 * 1024;
 
     // How a reply reaches the page: the web view host runs the script in its open page. Without a
     // runner (no page open) replies are logged and dropped.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/AutomationDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 using nlohmann::json;
 
@@ -14,12 +17,12 @@ namespace {
 class FakeHost : public app::AutomationHost {
 public:
     explicit FakeHost(engine::World& world) : world(world) {}
-    void AdvanceFrames(int frames) override {
-        for (int i = 0; i < frames; ++i) {
-            world.Step(0.1f);
+    void AdvanceFrames(int64_t frames) override {
+        for (int64_t i = 0; i < frames; ++i) {
+            world.Step(static_cast<float>(dt));
         }
     }
-    double FixedStep() const override { return 0.1; }
+    double FixedStep() const override { return dt; }
     std::optional<std::string> Tap(engine::GameObject& target) override {
         tapped = target.Path();
         return target.Path();
@@ -35,6 +38,7 @@ public:
     json EvaluateInWebView(const std::string&) override { throw std::runtime_error("no page is open"); }
 
     engine::World& world;
+    double dt = 0.1;
     std::string tapped, shot;
 };
 
@@ -63,6 +67,31 @@ TEST_F(AutomationDriverTest, StepAndWaitAdvanceTheClock) {
     json b = Ask(R"({"cmd":"wait","seconds":0.5})");
     EXPECT_EQ(b["frame"], 8);
     EXPECT_NEAR(b["time"].get<double>(), 0.8, 1e-6);
+}
+
+// Neither a step nor a wait may ask for more than a million frames, whatever the fixed step.
+TEST_F(AutomationDriverTest, StepAndWaitAreBoundedInFrames) {
+    struct Case {
+        double dt;
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {0.1, R"({"cmd":"step","frames":1000001})", "\"frames\" must be a whole number from 0 to 1000000"},
+        {0.1, R"({"cmd":"step","frames":4294967296})", "\"frames\" must be a whole number from 0 to 1000000"},
+        {1.0 / 60, R"({"cmd":"wait","seconds":86400})", "\"seconds\" asks for more than 1000000 frames"},
+        {1e-6, R"({"cmd":"wait","seconds":3000})", "\"seconds\" asks for more than 1000000 frames"},
+        {0.1, R"({"cmd":"wait","seconds":86401})", "\"seconds\" must be a number from 0 to 86400"},
+    };
+    for (const Case& c : cases) {
+        host.dt = c.dt;
+        json a = Ask(c.line);
+        EXPECT_EQ(a["ok"], false) << c.line;
+        EXPECT_NE(a["error"].get<std::string>().find(c.error), std::string::npos) << c.line << ": " << a;
+    }
+    EXPECT_EQ(world.frameCount(), 0);
+    host.dt = 1e-6;
+    EXPECT_EQ(Ask(R"({"cmd":"wait","seconds":0.001})")["frame"], 1000);
 }
 
 TEST_F(AutomationDriverTest, TapTakesTheFirstActiveObjectOrAPath) {
@@ -109,6 +138,9 @@ TEST_F(AutomationDriverTest, BadCommandsAreAnsweredAndTheGameGoesOn) {
         R"({"cmd":"tap","target":5})",
         R"({"cmd":"webview","script":"1+1"})",
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    json tooDeep = Ask(deep);
+    EXPECT_EQ(tooDeep["error"], "JSON nested deeper than 256 levels");
     for (const char* line : bad) {
         json a = Ask(line);
         EXPECT_EQ(a["ok"], false) << line;
@@ -118,6 +150,36 @@ TEST_F(AutomationDriverTest, BadCommandsAreAnsweredAndTheGameGoesOn) {
     EXPECT_FALSE(driver.quitRequested());
     EXPECT_EQ(Ask(R"({"cmd":"quit"})")["ok"], true);
     EXPECT_TRUE(driver.quitRequested());
+}
+
+// A stored key or text that is not UTF-8 (a flipped byte the store's integrity check cannot see)
+// reaches the answer replaced, not as an abort of the game.
+TEST_F(AutomationDriverTest, PrefsThatAreNotUtf8AreAnsweredWithReplacements) {
+    testsupport::TempDir dir;
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(dir.Path());
+    engine::PlayerPrefs::SetInt("Coins", 30);
+    engine::PlayerPrefs::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs(key, text_value) VALUES ('Name', CAST(x'fffe41' AS TEXT)),"
+                           " (CAST(x'ff41' AS TEXT), 'x')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::PlayerPrefs::Open(dir.Path());
+
+    json prefs = Ask(R"({"cmd":"prefs"})");
+    ASSERT_EQ(prefs["ok"], true) << prefs;
+    EXPECT_EQ(prefs["prefs"]["Coins"], 30);
+    EXPECT_EQ(prefs["prefs"]["Name"],
+              "\xEF\xBF\xBD\xEF\xBF\xBD"
+              "A");
+    EXPECT_EQ(prefs["prefs"]["\xEF\xBF\xBD"
+                             "A"],
+              "x");
+    EXPECT_EQ(Ask(R"({"cmd":"step","frames":1})")["ok"], true);
 }
 
 }  // namespace

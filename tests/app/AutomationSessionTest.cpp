@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ extern "C" char** environ;
 // tool's would.
 class WindowSession {
 public:
-    WindowSession() {
+    explicit WindowSession(const std::vector<std::string>& extraArgs = {}) {
         dir_ = std::filesystem::temp_directory_path() / ("stockroom-window-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         EXPECT_EQ(::pipe2(toApp_, O_CLOEXEC), 0);
@@ -59,6 +61,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<std::string> args = {STOCKROOM_APP_PATH, "--automation", "--screen",
                                          "540x960",          "--data-dir",   (dir_ / "data").string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
@@ -126,12 +129,21 @@ public:
         }
         return answers;
     }
+    // The exit status, or -1 when the game did not exit normally within 30 s.
     int Wait() {
         int status = -1;
-        ::waitpid(pid_, &status, 0);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return -1;  // the destructor kills it
+            }
+            ::usleep(10000);
+        }
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    void Signal(int signal) { ::kill(pid_, signal); }
+    const std::filesystem::path& dir() const { return dir_; }
 
 private:
     std::filesystem::path dir_;
@@ -207,6 +219,104 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
     EXPECT_EQ(answers[10]["prefs"]["First"], 1);
     EXPECT_EQ(answers[10]["prefs"]["GAME_GUIDE_YM"], 0);
     EXPECT_EQ(answers[11]["ok"], true);
+}
+
+// A script the page answers only after the command gave up: the late answer, and the error the
+// closing view hands to scripts still waiting, must land somewhere alive. Stack frames are kept
+// poisoned after they return so that a write into one is caught.
+TEST(AutomationSession, AWebviewCommandThatTimesOutSurvivesTheLateAnswer) {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::string previous = given != nullptr ? given : "";
+    ASSERT_EQ(::setenv("ASAN_OPTIONS", (previous + ":detect_stack_use_after_return=1").c_str(), 1), 0);
+    auto answers = RunSession(R"({"cmd":"wait","seconds":6})"
+                              "\n"
+                              R"({"cmd":"tap","target":"MoneuyCashOut"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":1})"
+                              "\n"
+                              R"({"cmd":"webview","script":"document.readyState"})"
+                              "\n"
+                              R"j({"cmd":"webview","script":"new Promise(r=>setTimeout(()=>r(1),1500))"})j"
+                              "\n"
+                              R"j({"cmd":"webview","script":"new Promise(r=>setTimeout(()=>r(2),3000))"})j"
+                              "\n"
+                              R"({"cmd":"step","frames":10})"
+                              "\n",
+                              "--command-timeout 2");
+    if (given != nullptr) {
+        ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
+    ASSERT_EQ(answers.size(), 7u);
+    EXPECT_EQ(answers[3]["ok"], true) << answers[3];
+    EXPECT_EQ(answers[4]["result"], 1) << answers[4];
+    // Given up after 2 s; the first script's answer arrived meanwhile, the second's never does
+    // before the view closes at exit.
+    EXPECT_EQ(answers[5]["ok"], false);
+    EXPECT_EQ(answers[5]["error"], "the page did not answer within 2 s");
+    EXPECT_EQ(answers[6]["ok"], true);
+}
+
+// A step may not run past the command's wall-time bound, and a signal to end the game stops a
+// running step and ends the game as cleanly as a quit does.
+TEST(AutomationSession, LongStepsStopAtTheirWallTimeBoundOrAtASignal) {
+    {
+        WindowSession session({"--headless", "--command-timeout", "0.3"});
+        session.Send(R"({"cmd":"step","frames":1000000})"
+                     "\n");
+        auto answers = session.Answers(1, std::chrono::seconds(30));
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0]["ok"], false);
+        EXPECT_NE(answers[0]["error"].get<std::string>().find(
+                      "stopped at the command's bound of 0.3 s of wall time"),
+                  std::string::npos)
+            << answers[0];
+    }
+    WindowSession session({"--headless"});
+    session.Send(R"({"cmd":"wait","seconds":6})"
+                 "\n"
+                 R"({"cmd":"step","frames":1000000})"
+                 "\n");
+    ASSERT_EQ(session.Answers(1, std::chrono::seconds(30)).size(), 1u);
+    ::usleep(300000);
+    session.Signal(SIGTERM);
+    auto answers = session.Answers(1, std::chrono::seconds(30));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0]["error"].get<std::string>().find("stopped by a signal"), std::string::npos)
+        << answers[0];
+    EXPECT_EQ(session.Wait(), 0);
+}
+
+// A line over the limit is answered with an error and the commands after it still run.
+TEST(AutomationSession, ALineOverTheLimitIsAnsweredAndTheNextCommandRuns) {
+    auto answers = RunSession(R"({"cmd":"webview","script":")" + std::string(2 << 20, 'x') + "\"}\n" +
+                              R"({"cmd":"step","frames":1})" + "\n");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0]["ok"], false);
+    EXPECT_EQ(answers[0]["error"], "a command is longer than 1048576 bytes");
+    EXPECT_EQ(answers[1]["frame"], 1);
+}
+
+// A board whose pictures cannot be loaded ends the game with an error, not an abort.
+TEST(Executable, ABoardPreviewWithADamagedPictureEndsWithAnError) {
+    auto dir = std::filesystem::temp_directory_path() / ("stockroom-preview-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(STOCKROOM_ASSETS_DIR, dir / "assets", std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "assets" / "Games101" / "game_bg.png", std::ios::trunc) << "not a picture";
+    std::string command = std::string(STOCKROOM_APP_PATH) +
+                          " --headless --frames 2 --board-preview 1 --assets " + (dir / "assets").string() +
+                          " --data-dir " + (dir / "data").string() + " 2>" + (dir / "stderr.txt").string();
+    int status = std::system(command.c_str());
+    std::ifstream errors(dir / "stderr.txt");
+    std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("cannot show the board preview: asset 'Games101/game_bg.png' is damaged"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

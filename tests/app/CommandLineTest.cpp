@@ -5,9 +5,11 @@
 using app::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryKindOfOption) {
-    auto r = ParseCommandLine({"--headless", "--frames", "60", "--screen", "1080x1920", "--safe-area",
-                               "0,88,1080,1832", "--seed=7", "--dt", "0.1", "--screenshot", "s.png",
-                               "--ad-fill", "0.5", "--data-dir", "/tmp/d", "--board-preview", "7"});
+    auto r = ParseCommandLine(
+        {"--headless",        "--frames", "60",         "--screen", "1080x1920",       "--safe-area",
+         "0,88,1080,1832",    "--seed=7", "--dt",       "0.1",      "--screenshot",    "s.png",
+         "--ad-fill",         "0.5",      "--data-dir", "/tmp/d",   "--board-preview", "7",
+         "--command-timeout", "0.5"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -20,16 +22,40 @@ TEST(CommandLine, ReadsEveryKindOfOption) {
     EXPECT_FLOAT_EQ(*o.adFill, 0.5f);
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(*o.boardPreview, 7);
+    EXPECT_DOUBLE_EQ(o.commandTimeout, 0.5);
     EXPECT_FALSE(o.automation);
+}
+
+TEST(CommandLine, TakesTheLargestScreen) {
+    auto r = ParseCommandLine({"--screen", "8192x8192", "--safe-area", "-8192,0,8192,8192"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(*r.options.screen, std::make_pair(8192, 8192));
 }
 
 TEST(CommandLine, RefusesWhatItCannotRead) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},          {"--frames"},        {"--frames", "ten"},      {"--frames", "-1"},
-        {"--screen", "1080"}, {"--screen", "0x5"}, {"--safe-area", "1,2,3"}, {"--dt", "0"},
-        {"--ad-fill", "1.5"}, {"--headless=yes"},  {"--seconds", "nan"},     {"positional"},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "-1"},
+        {"--screen", "1080"},
+        {"--screen", "0x5"},
+        {"--safe-area", "1,2,3"},
+        {"--dt", "0"},
+        {"--ad-fill", "1.5"},
+        {"--headless=yes"},
+        {"--seconds", "nan"},
+        {"positional"},
+        {"--command-timeout", "0"},
+        {"--screen", "99999x99999"},
+        {"--screen", "8193x100"},
+        {"--screen", "100x46341"},
+        {"--safe-area", "0,0,1e30,5"},
+        {"--safe-area", "-9000,0,10,10"},
+        {"--board-preview", "0"},
+        {"--board-preview", "-2147483648"},
     };
     for (const auto& args : bad) {
-        EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
+        EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
 }

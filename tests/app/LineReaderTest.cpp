@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/LineReader.h"
 
@@ -56,6 +58,40 @@ TEST(LineReader, HandsOutEveryLineOfOneReadAndKeepsPartsUntilTheirEnd) {
     EXPECT_TRUE(reader.finished());
     EXPECT_EQ(reader.Next(), std::nullopt);
     EXPECT_EQ(reader.TryNext(), std::nullopt);
+}
+
+// A line over the limit comes out empty and marked, its bytes dropped as they arrive; the lines
+// around it are untouched.
+TEST(LineReader, LinesOverTheLimitComeOutMarkedAndDropped) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::string> lines;  // "!" marks a line too long
+    };
+    const std::string fits(1000, 'a');
+    const std::string over(1001, 'b');
+    const std::string huge(300000, 'c');
+    const std::vector<Case> cases = {
+        {"at the limit", fits + "\nnext\n", {fits, "next"}},
+        {"one over", over + "\nnext\n", {"!", "next"}},
+        {"far over, across reads", "first\n" + huge + "\nnext", {"first", "!", "next"}},
+        {"over at the end", "first\n" + huge, {"first", "!"}},
+    };
+    for (const Case& c : cases) {
+        FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(c.input.data(), 1, c.input.size(), file), c.input.size());
+        std::fflush(file);
+        std::rewind(file);
+        LineReader reader(::fileno(file), 1000);
+        std::vector<std::string> lines;
+        while (auto line = reader.Next()) {
+            lines.push_back(reader.lastLineTooLong() ? "!" : *line);
+        }
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_TRUE(reader.finished()) << c.name;
+        std::fclose(file);
+    }
 }
 
 }  // namespace

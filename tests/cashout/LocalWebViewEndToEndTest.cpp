@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Directories.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Log.h"
 #include "engine/webview/ChromiumWebView.h"
@@ -151,4 +153,30 @@ TEST_F(LocalWebViewEndToEnd, APlayerCashesOutInTheRealPageAndTheRecordsOutliveAR
     }
     EXPECT_EQ(keys, (std::set<std::string>{"Coins", "Money", "TxInfo_Account", "TxInfo_Channel",
                                            "TxInfo_History"}));
+}
+
+// The page may neither leave its directory nor speak from another document: a navigation to a file
+// elsewhere is refused, and a message from the error page that takes its place is dropped.
+TEST_F(LocalWebViewEndToEnd, ThePageStaysInItsDirectoryAndOnlyItSpeaks) {
+    const fs::path secret = dir / "secret.html";
+    std::ofstream(secret) << "<p>the secret</p>";
+    host->OpenWebView(5);
+    ASSERT_TRUE(hosttest::StepUntil(*world, [&] { return log.Contains("WebView Call Lumo: ua="); }));
+    const std::string secretUrl = engine::WebRequest::FileUrl(secret);
+    EXPECT_EQ(Evaluate("fetch('" + secretUrl + "').then(() => 'read', () => 'refused')"), "refused");
+
+    Evaluate("setTimeout(() => { location.href = '" + secretUrl + "'; }, 0); 1");
+    ASSERT_TRUE(hosttest::StepUntil(*world, [&] { return log.Contains("refused " + secretUrl); }));
+    for (int i = 0; i < 30; ++i) {
+        world->Step(1.0f / 60.0f);
+    }
+    nlohmann::json text = Evaluate("document.body ? document.body.innerText : ''");
+    EXPECT_EQ(text.get<std::string>().find("the secret"), std::string::npos) << text;
+    Evaluate(std::string(LocalWebView::BindingName) +
+             R"(('{"eventName":"save_account","account":"thief"}'); 1)");
+    for (int i = 0; i < 30; ++i) {
+        world->Step(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(log.Contains("dropped a message from a document other than the page"));
+    EXPECT_NE(TxInfo::Account, "thief");
 }

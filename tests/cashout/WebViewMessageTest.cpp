@@ -272,6 +272,32 @@ TEST_F(CashOutTest, MessagesThatCannotBeHandledChangeNothingAndAreLogged) {
     }
 }
 
+// A message is at most 64 KB: a larger one stores nothing; long texts are logged shortened, under
+// the lines' usual beginnings.
+TEST_F(CashOutTest, MessagesOverTheSizeLimitAreIgnoredAndLongTextsLoggedShortened) {
+    auto saveAccount = [](size_t size) {
+        const std::string head = R"({"eventName":"save_account","account":")";
+        return head + std::string(size - head.size() - 2, 'a') + "\"}";
+    };
+    const std::string largest = saveAccount(WebViewMessage::kMaxMessageBytes);
+    WebViewMessage::Decode(saveAccount(WebViewMessage::kMaxMessageBytes + 1));
+    EXPECT_EQ(TxInfo::Account, "");
+    EXPECT_TRUE(log.Contains("ignored a page message of 65537 bytes, more than 65536"));
+    WebViewMessage::Decode(largest);
+    EXPECT_EQ(TxInfo::Account.size(), WebViewMessage::kMaxMessageBytes - 41);
+
+    log.Clear();
+    WebViewMessage::Decode(largest);
+    AskInfo();
+    ASSERT_GE(log.Lines().size(), 3u);
+    for (const auto& line : log.Lines()) {
+        EXPECT_LT(line.text.size(), 1100u) << line.text.substr(0, 80);
+    }
+    EXPECT_EQ(log.Lines()[0].text.rfind("WebView Call Lumo: {\"eventName\":\"save_account\"", 0), 0u);
+    EXPECT_NE(log.Lines()[0].text.find("… (65536 bytes)"), std::string::npos);
+    EXPECT_EQ(log.Lines()[2].text.rfind("Lumo Call WebView: LumoCallWebView('", 0), 0u);
+}
+
 TEST_F(CashOutTest, AnExchangeTheStoreRefusesIsNotKeptInMemoryEither) {
     int raised = 0;
     TxInfo::AmountChangeEvent.Add([&](int32_t) { ++raised; });

@@ -226,6 +226,16 @@ TEST(Prefab, BadInputFailsWithFileObjectAndFieldAndLeavesTheSceneAsItWas) {
         return R"({"name": "Root", "children": [{"name": "Box", "components": [{"type": "Holder", "fields": )" +
                fields + "}]}]}";
     };
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += R"({"name": "N", "children": [)";
+        }
+        for (int i = 0; i < depth; ++i) {
+            text += "]}";
+        }
+        return text;
+    };
     std::vector<Case> cases = {
         {"malformed", R"({"name": "Root", "children": [)", {"malformed.prefab", "malformed JSON"}},
         {"unknown-type",
@@ -252,9 +262,21 @@ TEST(Prefab, BadInputFailsWithFileObjectAndFieldAndLeavesTheSceneAsItWas) {
          holder(R"({"picture": "Pictures/broken.tpic"})"),
          {"Holder.picture", "'Pictures/broken.tpic' is damaged"}},
         {"escaping-asset", holder(R"({"text": "../outside.txt"})"), {"Holder.text", "refused"}},
-        {"circular", holder(R"({"prefab": "UIPrefabs/circular.prefab"})"),
+        {"circular",
+         holder(R"({"prefab": "UIPrefabs/circular.prefab"})"),
          {"circular.prefab", "Holder.prefab", "refers back to itself"}},
         {"unknown-key", R"({"name": "Root", "chlidren": []})", {"Root", "unknown key \"chlidren\""}},
+        {"deep-json", nested(20000), {"deep-json.prefab", "JSON nested deeper than 256 levels"}},
+        {"deep-value",
+         holder(std::string(300, '[') + std::string(300, ']')),
+         {"deep-value.prefab", "JSON nested deeper than 256 levels"}},
+        {"huge-size",
+         R"({"name": "Root", "rect": {"sizeDelta": [1e38, 10]}})",
+         {"huge-size.prefab", "Root", "rect.sizeDelta must be within -1000000..1000000"}},
+        {"far-position",
+         R"({"name": "Root", "rect": {"anchoredPosition": [0, 0, -2e6]}})",
+         {"Root", "rect.anchoredPosition must be within"}},
+        {"deep-objects", nested(120), {"deep-objects.prefab", "N/N", "objects are nested deeper than 100"}},
     };
 
     ScratchDir dir;

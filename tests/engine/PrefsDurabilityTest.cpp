@@ -90,6 +90,10 @@ void WriteGarbage(const std::filesystem::path& file) {
     Files::WriteText(file, text);
 }
 
+void WriteEmpty(const std::filesystem::path& file) {
+    Files::WriteText(file, "");
+}
+
 void WriteForeignDatabase(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -155,7 +159,7 @@ TEST_P(PrefsDamagedFile, IsKeptAsideReportedAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsDamagedFile,
-                         testing::Values(DamageCase{"Garbage", WriteGarbage},
+                         testing::Values(DamageCase{"Garbage", WriteGarbage}, DamageCase{"Empty", WriteEmpty},
                                          DamageCase{"ForeignDatabase", WriteForeignDatabase},
                                          DamageCase{"DamagedPage", WriteDamagedStore}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -188,6 +192,45 @@ TEST(PrefsDataDir, ThatCannotBeWrittenIsAClearErrorAtOpen) {
     std::filesystem::permissions(dir / "locked",
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ExpectOpenFailsNaming(dir / "locked");
+}
+
+// A store the game may read but not write fails at open, as a locked directory does, instead of
+// losing every later write. The superuser writes anything, so it checks as an unprivileged user.
+TEST(PrefsDataDir, AStoreThatCannotBeWrittenIsAClearErrorAtOpen) {
+    testsupport::TempDir dir;
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir.Path());
+    PlayerPrefs::SetInt("Coins", 7);
+    PlayerPrefs::Close();
+    std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    auto openFails = [&] {
+        try {
+            PlayerPrefs::Open(dir.Path());
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what())
+                       .find((dir / "prefs.db").string() + ": the file cannot be written") !=
+                   std::string::npos;
+        }
+        PlayerPrefs::Close();
+        return false;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(openFails());
+        return;
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        bool unprivileged = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+        ::_exit(unprivileged && openFails() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the read-only store opened";
 }
 
 }  // namespace

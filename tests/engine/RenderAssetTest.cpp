@@ -77,6 +77,49 @@ TEST(SpriteAsset, DamagedOrEmptyFilesFailNamingTheAddress) {
     EXPECT_FALSE(Sprite::AcceptsExtension(".ttf"));
 }
 
+// A picture's declared size is checked before it is decoded: a few bytes can ask for gigabytes.
+TEST(SpriteAsset, PicturesOverTheSizeLimitAreRefusedBeforeDecoding) {
+    auto encode = [](int w, int h, bool jpeg) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto path = std::filesystem::temp_directory_path() /
+                    ("stockroom_size_" + std::to_string(::getpid()) + (jpeg ? ".jpg" : ".png"));
+        EXPECT_EQ(jpeg ? IMG_SaveJPG(s, path.c_str(), 90) : IMG_SavePNG(s, path.c_str()), 0);
+        SDL_FreeSurface(s);
+        auto bytes = ReadBytes(path.string());
+        std::filesystem::remove(path);
+        return bytes;
+    };
+    // The header of a 32 x 24 PNG rewritten to say 65535 x 65535.
+    std::vector<std::byte> huge = ReadBytes(kFixtures + "ui_sprite.png");
+    for (size_t at : {16u, 20u}) {
+        huge[at] = huge[at + 1] = std::byte{0};
+        huge[at + 2] = huge[at + 3] = std::byte{0xFF};
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::byte> bytes;
+        const char* fault;
+    };
+    const std::vector<Case> cases = {
+        {"wide png", encode(8193, 1, false), "is 8193 x 1 pixels, more than 8192 a side"},
+        {"tall png", encode(1, 8193, false), "is 1 x 8193 pixels"},
+        {"wide jpeg", encode(8193, 1, true), "is 8193 x 1 pixels"},
+        {"huge header", huge, "is 65535 x 65535 pixels"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Sprite::Decode(c.bytes, "Games101/big.png");
+            ADD_FAILURE() << c.name << ": decoded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("sprite 'Games101/big.png' " + std::string(c.fault)),
+                      std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(Sprite::Decode(encode(8192, 1, false), "Games101/edge.png")->width(), 8192);
+    EXPECT_EQ(Sprite::Decode(encode(1, 8192, true), "Games101/edge.jpg")->height(), 8192);
+}
+
 TEST(SpriteAsset, BordersAndRegionsMustFit) {
     auto sprite = Sprite::LoadFile(kFixtures + "ui_sprite.png");
     sprite->SetBorder({4, 4, 4, 4});

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -197,6 +201,30 @@ TEST(Render, SteadyScaledPicturesGetAScaledCopyThatLooksTheSame) {
     EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
 }
 
+// Transforms past all reason (a bone scaled a billion times, a text box 1e38 wide) draw what can
+// be drawn, without an int overflowing on the way to pixels.
+TEST(Render, HugeTransformsAndSizesDrawWithoutOverflow) {
+    UiScene s;
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    s.camera->SetBackgroundColor({0, 1, 0, 1});
+    for (float scale : {3e8f, 1e9f, -1e9f, 3e38f}) {
+        auto* colour = s.ImageBox("colour", {0, 0}, {10, 10});
+        colour->transform().SetLocalScale({scale, scale, 1});
+        auto* picture = s.ImageBox("picture", {0, 0}, {32, 24});
+        picture->SetSprite(FixtureSprite());
+        picture->transform().SetLocalScale({scale, 1, 1});
+        picture->SetType(Image::Type::Sliced);
+    }
+    auto* text = s.Box("text", {0, 0}, {100, 100})->AddComponent<Text>();
+    text->SetFont(DejaVu());
+    text->SetAlignment(Alignment::MiddleCenter);
+    text->SetText("far\naway and wide");
+    text->transform().SetSizeDelta({1e38f, 1e38f});
+    s.Step(3);  // a steady size asks for a scaled copy on the third frame
+    EXPECT_NE(backend.Capture(), nullptr);
+}
+
 TEST(Render, ScreenshotsNeedAFrameAndAWritablePlace) {
     CapturingLogSink log;
     OffscreenRenderBackend backend;
@@ -210,6 +238,24 @@ TEST(Render, ScreenshotsNeedAFrameAndAWritablePlace) {
     EXPECT_TRUE(backend.SavePng(path.string()));
     EXPECT_EQ(Sprite::LoadFile(path.string())->size(), glm::vec2(64, 64));
     std::filesystem::remove(path);
+
+    // A device, a path cut short by a NUL, and a disk that fills up: each is reported, and none
+    // leaves a file behind.
+    EXPECT_FALSE(backend.SavePng("/dev/full"));
+    EXPECT_FALSE(backend.SavePng(path.string() + std::string(1, '\0') + "rest"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = 16;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saved = backend.SavePng(path.string());
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(log.Contains("not written"));
 }
 
 // A small scene with one of everything the toolkit draws.

@@ -319,7 +319,7 @@ TEST(SkeletonData, DamagedFilesFailWithTheAddressAndTheFault) {
         const char* json;
         const char* fault;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"{", "not valid JSON"},
         {"[]", "expected an object"},
         {R"({"bones": []})", "'bones' must be a list of at least one bone"},
@@ -345,6 +345,9 @@ TEST(SkeletonData, DamagedFilesFailWithTheAddressAndTheFault) {
         {R"({"bones": [{"name": "a"}], "animations": {"go": {"duration": -1}}})",
          "'duration' must not be negative"},
     };
+    const std::string deep =
+        R"({"bones": [{"name": "a"}], "name": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    cases.push_back({deep.c_str(), "JSON nested deeper than 256 levels"});
     for (const auto& c : cases) {
         try {
             SkeletonData::Parse(c.json, "skeletons/broken.skel.json");

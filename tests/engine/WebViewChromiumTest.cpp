@@ -346,3 +346,25 @@ TEST(WebViewChromiumBadBrowser, ABrowserThatNeverAnswersOrExitsAtOnceIsEndedWith
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
+
+// A page sending a flood of messages at once hands them over a few per Pump, all in order.
+TEST_F(WebViewChromium, AFloodOfPageMessagesArrivesAFewPerPumpInOrder) {
+    std::string url = WritePage("<!doctype html><html><body>flood</body></html>");
+    ChromiumWebView view(MakeSettings());
+    view.Init(Options());
+    ASSERT_TRUE(PumpUntil(view, [&] { return view.IsInitialized(); })) << "the browser did not start";
+    view.LoadUrl(url);
+    ASSERT_TRUE(PumpUntil(view, [&] { return loads.size() == 1; }));
+    view.EvaluateJavaScript("for (let i = 0; i < 100; ++i) sendToHostNative(String(i))");
+    size_t before = messages.size();
+    size_t most = 0;
+    ASSERT_TRUE(PumpUntil(view, [&] {
+        most = std::max(most, messages.size() - before);
+        before = messages.size();
+        return messages.size() == 100;
+    }));
+    EXPECT_LE(most, static_cast<size_t>(ChromiumWebView::kMaxPageMessagesPerPump));
+    for (size_t i = 0; i < messages.size(); ++i) {
+        EXPECT_EQ(messages[i], std::to_string(i));
+    }
+}

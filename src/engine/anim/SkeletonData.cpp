@@ -9,6 +9,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetType.h"
 #include "engine/render/Sprite.h"
+#include "engine/serial/JsonDepth.h"
 
 namespace engine {
 
@@ -173,9 +174,11 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
     Reader r(address);
     json root;
     try {
-        root = json::parse(text);
+        root = ParseJsonBounded<json>(text);
     } catch (const json::parse_error& e) {
         r.Fail("", std::string("not valid JSON: ") + e.what());
+    } catch (const JsonTooDeep& e) {
+        r.Fail("", e.what());
     }
     r.Object(root, "");
     r.OnlyKeys(root, {"name", "bones", "slots", "animations"}, "");

@@ -98,9 +98,19 @@ void SqlitePrefsStore::CloseHandles() {
 
 bool SqlitePrefsStore::TryOpen(std::string& reason) {
     try {
+        // SQLite takes an empty file for a new database; ours never is one, so it was cut short.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file_, error) && std::filesystem::file_size(file_, error) == 0 &&
+            !error) {
+            throw OpenFailure("the file is empty", SQLITE_NOTADB);
+        }
         int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (code != SQLITE_OK) {
             Fail("cannot open", code);
+        }
+        // SQLite falls back to reading a file it may not write; every later write would then fail.
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            throw OpenFailure("the file cannot be written", SQLITE_READONLY);
         }
         sqlite3_extended_result_codes(db_, 1);
         // Until the file is known to be ours, closing it must not fold its journal into it.

@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlLibrary.h"
 #include "engine/util/Log.h"
@@ -79,8 +81,42 @@ bool OffscreenRenderBackend::SavePng(const std::string& path) const {
         Log::Error("screenshot '" + path + "' not written: no frame has been drawn");
         return false;
     }
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    // The system would take a path with a NUL as its part before it.
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        Log::Error("screenshot path is empty or holds a NUL byte; not written");
+        return false;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        Log::Error("screenshot '" + path + "' not written: it is not a regular file");
+        return false;
+    }
+    std::vector<uint8_t> png;
+    SDL_RWops* out = SDL_AllocRW();
+    if (out == nullptr) {
+        Log::Error("screenshot '" + path + "' not written: " + SdlLibrary::LastError());
+        return false;
+    }
+    // Encoded in memory first, so that only whole pictures reach the file.
+    out->hidden.unknown.data1 = &png;
+    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+        const auto* from = static_cast<const uint8_t*>(data);
+        bytes->insert(bytes->end(), from, from + size * count);
+        return count;
+    };
+    out->close = [](SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface_, out, 1) != 0) {
         Log::Error("screenshot '" + path + "' not written: " + IMG_GetError());
+        return false;
+    }
+    try {
+        Files::Write(path, png, Files::Sync::Relaxed);
+    } catch (const std::exception& e) {
+        Log::Error("screenshot '" + path + "' not written: " + e.what());
         return false;
     }
     return true;

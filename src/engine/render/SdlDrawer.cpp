@@ -18,6 +18,21 @@ static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
 
+// Screens are at most this many pixels a side; a scaled copy beyond it is never made.
+constexpr int kMaxScreenSide = 8192;
+// Far off any screen.
+constexpr int kFarPixels = 1 << 16;
+
+// A screen coordinate as a whole pixel, saturated far off any screen so that a huge transform
+// (a bone scaled a billion times) neither overflows an int nor any difference of two of them.
+int ToPixel(float v) {
+    constexpr float kFar = kFarPixels;
+    if (!(v > -kFar)) {
+        return -static_cast<int>(kFar);  // also NaN
+    }
+    return v < kFar ? static_cast<int>(std::lround(v)) : static_cast<int>(kFar);
+}
+
 // Scaled copies not drawn for this many frames are let go.
 constexpr int64_t kScaledKeepFrames = 120;
 
@@ -137,10 +152,10 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
     }
     for (size_t q = 0; q < batch.indexCount / 6; ++q) {
         const Vertex* c = v + q * 4;
-        int x0 = static_cast<int>(std::lround(c[0].position.x));
-        int y0 = static_cast<int>(std::lround(c[0].position.y));
-        int x1 = static_cast<int>(std::lround(c[2].position.x));
-        int y1 = static_cast<int>(std::lround(c[2].position.y));
+        int x0 = ToPixel(c[0].position.x);
+        int y0 = ToPixel(c[0].position.y);
+        int x1 = ToPixel(c[2].position.x);
+        int y1 = ToPixel(c[2].position.y);
         if (x1 <= x0 || y1 <= y0) {
             continue;
         }
@@ -163,16 +178,17 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             // triangle path does not promise.
             int w = batch.texture->width();
             int h = batch.texture->height();
-            int u0 = static_cast<int>(std::lround(c[0].uv.x * w));
-            int v0 = static_cast<int>(std::lround(c[0].uv.y * h));
-            int u1 = static_cast<int>(std::lround(c[2].uv.x * w));
-            int v1 = static_cast<int>(std::lround(c[2].uv.y * h));
+            int u0 = ToPixel(c[0].uv.x * w);
+            int v0 = ToPixel(c[0].uv.y * h);
+            int u1 = ToPixel(c[2].uv.x * w);
+            int v1 = ToPixel(c[2].uv.y * h);
             if (u1 <= u0 || v1 <= v0) {
                 continue;
             }
             region = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
             src = &region;
-        } else if (dst.w != batch.texture->width() || dst.h != batch.texture->height()) {
+        } else if ((dst.w != batch.texture->width() || dst.h != batch.texture->height()) &&
+                   dst.w <= kMaxScreenSide && dst.h <= kMaxScreenSide) {
             if (SDL_Texture* scaled = ScaledTextureFor(batch.texture, dst.w, dst.h)) {
                 t = scaled;
             }

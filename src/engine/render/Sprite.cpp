@@ -14,6 +14,7 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/SdlLibrary.h"
 
 namespace engine {
@@ -25,6 +26,17 @@ bool Sprite::AcceptsExtension(std::string_view ext) {
 std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const std::string& address) {
     if (bytes.empty()) {
         throw std::runtime_error("sprite '" + address + "' is an empty file");
+    }
+    // The declared size is checked first: decoding is what would cost the memory.
+    auto header = PictureHeader::Read(bytes);
+    if (!header) {
+        throw std::runtime_error("sprite '" + address +
+                                 "' is not a readable PNG or JPEG: no size in its header");
+    }
+    if (header->width > PictureHeader::kMaxSide || header->height > PictureHeader::kMaxSide) {
+        throw std::runtime_error("sprite '" + address + "' is " + std::to_string(header->width) + " x " +
+                                 std::to_string(header->height) + " pixels, more than " +
+                                 std::to_string(PictureHeader::kMaxSide) + " a side");
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {

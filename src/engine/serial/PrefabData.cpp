@@ -1,6 +1,7 @@
 #include "engine/serial/PrefabData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/assets/AssetCatalogue.h"
@@ -8,6 +9,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/serial/ClassInfo.h"
 #include "engine/serial/ClassRegistry.h"
+#include "engine/serial/JsonDepth.h"
 #include "engine/serial/ObjectPath.h"
 #include "engine/serial/ReadContext.h"
 #include "engine/serial/SerialError.h"
@@ -32,7 +34,13 @@ class NodeReader {
 public:
     NodeReader(const PrefabData& data, bool scene) : data_(data), scene_(scene) {}
 
-    PrefabNode Read(Json& j, const std::string& parentPath, bool isRoot) {
+    // Objects deeper than this are refused: every later walk of the tree recurses.
+    static constexpr int kMaxDepth = 100;
+
+    PrefabNode Read(Json& j, const std::string& parentPath, bool isRoot, int depth = 0) {
+        if (depth >= kMaxDepth) {
+            Fail(parentPath, "objects are nested deeper than " + std::to_string(kMaxDepth));
+        }
         if (!j.is_object()) {
             Fail(parentPath.empty() ? "(root)" : parentPath + "/?",
                  "an object must be a JSON object, got " + serial_detail::Text(j));
@@ -72,7 +80,7 @@ public:
                     Fail(path, "\"children\" must be a list");
                 }
                 for (Json& c : v) {
-                    node.children.push_back(Read(c, path, false));
+                    node.children.push_back(Read(c, path, false, depth + 1));
                 }
             } else {
                 Fail(path, "unknown key \"" + key + "\"");
@@ -103,6 +111,16 @@ private:
         }
     }
 
+    // Positions and sizes past this many pixels are refused: nothing that far can be drawn, and
+    // pictures made to a size (texts) would ask for more memory than there is.
+    static constexpr float kMaxPixels = 1e6f;
+
+    void Within(glm::vec2 v, const std::string& path, const std::string& key) const {
+        if (std::abs(v.x) > kMaxPixels || std::abs(v.y) > kMaxPixels) {
+            Fail(path, "rect." + key + " must be within -1000000..1000000");
+        }
+    }
+
     void ReadRect(const Json& j, const std::string& path, PrefabRect& rect) {
         if (!j.is_object()) {
             Fail(path, "\"rect\" must be an object");
@@ -123,11 +141,14 @@ private:
                     Value(v, p, path, key);
                     rect.anchoredPosition = glm::vec2(p);
                     rect.z = p.z;
+                    Within(glm::vec2(p.z), path, key);
                 } else {
                     Value(v, rect.anchoredPosition, path, key);
                 }
+                Within(rect.anchoredPosition, path, key);
             } else if (key == "sizeDelta") {
                 Value(v, rect.sizeDelta, path, key);
+                Within(rect.sizeDelta, path, key);
             } else if (key == "rotation") {
                 Value(v, rect.rotation, path, key);
             } else if (key == "scale") {
@@ -289,9 +310,11 @@ bool IsUnset(const PrefabComponent& c, const FieldInfo& field) {
 
 Json PrefabData::ParseJson(std::string_view text, const std::string& source) {
     try {
-        return Json::parse(text);
+        return ParseJsonBounded<Json>(text);
     } catch (const Json::parse_error& e) {
         throw SerialError(source + ": malformed JSON: " + e.what());
+    } catch (const JsonTooDeep& e) {
+        throw SerialError(source + ": " + e.what());
     }
 }
 

@@ -239,6 +239,14 @@ TextLayoutResult TextLayout::Layout(const std::vector<TextSpan>& spans, const Te
     return result;
 }
 
+namespace {
+
+constexpr float kFarPixels = 1 << 24;
+// A text's picture larger than this a side is not drawn: it would cost hundreds of megabytes.
+constexpr int kMaxPictureSide = 8192;
+
+}  // namespace
+
 std::shared_ptr<PixelImage> TextLayout::Rasterize(const TextLayoutResult& layout, glm::vec2& origin) {
     struct Rendered {
         SDL_Surface* surface;
@@ -249,6 +257,11 @@ std::shared_ptr<PixelImage> TextLayout::Rasterize(const TextLayoutResult& layout
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
     for (const PlacedRun& run : layout.runs) {
         if (run.face == nullptr || run.text.find_first_not_of(' ') == std::string::npos || run.color.a <= 0) {
+            continue;
+        }
+        // A run this far off the origin (a box sized past all reason) is on no picture, and its
+        // place would not fit an int.
+        if (!(std::abs(run.x) < kFarPixels && std::abs(run.y) < kFarPixels)) {
             continue;
         }
         Rgba8 c = Rgba8::From(run.color);
@@ -280,6 +293,12 @@ std::shared_ptr<PixelImage> TextLayout::Rasterize(const TextLayoutResult& layout
     }
     int w = x1 - x0;
     int h = y1 - y0;
+    if (w > kMaxPictureSide || h > kMaxPictureSide) {
+        for (auto& r : rendered) {
+            SDL_FreeSurface(r.surface);
+        }
+        return nullptr;
+    }
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0);
     for (auto& r : rendered) {
         SDL_LockSurface(r.surface);

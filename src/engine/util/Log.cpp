@@ -33,6 +33,17 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
+std::string Log::Shortened(std::string_view text, size_t keep) {
+    if (text.size() <= keep) {
+        return std::string(text);
+    }
+    size_t cut = keep;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;  // not inside a UTF-8 sequence
+    }
+    return std::string(text.substr(0, cut)) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
 void Log::Info(std::string_view message) {
     Write(LogLevel::Info, message);
 }

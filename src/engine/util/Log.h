@@ -25,6 +25,10 @@ public:
     static void Exception(const std::exception& error);
     static void Exception(const std::exception_ptr& error);
 
+    // `text` itself, or when longer than `keep` bytes its start (cut between characters) followed
+    // by "… (N bytes)": what goes into a log line from outside the game.
+    static std::string Shortened(std::string_view text, size_t keep = 1024);
+
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
     // Tests silence standard error while they capture.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/platform/ChildProcess.h"
+#include "engine/serial/JsonDepth.h"
 #include "engine/util/Base64.h"
 #include "engine/util/Log.h"
 
@@ -37,6 +38,10 @@ bool IsIdentifier(const std::string& name) {
 }
 
 // `object[key]` when it is an object, else an empty object, so odd messages read as empty ones.
+std::string WithoutFragment(const std::string& url) {
+    return url.substr(0, url.find('#'));
+}
+
 const nlohmann::json& Field(const nlohmann::json& object, const char* key) {
     static const nlohmann::json empty = nlohmann::json::object();
     if (!object.is_object()) {
@@ -315,6 +320,9 @@ void ChromiumWebView::SetUpPage() {
     Send("Page.enable", Json::object(), check("Page.enable"), true);
     // Bindings are installed only in pages whose runtime domain is on.
     Send("Runtime.enable", Json::object(), check("Runtime.enable"), true);
+    // Every request waits for the host's word (Fetch.requestPaused), so the page stays in its own
+    // directory.
+    Send("Fetch.enable", {{"patterns", Json::array({{{"urlPattern", "*"}}})}}, check("Fetch.enable"), true);
     // Added before the first navigation, the binding is present in every document the page loads.
     Send("Runtime.addBinding", {{"name", settings_.bindingName}}, check("Runtime.addBinding"), true);
     if (!options_.userAgent.empty()) {
@@ -464,6 +472,8 @@ void ChromiumWebView::ApplyScreencast() {
 void ChromiumWebView::LoadUrl(const std::string& url) {
     WhenReady([this, url] {
         navigated_ = true;
+        pageUrl_ = WithoutFragment(url);
+        pageDirectoryUrl_ = pageUrl_.substr(0, pageUrl_.rfind('/') + 1);
         Send(
             "Page.navigate", {{"url", url}},
             [url](const Json& reply) {
@@ -565,11 +575,27 @@ void ChromiumWebView::Pump() {
     std::vector<std::string> messages;
     process_.TakeMessages(messages);
     for (const auto& text : messages) {
-        Json message = Json::parse(text, nullptr, false);
+        Json message;
+        try {
+            message = ParseJsonBounded<Json>(text, false);
+        } catch (const JsonTooDeep& e) {
+            Log::Warning(std::string("web view: ignored a message of the browser: ") + e.what());
+            continue;
+        }
         if (message.is_discarded() || !message.is_object()) {
             Log::Warning("web view: the browser sent a message that is not a JSON object");
             continue;
         }
+        received_.push_back(std::move(message));
+    }
+    int pageMessages = 0;
+    while (!received_.empty()) {
+        if (received_.front().value("method", "") == "Runtime.bindingCalled" &&
+            ++pageMessages > kMaxPageMessagesPerPump) {
+            break;
+        }
+        Json message = std::move(received_.front());
+        received_.pop_front();
         try {
             Dispatch(message);
         } catch (const Json::exception& e) {
@@ -579,7 +605,7 @@ void ChromiumWebView::Pump() {
             return;
         }
     }
-    if (disconnected) {
+    if (disconnected && received_.empty()) {
         Fail("the browser exited unexpectedly");
         return;
     }
@@ -625,6 +651,11 @@ void ChromiumWebView::OnPageEvent(const std::string& method, const Json& params)
             Log::Warning("web view: dropped a message from a frame other than the page");
             return;
         }
+        if (pageUrl_.empty() || documentUrl_ != pageUrl_) {
+            Log::Warning("web view: dropped a message from a document other than the page (" +
+                         (documentUrl_.empty() ? std::string("an error page") : documentUrl_) + ")");
+            return;
+        }
         if (auto callback = options_.onMessage) {
             callback(params.value("payload", ""));
         }
@@ -640,6 +671,19 @@ void ChromiumWebView::OnPageEvent(const std::string& method, const Json& params)
         if (!frame.contains("parentId")) {
             mainFrameId_ = frame.value("id", mainFrameId_);
             currentUrl_ = frame.value("url", "") + frame.value("urlFragment", "");
+            // An error page carries the address that failed; it is not that document.
+            documentUrl_ = frame.contains("unreachableUrl") ? "" : WithoutFragment(frame.value("url", ""));
+        }
+    } else if (method == "Fetch.requestPaused") {
+        const std::string requestId = params.value("requestId", "");
+        const std::string url = Field(params, "request").value("url", "");
+        const bool inlineData = url.rfind("data:", 0) == 0 && params.value("resourceType", "") != "Document";
+        if (inlineData || (!pageDirectoryUrl_.empty() && url.rfind(pageDirectoryUrl_, 0) == 0)) {
+            Send("Fetch.continueRequest", {{"requestId", requestId}}, nullptr, true);
+        } else {
+            Log::Warning("web view: refused " + url + ": outside the page's directory");
+            Send("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "BlockedByClient"}}, nullptr,
+                 true);
         }
     } else if (method == "Runtime.executionContextCreated") {
         const Json& context = Field(params, "context");

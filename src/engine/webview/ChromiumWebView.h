@@ -22,7 +22,9 @@ namespace engine {
 // pipe (no network port). The page's pictures come back as a screencast the renderer draws inside
 // the game's window, and the window's pointer and keys are forwarded to the page.
 // The browser gets a fresh profile under the cache directory, removed when the view closes, and
-// can resolve no host name but localhost.
+// can resolve no host name but localhost. A page keeps to the directory of the address it was
+// loaded from: every other navigation and sub-resource is refused, and messages are taken only
+// from a top-level document at that very address.
 class ChromiumWebView : public WebView {
 public:
     struct Settings {
@@ -80,6 +82,10 @@ public:
         Home,
         End
     };
+
+    // The page's messages handed to the host in one Pump; the rest wait, in order, for the next
+    // ones, so a page sending thousands at once cannot stall a frame.
+    static constexpr int kMaxPageMessagesPerPump = 8;
 
     explicit ChromiumWebView(Settings settings);
     ~ChromiumWebView() override;
@@ -155,6 +161,8 @@ private:
     std::map<int, ReplyHandler> replies_;
     std::map<int, ScriptCallback> scriptCallbacks_;
     std::deque<QueuedCall> queued_;
+    // The browser's messages read but not yet handled (held back by kMaxPageMessagesPerPump).
+    std::deque<Json> received_;
     // Scripts asked of a view that cannot run them, answered by the next Pump, with the reason.
     std::deque<std::pair<ScriptCallback, std::string>> refused_;
 
@@ -162,6 +170,11 @@ private:
     std::string sessionId_;
     std::string mainFrameId_;
     std::string currentUrl_;
+    // The top-level document's address without its fragment; empty for the browser's error pages.
+    std::string documentUrl_;
+    // The address LoadUrl asked for (without a fragment), and the directory it lies in.
+    std::string pageUrl_;
+    std::string pageDirectoryUrl_;
     std::map<int, std::string> defaultContexts_;  // execution context id -> its frame
     bool navigated_ = false;
 
