@@ -221,7 +221,7 @@ std::optional<std::string> App::Tap(engine::GameObject& target) {
         throw std::runtime_error("'" + target.Path() + "' is not drawn by any canvas");
     }
     auto hit = engine::Raycaster::Raycast(*world_, *point);
-    // Named before the step: a tap that closes a window may destroy the object it hit.
+    // Named before the tap is handled: a tap on a close button destroys what it hit.
     std::optional<std::string> hitPath;
     if (hit && hit->gameObject != nullptr) {
         hitPath = hit->gameObject->Path();

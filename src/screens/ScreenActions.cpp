@@ -1,11 +1,14 @@
 #include "screens/ScreenActions.h"
 
+#include <utility>
+
 #include "engine/serial/ClassRegistry.h"
 #include "engine/util/Log.h"
 #include "panels/PanelType.h"
 #include "panels/UIFrame.h"
 #include "services/CoinControl.h"
 #include "services/DataControl.h"
+#include "services/HintExpand.h"
 #include "services/SoundControl.h"
 
 namespace stockroom {
@@ -13,12 +16,6 @@ namespace stockroom {
 void ScreenActions::PlayClick() {
     if (SoundControl::instance) {
         SoundControl::instance->PlayClick();
-    }
-}
-
-void ScreenActions::PlayWindow() {
-    if (SoundControl::instance) {
-        SoundControl::instance->PlayWindow();
     }
 }
 
@@ -31,15 +28,31 @@ void ScreenActions::AddCoins(int32_t coins) {
 }
 
 void ScreenActions::ShowPanel(const std::string& className) {
+    ShowPanel(className, nullptr);
+}
+
+void ScreenActions::ShowPanel(const std::string& className, PanelData data) {
     const engine::ClassInfo* info = engine::ClassRegistry::Find(className);
     if (info == nullptr) {
         engine::Log::Error("cannot show the panel " + className + ": this build has no such panel class");
         return;
     }
     try {
-        UIFrame::Show(PanelType(info)).Forget();
+        UIFrame::Show(PanelType(info), std::move(data)).Forget();
     } catch (const std::exception& e) {
         engine::Log::Error("cannot show the panel " + className + ": " + e.what());
+    }
+}
+
+void ScreenActions::PlayWindow() {
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayWindow();
+    }
+}
+
+void ScreenActions::Hint(const std::string& text) {
+    if (HintExpand::instance) {
+        HintExpand::instance->SHint(text);
     }
 }
 

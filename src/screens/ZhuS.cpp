@@ -1,5 +1,6 @@
 #include "screens/ZhuS.h"
 
+#include "board/Gd.h"
 #include "cashout/LocalWebView.h"
 #include "engine/core/Time.h"
 #include "engine/serial/ClassBuilder.h"
@@ -9,6 +10,7 @@
 #include "screens/Zhu.h"
 #include "services/AddressableManager.h"
 #include "services/DataControl.h"
+#include "services/GoldControl.h"
 
 namespace stockroom {
 
@@ -24,6 +26,11 @@ void ZhuS::Awake() {
 }
 
 void ZhuS::Start() {
+    GoldControl::HideGuide = [] {
+        if (Gd::Instance) {
+            Gd::Instance->gameObject()->SetActive(false);
+        }
+    };
     UIFrame::StuckTime = kStuckTime;
     UIFrame::OnStuckStart.Add(UIFrame::Action(this, &ZhuS::OnStuckStart));
     UIFrame::OnStuckEnd.Add(UIFrame::Action(this, &ZhuS::OnStuckEnd));

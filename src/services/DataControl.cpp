@@ -32,6 +32,53 @@ void Flip(const char* key) {
     PlayerPrefs::SetInt(key, Get(key) == 0 ? 1 : 0);
 }
 
+constexpr long long kSecondsPerDay = 24 * 60 * 60;
+
+// A date and time on the local clock, with the UTC offset it was read at.
+struct LocalTime {
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    long long offsetSeconds = 0;
+};
+
+// Seconds of the civil date and time counted from 1970-01-01 00:00 on the same clock, whatever
+// the machine's time zone: the difference of two is their wall-clock span.
+long long LocalSeconds(const LocalTime& t) {
+    int y = t.year - (t.month <= 2 ? 1 : 0);
+    int era = (y >= 0 ? y : y - 399) / 400;
+    int yoe = y - era * 400;
+    int doy = (153 * (t.month + (t.month > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
+    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    long long days = static_cast<long long>(era) * 146097 + doe - 719468;
+    return days * kSecondsPerDay + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+LocalTime ToLocal(system_clock::time_point t) {
+    std::time_t seconds = system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,  local.tm_hour,
+                     local.tm_min,         local.tm_sec,     local.tm_gmtoff};
+}
+
+LocalTime NowLocal() {
+    return ToLocal(TheClock()());
+}
+
+bool ParseLocal(const std::string& text, LocalTime& out) {
+    int year, month, day, hour, minute, second, offsetHours, offsetMinutes;
+    char sign;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                    &second, &sign, &offsetHours, &offsetMinutes, &consumed) != 9 ||
+        consumed != static_cast<int>(text.size()) || (sign != '+' && sign != '-') || month < 1 ||
+        month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
+        return false;
+    }
+    long long offset = (offsetHours * 60LL + offsetMinutes) * 60 * (sign == '-' ? -1 : 1);
+    out = LocalTime{year, month, day, hour, minute, second, offset};
+    return true;
+}
+
 }  // namespace
 
 const std::array<int32_t, 20> DataControl::LevelReward = {3,  3,  3,   5,   10,  15,  15,  30,  45,  45,
@@ -156,15 +203,16 @@ bool DataControl::GetIsSignin() {
         return true;
     }
     std::string text = PlayerPrefs::GetString("IsSignin");
-    system_clock::time_point last;
-    if (!ParseTime(text, last)) {
+    LocalTime last;
+    if (!ParseLocal(text, last)) {
         // A sign-in time we cannot read must not lock the player out of the sign-in for good.
         engine::Log::Warning("stored sign-in time '" + text + "' is unreadable; the sign-in is due");
         return true;
     }
-    auto span = TheClock()() - last;
-    auto days = std::chrono::duration_cast<std::chrono::hours>(span).count() / 24;  // toward zero
-    return days > 0;
+    // Local date and time minus local date and time: a day is due at the same wall-clock time the
+    // next day, so across a daylight-saving change it comes 23 or 25 hours after the last one.
+    long long span = LocalSeconds(NowLocal()) - LocalSeconds(last);
+    return span / kSecondsPerDay > 0;  // whole days, toward zero
 }
 
 void DataControl::SetClock(Clock clock) {
@@ -172,39 +220,22 @@ void DataControl::SetClock(Clock clock) {
 }
 
 std::string DataControl::FormatTime(system_clock::time_point t) {
-    std::time_t seconds = system_clock::to_time_t(t);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    long offset = local.tm_gmtoff / 60;
+    LocalTime local = ToLocal(t);
+    long long offset = local.offsetSeconds / 60;
     char sign = offset < 0 ? '-' : '+';
     offset = offset < 0 ? -offset : offset;
     char text[80];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, sign,
-                  offset / 60, offset % 60);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02lld:%02lld", local.year, local.month,
+                  local.day, local.hour, local.minute, local.second, sign, offset / 60, offset % 60);
     return text;
 }
 
 bool DataControl::ParseTime(const std::string& text, system_clock::time_point& out) {
-    int year, month, day, hour, minute, second, offsetHours, offsetMinutes;
-    char sign;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d%n", &year, &month, &day, &hour, &minute,
-                    &second, &sign, &offsetHours, &offsetMinutes, &consumed) != 9 ||
-        consumed != static_cast<int>(text.size()) || (sign != '+' && sign != '-') || month < 1 ||
-        month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
+    LocalTime local;
+    if (!ParseLocal(text, local)) {
         return false;
     }
-    // Days from the civil date, so the result does not depend on the machine's time zone.
-    int y = year - (month <= 2 ? 1 : 0);
-    int era = (y >= 0 ? y : y - 399) / 400;
-    int yoe = y - era * 400;
-    int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    long long days = static_cast<long long>(era) * 146097 + doe - 719468;
-    long long offset = (offsetHours * 60LL + offsetMinutes) * 60 * (sign == '-' ? -1 : 1);
-    long long utc = days * 86400 + hour * 3600LL + minute * 60LL + second - offset;
-    out = system_clock::time_point(std::chrono::seconds(utc));
+    out = system_clock::time_point(std::chrono::seconds(LocalSeconds(local) - local.offsetSeconds));
     return true;
 }
 

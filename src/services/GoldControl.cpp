@@ -4,8 +4,11 @@
 #include <system_error>
 
 #include "engine/serial/ClassBuilder.h"
+#include "engine/serial/ClassRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"
+#include "panels/PanelType.h"
+#include "panels/UIFrame.h"
 #include "services/DataControl.h"
 #include "services/SoundControl.h"
 
@@ -70,7 +73,17 @@ void GoldControl::ShowTx() {
         SoundControl::instance->PlayClick();
     }
     engine::Log::Info(kOpenLog);
+    if (!DataControl::GetIsGuide() && HideGuide) {
+        HideGuide();
+    }
     ShowHint();
+    // By class name: the window lives in the screens layer, above this one.
+    const engine::ClassInfo* cashWindow = engine::ClassRegistry::Find("Cs");
+    if (cashWindow == nullptr) {
+        engine::Log::Error("cannot show the panel Cs: this build has no such panel class");
+        return;
+    }
+    UIFrame::Show(PanelType(cashWindow)).Forget();
 }
 
 engine::Routine GoldControl::HideHintAfterDelay() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -43,9 +44,12 @@ public:
     void ShowHint();
     // Starts the hint's hide timer.
     void Hide();
-    // Click handler of the counter: the click sound, the log line, the hint. The cash balance
-    // window it is meant to open is not part of the game yet, nor is the tutorial guide it hides.
+    // Click handler of the counter: the click sound, the log line, the tutorial guide hidden while
+    // the tutorial is not over, the hint, and the cash balance window "Cs".
     void ShowTx();
+
+    // Hides the tutorial guide; set by the layer that holds the guide, which this one cannot see.
+    static inline std::function<void()> HideGuide;
 
     float number() const { return _number; }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowsTestSupport.h"
+#include "RewardWindowsTestSupport.h"
 #include "ads/TestAdNetwork.h"
 #include "board/GameControl.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -35,10 +35,10 @@ std::shared_ptr<CommponentCoinAwardData> Reward(int32_t type, int32_t number, in
     return data;
 }
 
-class CoinAwardTest : public screenstest::WindowsTest {
+class CoinAwardTest : public screenstest::RewardWindowsTest {
 protected:
     void SetUp() override {
-        WindowsTest::SetUp();
+        RewardWindowsTest::SetUp();
         OpenMain();
     }
     // Which claim variants are on: ×1, ×2, ×15.
@@ -227,10 +227,10 @@ TEST_F(CoinAwardTest, TheCoinCounterOffersThirtyCoinsDoubledThroughTheAd) {
 
 // The same decisions with the local test ad network, which pays when its ad is closed after the
 // countdown.
-class CoinAwardAdNetworkTest : public screenstest::WindowsTest {
+class CoinAwardAdNetworkTest : public screenstest::RewardWindowsTest {
 protected:
     void SetUp() override {
-        WindowsTest::SetUp();
+        RewardWindowsTest::SetUp();
         auto network = std::make_unique<stockroom::TestAdNetwork>(
             stockroom::TestAdNetwork::Settings{1.0f, 0.5f, 2.0f, 0.1f});
         this->network = network.get();

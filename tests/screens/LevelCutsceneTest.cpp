@@ -4,6 +4,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "panels/UIFrame.h"
+#include "screens/CommentPF.h"
 #include "screens/UILevelCutscene.h"
 
 using engine::PlayerPrefs;
@@ -22,12 +23,23 @@ protected:
         EXPECT_TRUE(shown.IsCompletedSuccessfully());
         return shown.IsCompletedSuccessfully() ? shown.Result() : engine::Ref<UILevelCutscene>();
     }
-    int RatingOffers() const { return Lines(engine::LogLevel::Error, "cannot show the panel CommentPF"); }
+    // Rating windows made so far; one left on screen is not made again.
+    int RatingOffers() const { return offers; }
+    void CountRatingOffers() {
+        UIFrame::OnCreate.Add(
+            UIFrame::PanelHandler::Keyed("tests.RatingOffers", [this](stockroom::UIBase& panel) {
+                if (dynamic_cast<stockroom::CommentPF*>(&panel) != nullptr) {
+                    ++offers;
+                }
+            }));
+    }
+    int offers = 0;
 };
 
 TEST_F(BannerTest, SlidesInRestsSlidesOutAndHidesItselfInOnePointNineSeconds) {
     PlayerPrefs::SetInt("Level", 1);
     OpenGame();
+    CountRatingOffers();
     engine::Ref<UILevelCutscene> banner = ShowBanner();
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->levelText->text(), "Level 2");
@@ -53,6 +65,7 @@ TEST_F(BannerTest, SlidesInRestsSlidesOutAndHidesItselfInOnePointNineSeconds) {
 TEST_F(BannerTest, OffersTheRatingOnceAfterTheSecondPassedLevel) {
     PlayerPrefs::SetInt("Level", 2);
     OpenGame();
+    CountRatingOffers();
     ASSERT_TRUE(ShowBanner());
     EXPECT_EQ(UIFrame::Get<UILevelCutscene>()->levelText->text(), "Level 3");
     Run(2.0f);
@@ -69,6 +82,7 @@ TEST_F(BannerTest, AStoredOfferIsNotMadeAgainInALaterRun) {
     PlayerPrefs::SetInt("Level", 2);
     PlayerPrefs::SetInt("Comment", 1);
     OpenGame();
+    CountRatingOffers();
     ASSERT_TRUE(ShowBanner());
     Run(2.0f);
     EXPECT_EQ(RatingOffers(), 0);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowsTestSupport.h"
+#include "RewardWindowsTestSupport.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "screens/SettlSta.h"
@@ -20,10 +20,10 @@ using stockroom::UILevelCutscene;
 
 namespace {
 
-class SettlStaTest : public screenstest::WindowsTest {
+class SettlStaTest : public screenstest::RewardWindowsTest {
 protected:
     void SetUp() override {
-        WindowsTest::SetUp();
+        RewardWindowsTest::SetUp();
         OpenMain();
     }
     std::shared_ptr<CommponentSettlementIndex> Outcome(bool won) {

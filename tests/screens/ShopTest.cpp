@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "WindowsTestSupport.h"
+#include "RewardWindowsTestSupport.h"
 #include "board/GameControl.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "screens/CoinAward.h"
@@ -27,10 +27,10 @@ using stockroom::UIFrame;
 
 namespace {
 
-class ShopTest : public screenstest::WindowsTest {
+class ShopTest : public screenstest::RewardWindowsTest {
 protected:
     void SetUp() override {
-        WindowsTest::SetUp();
+        RewardWindowsTest::SetUp();
         OpenMain();
         UIFrame::AddMessageListener(stockroom::EventControl::PropsRefresh,
                                     UIFrame::MessageListener([this](const std::any&) { ++propsRefreshes; }));

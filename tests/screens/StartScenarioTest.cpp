@@ -37,9 +37,11 @@ protected:
             throw std::runtime_error("'" + name + "' is not drawn");
         }
         auto hit = engine::Raycaster::Raycast(world, *point);
+        // Named first: a tap on a close button destroys what it hit.
+        std::string hitName = hit && hit->gameObject != nullptr ? hit->gameObject->name() : std::string();
         input.Tap(*point);
         world.Step(kStep);
-        return hit && hit->gameObject != nullptr ? hit->gameObject->name() : std::string();
+        return hitName;
     }
 
     engine::InputModule input{world};
@@ -71,9 +73,13 @@ TEST_F(StartScenarioTest, FromTheLoadingBarToTheFirstPressOfPlay) {
 
     // The settings button of the top bar is wired in the scene.
     Tap("SetUpButton");
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel SetUp"), 1);
+    Run(0.3f);
+    EXPECT_TRUE(Find("SetUp").activeInHierarchy());
+    EXPECT_EQ(Tap("@Close"), "@Close");
+    Run(0.3f);
     Tap("@SignIn");
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel UISignIn"), 1);
+    Run(0.3f);
+    EXPECT_TRUE(Find("UISignIn").activeInHierarchy());
 }
 
 }  // namespace

@@ -1,75 +1,63 @@
 #pragma once
 
-#include <memory>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "ScreensTestSupport.h"
-#include "ads/AdInfo.h"
-#include "ads/MaxControl.h"
-#include "ads/Sdks.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "panels/UIFrame.h"
-#include "support/ads/FakeSdks.h"
+#include "services/DataControl.h"
+#include "services/HintExpand.h"
 
 namespace screenstest {
 
-// The main scene with the menu up and the ad controller set up on the recording ad SDK; windows
-// are shown directly, as the board and the menu show them.
+// The main scene with the menu shown and a clock the test moves; the windows are opened as a
+// player opens them.
 class WindowsTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        engine::PlayerPrefs::SetInt("First", 1);  // no first-run hint over the menu
+        stockroom::DataControl::SetClock([this] { return now; });
+    }
+    void TearDown() override {
+        stockroom::DataControl::SetClock(nullptr);
+        ScreensTest::TearDown();
     }
 
-    void OpenMain() {
-        OpenGame();
-        ads = dynamic_cast<stockroom::FakeAdMediationSdk*>(&stockroom::Sdks::Ads());
-        ASSERT_NE(ads, nullptr);
-        ASSERT_TRUE(stockroom::Sdks::Ads().onInitialized);
-        stockroom::Sdks::Ads().onInitialized();
-        analytics->events.clear();
-    }
-
+    // Clicks `button` and steps until the window T is on screen.
     template <class T>
-    engine::Ref<T> Show(stockroom::PanelData data = nullptr) {
-        auto shown = stockroom::UIFrame::Show<T>(std::move(data));
-        for (int i = 0; i < 10 && !shown.IsCompleted(); ++i) {
+    T& Open(const std::string& button) {
+        Click(button);
+        return Shown<T>();
+    }
+    template <class T>
+    T& Shown() {
+        for (int i = 0; i < 10; ++i) {
+            engine::Ref<T> window = stockroom::UIFrame::Get<T>();
+            if (window && window->gameObject()->activeInHierarchy()) {
+                return *window;
+            }
             world.Step(kStep);
         }
-        EXPECT_TRUE(shown.IsCompletedSuccessfully());
-        return shown.IsCompletedSuccessfully() ? shown.Result() : engine::Ref<T>();
+        throw std::runtime_error("the window did not show");
+    }
+    bool IsShown(stockroom::PanelType type) {
+        engine::Ref<stockroom::UIBase> window = stockroom::UIFrame::Get(type);
+        return window && window->gameObject()->activeInHierarchy();
     }
 
-    // The class's instance is on screen.
-    template <class T>
-    bool Shown() {
-        engine::Ref<T> panel = stockroom::UIFrame::Get<T>();
-        return panel && panel->gameObject()->activeSelf();
+    // The floating hint on screen, or "" when none shows.
+    std::string Hint() {
+        auto& hint = *stockroom::HintExpand::instance;
+        return hint.hintIcon->activeSelf() ? hint.hintContent->text() : std::string();
     }
+    // Lets a hint rise and fade away, so the next one can show.
+    void LetHintGo() { Run(2.5f); }
 
-    // The ad network grants the reward of the ad on screen.
-    void GrantReward() { stockroom::Sdks::Ads().rewarded.onRewardReceived("", stockroom::AdInfo{}); }
-
-    int Sent(const std::string& id, const std::string& label) const {
-        int n = 0;
-        for (const auto& [eventId, eventLabel] : analytics->events) {
-            n += eventId == id && eventLabel == label ? 1 : 0;
-        }
-        return n;
-    }
-    int Sent(const std::string& id) const {
-        int n = 0;
-        for (const auto& event : analytics->events) {
-            n += event.first == id ? 1 : 0;
-        }
-        return n;
-    }
-
-    int TxcShows() const { return Lines(engine::LogLevel::Error, "cannot show the panel TXC"); }
-
-    stockroom::FakeAdMediationSdk* ads = nullptr;
+    std::chrono::system_clock::time_point now{std::chrono::seconds(1'800'000'000)};
 };
 
 }  // namespace screenstest

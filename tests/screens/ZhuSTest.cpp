@@ -117,10 +117,14 @@ TEST_F(MainSceneTest, OnlyAPanelOperationLongerThanHalfASecondEndsInHidingTheOve
     EXPECT_FALSE(overlay.activeSelf());
 }
 
-TEST_F(MainSceneTest, TheSettingsButtonAsksForTheSettingsWindow) {
+TEST_F(MainSceneTest, TheSettingsButtonShowsTheSettingsWindow) {
     OpenGame();
     Click("SetUpButton");
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel SetUp"), 1);
+    Run(0.3f);
+    engine::Ref<stockroom::UIBase> settings =
+        UIFrame::Get(stockroom::PanelType(engine::ClassRegistry::Find("SetUp")));
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->gameObject()->activeInHierarchy());
 }
 
 TEST_F(MainSceneTest, ToastsAndRewardAnimationsReachTheSceneAndShowNothing) {

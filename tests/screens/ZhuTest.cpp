@@ -208,12 +208,17 @@ TEST_F(MenuTest, ThePlayEventIsNotSentAgainAfterARestart) {
 
 TEST_F(MenuTest, TheWindowButtonsAskForTheirWindows) {
     OpenGame();
-    for (const char* button : {"@SignIn", "@Shop", "@Task", "@TX"}) {
+    for (auto [button, panel] : {std::pair{"@SignIn", "UISignIn"}, {"@Task", "UITask"}, {"@TX", "TXC"}}) {
         Click(button);
+        Run(0.3f);
+        engine::Ref<stockroom::UIBase> window =
+            UIFrame::Get(stockroom::PanelType(engine::ClassRegistry::Find(panel)));
+        ASSERT_TRUE(window) << panel;
+        EXPECT_TRUE(window->gameObject()->activeInHierarchy()) << panel;
+        UIFrame::Hide(window, true).Forget();
+        Run(0.3f);
     }
-    for (const char* panel : {"UISignIn", "UITask", "TXC"}) {
-        EXPECT_EQ(Lines(engine::LogLevel::Error, std::string("cannot show the panel ") + panel), 1) << panel;
-    }
+    Click("@Shop");
     Run(0.2f);
     engine::Ref<stockroom::Sp> shop = UIFrame::Get<stockroom::Sp>();
     ASSERT_TRUE(shop);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <time.h>
+
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Log.h"
@@ -128,6 +133,60 @@ TEST_F(DataControlTest, StoredSigninTimeReadsBackAndBadTextMakesItDue) {
     PlayerPrefs::SetString("IsSignin", "22.12.2026 23:00");
     EXPECT_TRUE(DataControl::GetIsSignin());
     EXPECT_TRUE(log.Contains("unreadable"));
+}
+
+// Central European time, written out so that the test needs no time-zone database: +01:00, and
+// +02:00 from the last Sunday of March 02:00 to the last Sunday of October 03:00.
+class SigninAcrossDaylightSavingTest : public DataControlTest {
+protected:
+    void SetUp() override {
+        DataControlTest::SetUp();
+        if (const char* tz = getenv("TZ")) {
+            saved = tz;
+        }
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (saved) {
+            setenv("TZ", saved->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        DataControlTest::TearDown();
+    }
+    static system_clock::time_point Utc(const char* text) {
+        system_clock::time_point t;
+        EXPECT_TRUE(DataControl::ParseTime(text, t)) << text;
+        return t;
+    }
+    std::optional<std::string> saved;
+};
+
+TEST_F(SigninAcrossDaylightSavingTest, ASignInIsDueAtTheSameLocalTimeTheNextDay) {
+    struct Case {
+        const char* name;
+        const char* signedAt;  // UTC
+        const char* stored;    // local
+        hours later;
+        bool due;
+    };
+    const Case cases[] = {
+        // Clocks go forward in the night of 28 to 29 March 2026: noon to noon is 23 hours.
+        {"spring, 22 h", "2026-03-28T11:00:00+00:00", "2026-03-28T12:00:00+01:00", hours(22), false},
+        {"spring, 23 h", "2026-03-28T11:00:00+00:00", "2026-03-28T12:00:00+01:00", hours(23), true},
+        // Clocks go back in the night of 24 to 25 October 2026: noon to noon is 25 hours.
+        {"autumn, 24 h", "2026-10-24T10:00:00+00:00", "2026-10-24T12:00:00+02:00", hours(24), false},
+        {"autumn, 25 h", "2026-10-24T10:00:00+00:00", "2026-10-24T12:00:00+02:00", hours(25), true},
+    };
+    for (const Case& c : cases) {
+        now = Utc(c.signedAt);
+        DataControl::SetSignin();
+        EXPECT_EQ(PlayerPrefs::GetString("IsSignin"), c.stored) << c.name;
+        now += c.later;
+        EXPECT_EQ(DataControl::GetIsSignin(), c.due) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/ui/ClickBinding.h"
 
+#include <any>
+#include <typeinfo>
+
 #include "engine/core/GameObject.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/serial/ClassInfo.h"
@@ -40,12 +43,20 @@ void ClickBinding::Fire() {
                    " declares no method '" + method + "'");
         return;
     }
-    m->Invoke(*receiver);
+    if (m->parameterCount() == 0) {
+        m->Invoke(*receiver);
+    } else if (m->parameterType() == typeid(int)) {
+        m->Invoke(*receiver, std::any(argument));
+    } else {
+        Log::Error("ClickBinding on '" + gameObject()->Path() + "': " + info->name() + "." + method +
+                   " takes neither nothing nor an int");
+    }
 }
 
 ENGINE_REGISTER_CLASS(ClickBinding, "engine.ClickBinding") {
     c.Field("target", &ClickBinding::target);
     c.Field("method", &ClickBinding::method);
+    c.Field("argument", &ClickBinding::argument);
 }
 
 }  // namespace engine
