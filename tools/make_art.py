@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Regenerates the game's pictures, copies its fonts and writes the sprite manifest.
 
-Usage: tools/make_art.py [fonts|goods|board|ui|all ...] [--preview]
+Usage: tools/make_art.py [fonts|goods|board|ui|icons|all ...] [--preview]
 """
 
 import argparse
@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import board, fonts, goods, manifest, preview, ui  # noqa: E402
+from art import board, fonts, goods, icon, manifest, preview, ui  # noqa: E402
 from art import svg as S  # noqa: E402
 from art.common import build, out_path  # noqa: E402
 
@@ -39,21 +39,23 @@ def listing(items):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("what", nargs="*", help="any of all, fonts, goods, board, ui (default: all)")
+    ap.add_argument("what", nargs="*", help="any of all, fonts, goods, board, ui, icons (default: all)")
     ap.add_argument("--preview", action="store_true", help="also write contact sheets to build/art-preview/")
     args = ap.parse_args()
     what = set(args.what or ["all"])
-    unknown = what - {"all", "fonts", "goods", "board", "ui"}
+    unknown = what - {"all", "fonts", "goods", "board", "ui", "icons"}
     if unknown:
         ap.error(f"unknown step: {', '.join(sorted(unknown))}")
     if "all" in what:
-        what = {"fonts", "goods", "board", "ui"}
+        what = {"fonts", "goods", "board", "ui", "icons"}
     if "fonts" in what:
         fonts.copy_fonts()
     for key, title, items, post in SECTIONS:
         if key in what:
             render_all(items, post)
             print(f"{key}: wrote {len(items)} sprites")
+    if "icons" in what:
+        print(f"icons: wrote {icon.write_all()} sizes")
     print(f"manifest: {os.path.relpath(manifest.write([(t, i) for _, t, i, _ in SECTIONS]))}")
     if args.preview:
         names = [(n, v[0]) for n, v in goods.GOODS.items()]

@@ -295,7 +295,7 @@ nlohmann::json App::EvaluateInWebView(const std::string& script) {
     while (!*answer && !stopRequested && std::chrono::steady_clock::now() < deadline) {
         StepOnce(options_.dt);
         if (!*answer) {
-            ::usleep(1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     if (!*answer) {

@@ -68,6 +68,7 @@ std::string Usage() {
            "  --ad-countdown S       test ad length in seconds\n"
            "  --browser PATH         the browser used for the cash-out page\n"
            "  --command-timeout S    wall time one automation command may take (default 60)\n"
+           "  --version              print the game's name and version\n"
            "  --help                 this text\n";
 }
 
@@ -75,8 +76,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     using Handler = std::function<bool(const std::string&)>;
-    const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--automation", &o.automation}, {"--help", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                                {"--automation", &o.automation},
+                                                {"--help", &o.help},
+                                                {"--version", &o.version}};
     const std::map<std::string, Handler> valued = {
         {"--dt", [&](const std::string& v) { return ParseFloat(v, o.dt) && o.dt > 0; }},
         {"--frames",

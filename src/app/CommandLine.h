@@ -27,6 +27,7 @@ struct Options {
     // The wall time one automation command may take, in seconds.
     double commandTimeout = 60;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

@@ -24,6 +24,8 @@ TEST(CommandLine, ReadsEveryKindOfOption) {
     EXPECT_EQ(*o.boardPreview, 7);
     EXPECT_DOUBLE_EQ(o.commandTimeout, 0.5);
     EXPECT_FALSE(o.automation);
+    EXPECT_FALSE(o.version);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
 }
 
 TEST(CommandLine, TakesTheLargestScreen) {
@@ -54,6 +56,7 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {"--safe-area", "-9000,0,10,10"},
         {"--board-preview", "0"},
         {"--board-preview", "-2147483648"},
+        {"--version=1"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");

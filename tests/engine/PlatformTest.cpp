@@ -131,6 +131,24 @@ TEST_F(PlatformDirectories, SetDirectoriesWinUntilReset) {
     EXPECT_EQ(Directories::Assets(), Directories::DefaultAssets());
 }
 
+// The build tree keeps its assets beside the executable; an install keeps them in
+// <prefix>/share/stockroom/assets for <prefix>/bin/stockroom.
+TEST(PlatformAssets, AreFoundBesideTheExecutableOrInTheInstalledDataDirectory) {
+    testsupport::TempDir dir;
+    const auto bin = dir / "usr" / "bin";
+    const auto installed = dir / "usr" / "share" / "stockroom" / "assets";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(Directories::AssetsFor(bin), bin / "assets")
+        << "with neither, the error names the build tree's place";
+    std::filesystem::create_directories(installed);
+    EXPECT_EQ(Directories::AssetsFor(bin), installed);
+    std::filesystem::create_directories(bin / "assets");
+    EXPECT_EQ(Directories::AssetsFor(bin), bin / "assets");
+    std::filesystem::remove(bin / "assets");
+    Files::WriteText(bin / "assets", "a file is not an assets directory");
+    EXPECT_EQ(Directories::AssetsFor(bin), installed);
+}
+
 TEST(PlatformDeviceId, IsMadeOnceAndReadBackTheSame) {
     testsupport::TempDir dir;
     const auto dataDir = dir / "new" / "stockroom";

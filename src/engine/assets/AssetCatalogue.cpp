@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/platform/Directories.h"
+
 namespace engine {
 namespace {
 
@@ -40,12 +42,7 @@ AssetCatalogue& AssetCatalogue::Main() {
 }
 
 std::filesystem::path AssetCatalogue::DefaultRoot() {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return std::filesystem::current_path(error) / "assets";
-    }
-    return exe.parent_path() / "assets";
+    return Directories::DefaultAssets();
 }
 
 void AssetCatalogue::SetRoot(std::filesystem::path root) {

@@ -32,7 +32,7 @@ public:
 
     // The game's catalogue.
     static AssetCatalogue& Main();
-    // "assets" beside the running executable.
+    // The game's default assets directory (Directories::DefaultAssets).
     static std::filesystem::path DefaultRoot();
 
     const std::filesystem::path& root() const { return root_; }

@@ -68,8 +68,19 @@ std::filesystem::path Directories::ExecutableDir() {
     return exe.parent_path();
 }
 
+std::filesystem::path Directories::AssetsFor(const std::filesystem::path& executableDir) {
+    const std::filesystem::path beside = executableDir / "assets";
+    const std::filesystem::path installed =
+        (executableDir / ".." / "share" / kAppDir / "assets").lexically_normal();
+    std::error_code error;
+    if (!std::filesystem::is_directory(beside, error) && std::filesystem::is_directory(installed, error)) {
+        return installed;
+    }
+    return beside;
+}
+
 std::filesystem::path Directories::DefaultAssets() {
-    return ExecutableDir() / "assets";
+    return AssetsFor(ExecutableDir());
 }
 std::filesystem::path Directories::DefaultCache() {
     return XdgBase("XDG_CACHE_HOME", ".cache") / kAppDir;

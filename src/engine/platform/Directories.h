@@ -8,7 +8,7 @@ namespace engine {
 // a default from the environment and can be set by the app's command line or by a test.
 class Directories {
 public:
-    // Packaged, read-only resources: "assets" next to the executable unless set.
+    // Packaged, read-only resources, found from the executable's place unless set (AssetsFor).
     static std::filesystem::path Assets();
     // Writable and disposable: $XDG_CACHE_HOME/stockroom (default ~/.cache/stockroom) unless set.
     static std::filesystem::path Cache();
@@ -27,6 +27,10 @@ public:
     static std::filesystem::path DefaultData();
     // The directory holding the running executable.
     static std::filesystem::path ExecutableDir();
+    // The assets of a game whose executable lies in `executableDir`: "assets" beside it, as in a
+    // build tree, else the installed "../share/stockroom/assets" of <prefix>/bin, else the first
+    // (so that an error names the place a build tree would have).
+    static std::filesystem::path AssetsFor(const std::filesystem::path& executableDir);
 };
 
 }  // namespace engine
