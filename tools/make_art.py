@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Regenerates the game's pictures, copies its fonts and writes the sprite manifest.
 
-Usage: tools/make_art.py [fonts|goods|board|ui|icons|all ...] [--preview]
+Usage: tools/make_art.py [fonts|goods|board|ui|wheel|icons|all ...] [--preview]
 """
 
 import argparse
@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import board, fonts, goods, icon, manifest, preview, ui  # noqa: E402
+from art import board, fonts, goods, icon, manifest, preview, ui, wheel  # noqa: E402
 from art import svg as S  # noqa: E402
 from art.common import build, out_path  # noqa: E402
 
@@ -18,6 +18,7 @@ SECTIONS = [
     ("goods", "Goods (assets/Games101/tb_N.png, N = kind number)", goods.ITEMS, {}),
     ("board", "Board (assets/Games101/)", board.ITEMS, {}),
     ("ui", "Interface (assets/ui/)", ui.SPRITES, ui.POST),
+    ("wheel", "Lucky wheel (assets/ui/)", wheel.SPRITES, {}),
 ]
 
 
@@ -39,15 +40,15 @@ def listing(items):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("what", nargs="*", help="any of all, fonts, goods, board, ui, icons (default: all)")
+    ap.add_argument("what", nargs="*", help="any of all, fonts, goods, board, ui, wheel, icons (default: all)")
     ap.add_argument("--preview", action="store_true", help="also write contact sheets to build/art-preview/")
     args = ap.parse_args()
     what = set(args.what or ["all"])
-    unknown = what - {"all", "fonts", "goods", "board", "ui", "icons"}
+    unknown = what - {"all", "fonts", "goods", "board", "ui", "wheel", "icons"}
     if unknown:
         ap.error(f"unknown step: {', '.join(sorted(unknown))}")
     if "all" in what:
-        what = {"fonts", "goods", "board", "ui", "icons"}
+        what = {"fonts", "goods", "board", "ui", "wheel", "icons"}
     if "fonts" in what:
         fonts.copy_fonts()
     for key, title, items, post in SECTIONS:

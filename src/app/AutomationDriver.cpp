@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/BoardCommand.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -194,6 +195,9 @@ ordered_json AutomationDriver::Dispatch(const json& command) {
     }
     if (cmd == "webview") {
         return {{"ok", true}, {"result", host_.EvaluateInWebView(RequiredString(command, "script"))}};
+    }
+    if (cmd == "board") {
+        return BoardCommand::Answer(world_);
     }
     if (cmd == "quit") {
         quit_ = true;

@@ -1,28 +1,73 @@
 #include "board/GameControl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "board/Gd.h"
 #include "board/GenerateRulesExpand.h"
 #include "board/ItemControl.h"
+#include "board/PushUpPlan.h"
 #include "board/RowItem.h"
+#include "board/SettlePlan.h"
 #include "board/ShelfControl.h"
 #include "board/ShelfGameConfig.h"
+#include "board/SlotBar.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/serial/Instantiate.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/util/Log.h"
+#include "panels/UIFrame.h"
+#include "services/CommponentCoinAwardData.h"
+#include "services/CommponentSettlementIndex.h"
 #include "services/DataControl.h"
+#include "services/EventControl.h"
+#include "services/GoldControl.h"
+#include "services/RewardEffects.h"
+#include "services/SoundControl.h"
+#include "services/TopAdap.h"
 
 namespace stockroom {
 
 engine::Ref<GameControl> GameControl::I;
+
+namespace {
+
+constexpr const char* kGuideKey = "IsGuide";
+
+// Shows a window by its class name without waiting for it; when the window cannot be shown,
+// `ifNotShown` (may be empty) runs instead, so the board is never left waiting on it.
+engine::Task<> ShowWindow(std::string className, PanelData data, std::function<void()> ifNotShown) {
+    engine::Ref<UIBase> shown;
+    try {
+        shown = co_await UIFrame::Show(className, std::move(data));
+    } catch (const std::exception& e) {
+        engine::Log::Error("cannot show the panel " + className + ": " + e.what());
+    }
+    if (!shown && ifNotShown) {
+        ifNotShown();
+    }
+}
+
+std::string Percent(float share) {
+    return GoldControl::FormatF2(static_cast<double>(share) * 100) + "%";
+}
+
+}  // namespace
 
 ENGINE_REGISTER_CLASS(GameControl, "stockroom.GameControl") {
     c.Field("rowItem", &GameControl::rowItem, engine::Required);
@@ -54,6 +99,10 @@ ENGINE_REGISTER_CLASS(GameControl, "stockroom.GameControl") {
     c.Field("_itemTotal", &GameControl::_itemTotal);
     c.Field("itemUniqueId", &GameControl::itemUniqueId);
     c.Field("shelfUniqueId", &GameControl::shelfUniqueId);
+    // For scenes that wire a button to the board.
+    c.Method("Test", &GameControl::Test);
+    c.Method("OnClickAddInventory", &GameControl::OnClickAddInventory);
+    c.Method("ClearProps", &GameControl::ClearProps);
 }
 
 void GameControl::Awake() {
@@ -72,7 +121,7 @@ void GameControl::Start() {
     }
     if (_container) {
         _container->SetAlpha(0);
-        engine::UiTweens::Fade(*_container, 1, 0.4f);
+        engine::UiTweens::Fade(*_container, 1, kBoardFadeIn);
     }
     GetDisplayLocation();
     Refresh();
@@ -83,7 +132,8 @@ RowMetrics GameControl::ComputeRowMetrics(float width, float height, float safeA
     // A screen wider than it is tall leaves nothing, so never plan for less than one row of the
     // smallest height the rows take.
     constexpr float kMinRowArea = 130;
-    float a = height * 750 / width - safeAreaY - 103 - 295;
+    float a =
+        height * engine::Canvas::kReferenceWidth / width - safeAreaY - TopAdap::kBarHeight - kBottomArea;
     if (!(a >= kMinRowArea)) {
         a = kMinRowArea;
     }
@@ -119,13 +169,14 @@ void GameControl::Refresh() {
     _minColumn = Config.MinColumn;
     _maxColumn = Config.MaxColumn;
     _capacity = Config.MaxCapacity;
-    _containerNumber = 7;
+    _containerNumber = SlotBar::kSlots;
     if (addRowIcon && addRowIcon->childCount() > 0) {
         addRowIcon->GetChild(0)->SetActive(true);
     }
     Init();
     SetCardType(GameItems);
     _itemTotal = static_cast<float>(GameItems.size());
+    ProgressBarState();
 }
 
 void GameControl::Init() {
@@ -146,6 +197,10 @@ void GameControl::Init() {
     itemUniqueId = 0;
     shelfUniqueId = 0;
     ActionHistories.clear();
+    // A pick of the old board whose steps are still to come has nothing left to act on.
+    KillPickSequences();
+    guideGoods_.clear();
+    ++boardSerial_;
 
     for (int i = 0; i < _row; ++i) {
         FillRow(*GenerateRow());
@@ -174,6 +229,7 @@ ShelfControl* GameControl::MakeShelf() {
 }
 
 void GameControl::FillRow(RowItem& row) {
+    row.gameObject()->SetActive(true);
     for (int attempt = 0; attempt < 100; ++attempt) {
         int start = Config.Level == 1 ? GetItemIndex(row.rowIndex) : engine::Random::Range(0, _capacity);
         int width = engine::Random::Range(_minColumn, _maxColumn);
@@ -228,6 +284,7 @@ void GameControl::SetCardType(std::vector<engine::Ref<ItemControl>>& cardList) {
         }
         for (int k = 0; k < 3 && !cardList.empty(); ++k) {
             ItemControl& good = *cardList.front();
+            guideGoods_.push_back(good.itemUniqueId);
             good.cardType = CardType::Coffee;
             good.SetCardType();
             cardList.erase(cardList.begin());
@@ -248,7 +305,8 @@ void GameControl::SetCardType(std::vector<engine::Ref<ItemControl>>& cardList) {
     for (int index = 0; index < count; ++index) {
         if (index < 3 * a) {
             num = 21;
-        } else if (index < 3 * a + 3 * b && DataControl::GetTxCardNumber() < 100) {
+        } else if (index < 3 * a + 3 * b &&
+                   DataControl::GetTxCardNumber() < DataControl::kPiecesPerGiftCard) {
             num = 22;
         } else if (index % 3 == 0) {
             num = engine::Random::Range(1, Config.ElementNumber);
@@ -271,6 +329,535 @@ CardType GameControl::GetCardType(int num) {
         return CardType::Nil;
     }
     return kByNumber[num - 1];
+}
+
+void GameControl::CardState(ItemControl& card) {
+    if (mask) {
+        mask->SetActive(true);
+    }
+    if (!DataControl::GetIsGuide() && _level == 1 && Gd::Instance) {
+        Gd::Instance->NextStep();
+    }
+    auto onShelves = std::find_if(GameItems.begin(), GameItems.end(),
+                                  [&](const engine::Ref<ItemControl>& g) { return g.Get() == &card; });
+    if (onShelves != GameItems.end()) {
+        GameItems.erase(onShelves);
+    }
+    trains.emplace_back(&card);
+
+    CardType picked = card.cardType;
+    ++pendingMatchSteps_;
+    engine::Ref<GameControl> self(this);
+    engine::Tweens::NewSequence()
+        .AppendCallback([self] {
+            if (self) {
+                self->BarStep();
+            }
+        })
+        .AppendInterval(kMatchDelay)
+        .AppendCallback([self, picked] {
+            if (self) {
+                self->MatchStep(picked);
+            }
+        })
+        .SetTarget(this);
+}
+
+bool GameControl::BarHasRoom() const {
+    return static_cast<int>(trains.size()) < _containerNumber;
+}
+
+void GameControl::KillPickSequences() {
+    engine::Tweens::Kill(this);
+    pendingMatchSteps_ = 0;
+}
+
+void GameControl::BarStep() {
+    SlotBar::Sort(trains, [](const engine::Ref<ItemControl>& g) { return g ? g->cardType : CardType::Nil; });
+    GlideToSlots(kBarGlide);
+}
+
+void GameControl::GlideToSlots(float duration) {
+    if (!container || !box || box->gameObject()->childCount() == 0) {
+        return;
+    }
+    size_t slots = box->gameObject()->childCount();
+    for (size_t i = 0; i < trains.size(); ++i) {
+        ItemControl* good = trains[i].Get();
+        if (good == nullptr) {
+            continue;
+        }
+        engine::RectTransform& t = good->transform();
+        t.gameObject()->SetParent(container->gameObject(), true);
+        // The slot bar slides in with every new board, so the slot is aimed at in the bar's own
+        // space, where it stands still; a glide still running from before gives way to this one.
+        engine::RectTransform& slot = box->gameObject()->GetChild(std::min(i, slots - 1))->transform();
+        glm::vec3 end = container->InverseTransformPoint(slot.position());
+        engine::Tweens::Kill(&t);
+        engine::Tweens::LocalMove(t, end, duration);
+    }
+}
+
+void GameControl::MatchStep(CardType picked) {
+    if (pendingMatchSteps_ > 0) {
+        --pendingMatchSteps_;
+    }
+    if (pendingMatchSteps_ == 0 && mask) {
+        mask->SetActive(false);
+    }
+    std::vector<CardType> kinds;
+    kinds.reserve(trains.size());
+    for (const auto& good : trains) {
+        kinds.push_back(good ? good->cardType : CardType::Nil);
+    }
+    int start = SlotBar::FindTriple(kinds);
+    if (start < 0) {
+        if (!BarHasRoom()) {
+            Fail();
+        }
+        return;
+    }
+
+    if (_level < kEndlessLevel) {
+        ProgressBarState();
+    } else {
+        Pr();
+    }
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayEliminate();
+    }
+    auto first = trains.begin() + start;
+    for (auto it = first; it != first + SlotBar::kRunLength; ++it) {
+        ItemControl& good = **it;
+        good.isRemove = true;
+        good.PlayAnimation();
+        auto entry =
+            std::find_if(ActionHistories.begin(), ActionHistories.end(), [&](const ActionHistory& h) {
+                return h.ItemControl && h.ItemControl->itemUniqueId == good.itemUniqueId;
+            });
+        if (entry != ActionHistories.end()) {
+            ActionHistories.erase(entry);
+        }
+    }
+    trains.erase(first, first + SlotBar::kRunLength);
+    DataControl::SetEliminationNumber();
+    GlideToSlots(kCloseUp);
+
+    if (auto reward = RewardFor(picked)) {
+        ShowWindow(kRewardWindow, std::move(reward), nullptr).Forget();
+    }
+}
+
+std::shared_ptr<CommponentCoinAwardData> GameControl::RewardFor(CardType picked) {
+    auto reward = std::make_shared<CommponentCoinAwardData>();
+    if (picked == kGiftCardKind) {
+        reward->CurrencyType = CommponentCoinAwardData::GiftCard;
+        reward->Number = 1;
+        reward->Multiple = 1;
+        reward->NotReceived = false;
+        return reward;
+    }
+    if (picked == kCashKind) {
+        reward->CurrencyType = CommponentCoinAwardData::Cash;
+        reward->Number = engine::Random::Range(kCashMin, kCashMaxExclusive);
+        reward->Multiple = kCashMultiple;
+        reward->NotReceived = true;
+        engine::Ref<GoldControl> gold = GoldControl::Instance;
+        reward->ResultAction = [gold] {
+            if (gold) {
+                gold->Hide();
+            }
+        };
+        return reward;
+    }
+    return nullptr;
+}
+
+void GameControl::ProgressBarState() {
+    float p = _itemTotal > 0 ? static_cast<float>(GameItems.size()) / _itemTotal : 0.0f;
+    TopAdap* top = TopAdap::Instance.Get();
+    if (top == nullptr) {
+        return;
+    }
+    if (top->ProgressBar) {
+        engine::Tweens::Kill(top->ProgressBar.Get());
+        engine::UiTweens::FillAmount(*top->ProgressBar, p, kProgressTween);
+    }
+    if (top->ProgressBarText) {
+        top->ProgressBarText->SetText(Percent(p));
+    }
+}
+
+float GameControl::State(float p) {
+    if (p >= 0.8f) {
+        return 0.005f;
+    }
+    if (p >= 0.6f) {
+        return 0.001f;
+    }
+    if (p >= 0.2f) {
+        return 0.0001f;
+    }
+    return 0;
+}
+
+void GameControl::Pr() {
+    TopAdap* top = TopAdap::Instance.Get();
+    if (top == nullptr || !top->ProgressBar) {
+        return;
+    }
+    engine::Image& bar = *top->ProgressBar;
+    engine::Tweens::Kill(&bar);
+    float f = bar.fillAmount();
+    bar.SetFillAmount(f - State(f));
+    if (top->ProgressBarText) {
+        top->ProgressBarText->SetText(Percent(bar.fillAmount()));
+    }
+}
+
+int GameControl::GetActiveRowCount() const {
+    return static_cast<int>(
+        std::count_if(rowItems.begin(), rowItems.end(),
+                      [](const engine::Ref<RowItem>& row) { return row && row->GetShelfCount() > 0; }));
+}
+
+BoardRows GameControl::Rows() const {
+    BoardRows rows;
+    rows.reserve(rowItems.size());
+    for (const auto& row : rowItems) {
+        auto& spans = rows.emplace_back();
+        if (!row) {
+            continue;
+        }
+        for (const auto& shelf : row->shelves) {
+            if (shelf) {
+                spans.push_back({shelf->shelfUniqueId, shelf->columnIndex, shelf->columnCount});
+            }
+        }
+    }
+    return rows;
+}
+
+ShelfControl* GameControl::FindShelf(int id) const {
+    for (const auto& row : rowItems) {
+        if (!row) {
+            continue;
+        }
+        for (const auto& shelf : row->shelves) {
+            if (shelf && shelf->shelfUniqueId == id) {
+                return shelf.Get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void GameControl::ApplyMoves(const std::vector<ShelfMove>& moves) {
+    if (moves.empty()) {
+        return;
+    }
+    std::unordered_map<int, ShelfControl*> shelves;
+    for (const auto& row : rowItems) {
+        for (const auto& shelf : row->shelves) {
+            if (shelf) {
+                shelves[shelf->shelfUniqueId] = shelf.Get();
+            }
+        }
+    }
+    for (const ShelfMove& move : moves) {
+        auto it = shelves.find(move.id);
+        if (it == shelves.end()) {
+            continue;
+        }
+        if (move.from >= 0) {
+            rowItems.at(static_cast<size_t>(move.from))->Remove(*it->second);
+        }
+        rowItems.at(static_cast<size_t>(move.to))->Add(*it->second);
+    }
+}
+
+bool GameControl::CheckRow(int rowIndex) {
+    SettlePlan plan(Rows());
+    bool changed = plan.CheckRow(rowIndex);
+    ApplyMoves(plan.moves());
+    return changed;
+}
+
+void GameControl::RemoveRow(int rowIndex) {
+    SettlePlan plan(Rows());
+    plan.RemoveRow(rowIndex);
+    ApplyMoves(plan.moves());
+}
+
+void GameControl::MoveShelfDown(int rowIndex, ShelfControl& shelf) {
+    if (rowIndex <= 0 || rowIndex >= static_cast<int>(rowItems.size())) {
+        return;
+    }
+    rowItems[static_cast<size_t>(rowIndex)]->Remove(shelf);
+    rowItems[static_cast<size_t>(rowIndex) - 1]->Add(shelf);
+}
+
+void GameControl::LoopCheckRow() {
+    SettlePlan plan(Rows());
+    plan.Settle();
+    ApplyMoves(plan.moves());
+    InfiniteRow();
+    HideEmptyRows();
+    CheckSettle();
+}
+
+void GameControl::HideEmptyRows() {
+    for (const auto& row : rowItems) {
+        if (row && row->GetShelfCount() == 0 && row->gameObject()->activeSelf()) {
+            row->gameObject()->SetActive(false);
+        }
+    }
+}
+
+void GameControl::InfiniteRow() {
+    if (_level < kEndlessLevel) {
+        return;
+    }
+    int active = GetActiveRowCount();
+    engine::Log::Info("InfiniteRow " + std::to_string(active));
+    if (_row - active <= 0) {
+        return;
+    }
+    size_t start = GameItems.size();
+    engine::Log::Info("InfiniteRow rowItems.Count " + std::to_string(rowItems.size()) + " needAddRowCount " +
+                      std::to_string(_row - active));
+    for (int i = active; i < _row; ++i) {
+        RowItem* row = GenerateRow();
+        engine::Log::Info("GenerateRow rowIndex " + std::to_string(row->rowIndex));
+        FillRow(*rowItems.at(static_cast<size_t>(i)));
+    }
+    std::vector<engine::Ref<ItemControl>> added(GameItems.begin() + static_cast<std::ptrdiff_t>(start),
+                                                GameItems.end());
+    Unlimited(added);
+}
+
+void GameControl::Unlimited(const std::vector<engine::Ref<ItemControl>>& cardList) {
+    for (const auto& good : cardList) {
+        if (!good) {
+            continue;
+        }
+        int num = engine::Random::Range(1, Config.ElementNumber);
+        if (engine::Random::Range(0, 100) > kEndlessSpecialAbove) {
+            num = engine::Random::Range(21, 23);
+        }
+        good->cardType = GetCardType(num);
+        good->SetCardType();
+    }
+}
+
+void GameControl::CheckSettle() {
+    if (GetActiveRowCount() > 0) {
+        return;
+    }
+    engine::Log::Info(kWinLog);
+    DataControl::SetLevel();
+    if (!DataControl::GetIsGuide()) {
+        engine::PlayerPrefs::SetInt(kGuideKey, 1);
+    }
+    if (_container) {
+        engine::Tweens::Kill(_container.Get());
+        _container->SetAlpha(0);
+    }
+    Refresh();
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayWin();
+    }
+    ShowResult(true);
+}
+
+void GameControl::Fail() {
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayFail();
+    }
+    if (BarHasRoom()) {
+        return;
+    }
+    ShowResult(false);
+}
+
+void GameControl::ShowResult(bool won) {
+    auto data = std::make_shared<CommponentSettlementIndex>();
+    data->IsWin = won;
+    engine::Ref<GameControl> self(this);
+    std::function<void()> ifNotShown;
+    if (won) {
+        data->ResultAction = [self] {
+            if (self && self->_container) {
+                self->_container->SetAlpha(1);
+            }
+        };
+        // Without the result window the next board would stay hidden.
+        ifNotShown = data->ResultAction;
+    } else {
+        data->ResultAction = [self] {
+            if (self) {
+                self->Refresh();
+            }
+        };
+        data->ResurrectionAction = [self] {
+            if (self) {
+                self->RestoreProps();
+            }
+        };
+    }
+    ShowWindow(kResultWindow, std::move(data), std::move(ifNotShown)).Forget();
+}
+
+void GameControl::Test() {
+    if (mask) {
+        mask->SetActive(false);
+    }
+}
+
+void GameControl::RestoreProps() {
+    if (ActionHistories.empty()) {
+        UIFrame::AppendToast(kNothingToUndoToast);
+        return;
+    }
+    ActionHistory last = ActionHistories.back();
+    ActionHistories.pop_back();
+    ShelfControl* shelf = last.ShelfControl.Get();
+    ItemControl* good = last.ItemControl.Get();
+    if (shelf == nullptr || good == nullptr) {
+        UIFrame::AppendToast(kNothingToUndoToast);
+        return;
+    }
+    if (good->button) {
+        good->button->SetInteractable(true);
+    }
+    if (RewardEffects::Instance) {
+        RewardEffects::Instance->PlayCqAnimation(good->transform().position(), [] {});
+    }
+    UIFrame::TriggerMessage(EventControl::PropsRefresh);
+    if (!shelf->gameObject()->activeSelf()) {
+        RestoreShelf(*shelf);
+    }
+    // A glide into the bar may still be running; the good is back on its shelf at once.
+    engine::Tweens::Kill(&good->transform());
+    shelf->RestoreGameItem(*good);
+    int id = good->itemUniqueId;
+    auto inBar = std::find_if(trains.begin(), trains.end(),
+                              [&](const engine::Ref<ItemControl>& g) { return g && g->itemUniqueId == id; });
+    if (inBar != trains.end()) {
+        trains.erase(inBar);
+    }
+    engine::Ref<GameControl> self(this);
+    engine::Tweens::NewSequence()
+        .AppendCallback([self] {
+            if (self) {
+                self->BarStep();
+            }
+        })
+        .AppendInterval(kMatchDelay)
+        .SetTarget(this);
+}
+
+void GameControl::RestoreShelf(ShelfControl& shelf) {
+    shelf.gameObject()->SetActive(true);
+    int row = shelf.rowIndex;
+    PushUpPlan plan(Rows(), {shelf.shelfUniqueId, shelf.columnIndex, shelf.columnCount}, row);
+    if (plan.pushed()) {
+        engine::Log::Info("向上偏移");
+        shelf.rowIndex = row - 1;
+        engine::Log::Info("result " + std::to_string(plan.movedCount()));
+    }
+    // The top row's shelves go up into a row the board may not have made yet.
+    while (static_cast<int>(rowItems.size()) < plan.rowsNeeded()) {
+        GenerateRow();
+    }
+    for (const ShelfMove& move : plan.moves()) {
+        if (move.from < 0) {
+            rowItems.at(static_cast<size_t>(move.to))->Add(shelf);
+            continue;
+        }
+        if (ShelfControl* other = FindShelf(move.id)) {
+            rowItems.at(static_cast<size_t>(move.from))->Remove(*other);
+            rowItems.at(static_cast<size_t>(move.to))->Add(*other);
+        }
+    }
+}
+
+void GameControl::RandomProps() {
+    for (const auto& ref : GameItems) {
+        ItemControl* good = ref.Get();
+        if (good == nullptr || !target) {
+            continue;
+        }
+        engine::RectTransform& t = good->transform();
+        engine::Ref<ItemControl> moving(good);
+        engine::Tweens::Kill(&t);
+        engine::Tweens::Move(t, target->position(), kShuffleLeg).OnComplete([moving] {
+            // Back to its column on its shelf, wherever the shelf has fallen to meanwhile.
+            engine::GameObject* parent = moving ? moving->gameObject()->parent() : nullptr;
+            ShelfControl* shelf = parent != nullptr ? parent->GetComponent<ShelfControl>() : nullptr;
+            if (shelf != nullptr) {
+                engine::Tweens::LocalMove(moving->transform(), shelf->RestingPosition(*moving), kShuffleLeg);
+            }
+        });
+    }
+    engine::Ref<GameControl> self(this);
+    int serial = boardSerial_;
+    auto deal = [self, serial] {
+        if (self && self->boardSerial_ == serial) {
+            self->RandomCardType();
+        }
+    };
+    if (RewardEffects::Instance) {
+        RewardEffects::Instance->PlayXpAnimation(deal);
+    } else {
+        deal();
+    }
+}
+
+void GameControl::RandomCardType() {
+    Shuffle(GameItems);
+    std::vector<CardType> kinds;
+    kinds.reserve(GameItems.size());
+    for (const auto& good : GameItems) {
+        kinds.push_back(good ? good->cardType : CardType::Nil);
+    }
+    for (const auto& good : GameItems) {
+        int pick = engine::Random::Range(0, static_cast<int>(kinds.size()));
+        CardType kind = kinds[static_cast<size_t>(pick)];
+        kinds.erase(kinds.begin() + pick);
+        if (good) {
+            good->cardType = kind;
+            good->SetCardType();
+        }
+    }
+}
+
+void GameControl::Open() {
+    _containerNumber = SlotBar::kSlotsWithExtra;
+    if (addRowIcon && addRowIcon->childCount() > 0) {
+        addRowIcon->GetChild(0)->SetActive(false);
+    }
+}
+
+void GameControl::OnClickAddInventory() {
+    if (closeInventory) {
+        closeInventory->SetActive(true);
+    }
+}
+
+void GameControl::ClearProps() {
+    if (container) {
+        for (size_t i = 0; i < container->gameObject()->childCount(); ++i) {
+            engine::Object::Destroy(container->gameObject()->GetChild(i));
+        }
+    }
+    trains.clear();
+    // Every undo entry names a good of the bar, and those are gone.
+    ActionHistories.clear();
+}
+
+bool GameControl::IsGuideGood(const ItemControl& good) const {
+    return std::find(guideGoods_.begin(), guideGoods_.end(), good.itemUniqueId) != guideGoods_.end();
 }
 
 }  // namespace stockroom

@@ -6,6 +6,8 @@
 
 #include "board/ActionHistory.h"
 #include "board/CardType.h"
+#include "board/ShelfMove.h"
+#include "board/ShelfSpan.h"
 #include "board/UIGameConfig.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Behaviour.h"
@@ -13,6 +15,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/Reflect.h"
+#include "engine/tween/Tween.h"
 #include "engine/util/Random.h"
 
 namespace engine {
@@ -24,6 +27,7 @@ class Text;
 
 namespace stockroom {
 
+class CommponentCoinAwardData;
 class ItemControl;
 class RowItem;
 class ShelfControl;
@@ -36,10 +40,40 @@ struct RowMetrics {
 };
 
 // The board controller: sizes the rows to the screen, lays out a board from the level's
-// configuration and owns every list the rest of the board works on.
+// configuration and owns every list the rest of the board works on. Picks go through the slot
+// bar (CardState, the bar step and the match step); emptied shelves settle the board
+// (LoopCheckRow) and may end the level; the props undo, shuffle and open the extra slot. The
+// rules themselves live in small plans (SlotBar, SettlePlan, PushUpPlan) that this class applies
+// to its rows, shelves and goods.
 class GameControl : public engine::Behaviour {
     ENGINE_CLASS(GameControl, engine::Behaviour)
 public:
+    // The space the board leaves over, in reference units: the slot bar with the props below it.
+    static constexpr float kBottomArea = 295;
+    // Levels from this one on refill their rows and cannot be emptied.
+    static constexpr int kEndlessLevel = 5;
+    // Triples of these kinds pay a reward: dollars drawn from [kCashMin, kCashMaxExclusive), or
+    // one gift-card piece.
+    static constexpr CardType kCashKind = CardType::card9;
+    static constexpr CardType kGiftCardKind = CardType::card10;
+    static constexpr int kCashMin = 10;
+    static constexpr int kCashMaxExclusive = 16;
+    static constexpr int kCashMultiple = 2;
+    // Seconds: the glide into the bar, the match step after it, the close-up after a burst, a
+    // row change, the progress bar and each leg of the shuffle's gathering.
+    static constexpr float kBarGlide = 0.3f;
+    static constexpr float kMatchDelay = 0.3f;
+    static constexpr float kCloseUp = 0.2f;
+    static constexpr float kProgressTween = 0.5f;
+    static constexpr float kShuffleLeg = 0.5f;
+    static constexpr float kBoardFadeIn = 0.4f;
+    // Endless goods: above this of a draw from [0, 100) a good is a cash or gift-card good.
+    static constexpr int kEndlessSpecialAbove = 80;
+    static constexpr const char* kWinLog = "游戏胜利_进入下一关";
+    static constexpr const char* kNothingToUndoToast = "Cannot be undone";
+    static constexpr const char* kResultWindow = "SettlSta";
+    static constexpr const char* kRewardWindow = "CoinAward";
+
     // The live board controller, set when it wakes and cleared when it is destroyed.
     static engine::Ref<GameControl> I;
 
@@ -119,6 +153,68 @@ public:
 
     // A new shelf from the template, under the row container until it is placed.
     ShelfControl* MakeShelf();
+
+    // Picking. Moves a good into the bar: the input mask goes on, and the bar step (sort and
+    // glide) and the match step follow as one timeline.
+    void CardState(ItemControl& card);
+    // Whether the bar has a free slot for one more pick.
+    bool BarHasRoom() const;
+    // The share of goods still on the shelves, on the top bar.
+    void ProgressBarState();
+    // What the reward window gets for a triple started by a pick of `picked`; none for goods
+    // that pay no reward.
+    static std::shared_ptr<CommponentCoinAwardData> RewardFor(CardType picked);
+    // Match steps still to come for picks already made.
+    int PendingMatchSteps() const { return pendingMatchSteps_; }
+
+    // Settling and level end.
+    void LoopCheckRow();
+    int GetActiveRowCount() const;
+    bool CheckRow(int rowIndex);
+    void RemoveRow(int rowIndex);
+    void MoveShelfDown(int rowIndex, ShelfControl& shelf);
+    void InfiniteRow();
+    void Unlimited(const std::vector<engine::Ref<ItemControl>>& cardList);
+    void CheckSettle();
+    void Fail();
+    // Endless progress: each triple takes a step that shrinks as the bar empties.
+    void Pr();
+    static float State(float p);
+    void Test();
+
+    // Props.
+    // Undo: the last pick still in the bar goes back to its shelf. Also the revive.
+    void RestoreProps();
+    // Puts a shelf that emptied back into its old row, pushing up what fell into its place.
+    void RestoreShelf(ShelfControl& shelf);
+    // Shuffle: the goods on the shelves trade kinds when the shuffle effect ends.
+    void RandomProps();
+    // The extra slot, until the next board.
+    void Open();
+    void OnClickAddInventory();
+    void ClearProps();
+
+    // Level 1's tutorial goods of the current board.
+    bool IsGuideGood(const ItemControl& good) const;
+
+private:
+    void BarStep();
+    void MatchStep(CardType picked);
+    // Every good of the bar glides to its slot.
+    void GlideToSlots(float duration);
+    void RandomCardType();
+    void KillPickSequences();
+    BoardRows Rows() const;
+    ShelfControl* FindShelf(int shelfUniqueId) const;
+    void ApplyMoves(const std::vector<ShelfMove>& moves);
+    // Rows without shelves take no part in the frame.
+    void HideEmptyRows();
+    void ShowResult(bool won);
+
+    int pendingMatchSteps_ = 0;
+    // Raised at every new board, so effects started on an old board leave the new one alone.
+    int boardSerial_ = 0;
+    std::vector<int> guideGoods_;
 };
 
 }  // namespace stockroom

@@ -12,6 +12,7 @@ ENGINE_REGISTER_CLASS(Gd, "stockroom.Gd") {
     c.Field("image2", &Gd::image2);
     c.Field("image3", &Gd::image3);
     c.Field("image4", &Gd::image4);
+    c.Field("_index", &Gd::_index);
 }
 
 void Gd::Awake() {
@@ -21,6 +22,11 @@ void Gd::Awake() {
 void Gd::Init() {
     // The board's part ends with the targets handed over; the guide has nothing of its own to
     // show until the tutorial's texts and markers are added to it.
+}
+
+void Gd::NextStep() {
+    // The board's part is the count of steps; what each step shows is the tutorial's own.
+    ++_index;
 }
 
 }  // namespace stockroom

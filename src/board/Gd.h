@@ -20,10 +20,13 @@ public:
     engine::Ref<ItemControl> image2;
     engine::Ref<ItemControl> image3;
     engine::Ref<ItemControl> image4;  // not used
+    int _index = 0;                   // steps taken; kept while the guide lives
 
     void Awake() override;
     // Starts the guide on a new level-1 board; the targets are already in image1..image3.
     void Init();
+    // One step on; the board calls it at every pick while the tutorial is not over.
+    void NextStep();
 };
 
 }  // namespace stockroom

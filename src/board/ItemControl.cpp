@@ -5,6 +5,7 @@
 
 #include "board/GameControl.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/TrackEntry.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/ClassBuilder.h"
@@ -61,11 +62,45 @@ engine::Task<> ItemControl::LoadPicture(engine::Ref<ItemControl> self) {
     self->SetItemPositionY();
 }
 
+void ItemControl::PlayAnimation() {
+    if (icon) {
+        icon->gameObject()->SetActive(false);
+    }
+    std::shared_ptr<engine::TrackEntry> entry;
+    if (skeleton) {
+        skeleton->gameObject()->SetActive(true);
+        entry = skeleton->SetAnimation(0, kBurstAnimation, false);
+    }
+    if (!entry) {
+        engine::TrackEntry none;
+        Hide(none);
+        return;
+    }
+    engine::Ref<ItemControl> self(this);
+    entry->AddCompleteListener([self](engine::TrackEntry& done) {
+        if (self) {
+            self->Hide(done);
+        }
+    });
+}
+
+void ItemControl::Hide(engine::TrackEntry&) {
+    gameObject()->SetActive(false);
+    if (skeleton) {
+        skeleton->gameObject()->SetActive(false);
+    }
+    // An endless level bursts goods without end; a finished one is in no list and is not kept.
+    engine::Object::Destroy(gameObject());
+}
+
+float ItemControl::RestingY() const {
+    return transform().rect().height * 0.5f - GameControl::I->displayLocation * 0.5f + 11;
+}
+
 void ItemControl::SetItemPositionY() {
     engine::RectTransform& rect = transform();
     glm::vec3 p = rect.localPosition();
-    float y = rect.rect().height * 0.5f - GameControl::I->displayLocation * 0.5f + 11;
-    rect.SetLocalPosition({p.x, y, 0});
+    rect.SetLocalPosition({p.x, RestingY(), 0});
 }
 
 }  // namespace stockroom

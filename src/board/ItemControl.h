@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class Image;
 class SkeletonAnimation;
+class TrackEntry;
 }  // namespace engine
 
 namespace stockroom {
@@ -32,7 +33,14 @@ public:
     // waits for it; until the pictures arrive the good shows what its template shows.
     void SetCardType();
     void SetItemPositionY();
+    // Where the good stands on its row: on the row's bottom, 11 units up.
+    float RestingY() const;
+    // The burst of an eliminated good: the skeleton plays "boom" once in place of the picture.
+    void PlayAnimation();
+    // The burst is over: the good leaves the board.
+    void Hide(engine::TrackEntry& entry);
 
+    static constexpr const char* kBurstAnimation = "boom";
     static std::string PictureAddress(CardType kind);
 
 private:

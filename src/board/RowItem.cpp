@@ -62,6 +62,10 @@ bool RowItem::CanPush(int index, int size) const {
 }
 
 void RowItem::Add(ShelfControl& shelf) {
+    // Rows without shelves are switched off by the board.
+    if (!gameObject()->activeSelf()) {
+        gameObject()->SetActive(true);
+    }
     shelf.rowIndex = rowIndex;
     engine::RectTransform& rect = shelf.transform();
     rect.gameObject()->SetParent(gameObject(), true);
@@ -71,7 +75,9 @@ void RowItem::Add(ShelfControl& shelf) {
                                     GameControl::I->displayLocation});
     float x =
         static_cast<float>(shelf.columnIndex) * ShelfControl::kColumnWidth + ShelfControl::kFirstColumnX;
-    engine::Tweens::LocalMove(rect, {x, 0, 0}, 0.2f);
+    // A shelf that falls twice in one settling glides from where it is to its last row.
+    engine::Tweens::Kill(&rect);
+    engine::Tweens::LocalMove(rect, {x, 0, 0}, kGlide);
 }
 
 void RowItem::Remove(const ShelfControl& shelf) {

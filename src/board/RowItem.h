@@ -15,6 +15,9 @@ class ShelfControl;
 class RowItem : public engine::Behaviour {
     ENGINE_CLASS(RowItem, engine::Behaviour)
 public:
+    // Seconds a shelf takes to glide into a row.
+    static constexpr float kGlide = 0.2f;
+
     int rowIndex = 0;
     std::vector<engine::Ref<ShelfControl>> shelves;  // in order of arrival
     engine::Ref<engine::RectTransform> thisRect;

@@ -1,5 +1,8 @@
 #include "board/ShelfControl.h"
 
+#include <algorithm>
+#include <string>
+
 #include "board/GameControl.h"
 #include "board/ItemControl.h"
 #include "board/RowItem.h"
@@ -9,6 +12,7 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "services/SoundControl.h"
 
 namespace stockroom {
 
@@ -46,6 +50,8 @@ void ShelfControl::Init(int ri, int ci, int cc) {
     for (int index = 0; index < cc; ++index) {
         ItemControl* good = engine::Instantiate(*board.itemControl, gameObject());
         good->Init(index);
+        // Unique names give every good a path of its own that a tap can aim at.
+        good->gameObject()->SetName("Item" + std::to_string(good->itemUniqueId));
         SetItemPositionX(*good, index);
         if (good->button) {
             engine::Ref<ShelfControl> shelf(this);
@@ -61,18 +67,54 @@ void ShelfControl::Init(int ri, int ci, int cc) {
         gameItems.emplace_back(good);
     }
     shelfUniqueId = board.shelfUniqueId++;
+    gameObject()->SetName("Shelf" + std::to_string(shelfUniqueId));
 }
 
-void ShelfControl::OnItemClicked(ItemControl&) {
-    // Picking (moving the good into the slot bar) is not part of the board's layout; a tap on a
-    // good changes nothing until it is.
+bool ShelfControl::CanPick(const ItemControl& good) const {
+    GameControl* board = GameControl::I.Get();
+    if (board == nullptr || good.isRemove || !board->BarHasRoom()) {
+        return false;
+    }
+    return std::any_of(gameItems.begin(), gameItems.end(),
+                       [&](const engine::Ref<ItemControl>& g) { return g.Get() == &good; });
+}
+
+void ShelfControl::OnItemClicked(ItemControl& good) {
+    // A full bar has ended the level; a good already picked has left this shelf.
+    if (!CanPick(good)) {
+        return;
+    }
+    GameControl& board = *GameControl::I;
+    if (SoundControl::instance) {
+        SoundControl::instance->PlayClick();
+    }
+    gameItems.erase(std::find_if(gameItems.begin(), gameItems.end(),
+                                 [&](const engine::Ref<ItemControl>& g) { return g.Get() == &good; }));
+    board.CardState(good);
+    board.ActionHistories.push_back({this, &good});
+    if (good.button) {
+        good.button->SetInteractable(false);
+    }
+    if (GetActiveCount() <= 0) {
+        board.rowItems.at(static_cast<size_t>(rowIndex))->Remove(*this);
+        gameObject()->SetActive(false);
+        board.LoopCheckRow();
+    }
 }
 
 void ShelfControl::SetItemPositionX(ItemControl& good, int index) {
-    float w = Rect().rect().width;
+    good.transform().SetLocalPosition({ColumnX(index), 0, 0});
+}
+
+float ShelfControl::ColumnX(int index) const {
+    float w = rectTransform ? rectTransform->rect().width : transform().rect().width;
     auto cc = static_cast<float>(columnCount);
     auto i = static_cast<float>(index);
-    good.transform().SetLocalPosition({w / (2 * cc + 2) * (2 * i + 2), 0, 0});
+    return w / (2 * cc + 2) * (2 * i + 2);
+}
+
+glm::vec3 ShelfControl::RestingPosition(const ItemControl& good) const {
+    return {ColumnX(good.index), good.RestingY(), 0};
 }
 
 void ShelfControl::RestoreGameItem(ItemControl& good) {

@@ -38,16 +38,23 @@ public:
     void Init(int ri, int ci, int cc);
     // Spreads the goods evenly: good i sits at (i + 1) / (columnCount + 1) of the width.
     void SetItemPositionX(ItemControl& good, int index);
+    // Where a good of this shelf stands when it rests in its own column.
+    glm::vec3 RestingPosition(const ItemControl& good) const;
     // Puts a good back from the bar, at once.
     void RestoreGameItem(ItemControl& good);
     int GetActiveCount() const;
     void SlayOutGroup();
 
-    // The pick handler every good's button calls.
+    // The pick handler every good's button calls: the good leaves the shelf for the slot bar, and
+    // a shelf left empty leaves its row, which lets the board settle.
     void OnItemClicked(ItemControl& good);
+    // Whether the pick handler would take this good now: it is on this shelf and the bar has a
+    // free slot.
+    bool CanPick(const ItemControl& good) const;
 
 private:
     engine::RectTransform& Rect();
+    float ColumnX(int index) const;
 };
 
 }  // namespace stockroom

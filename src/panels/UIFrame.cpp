@@ -558,6 +558,15 @@ Task<Ref<UIBase>> UIFrame::Show(PanelType type, PanelData data) {
     return ShowLayered(type, std::move(data));
 }
 
+Task<Ref<UIBase>> UIFrame::Show(const std::string& className, PanelData data) {
+    const engine::ClassInfo* info = engine::ClassRegistry::Find(className);
+    if (info == nullptr) {
+        engine::Log::Error("cannot show the panel " + className + ": this build has no such panel class");
+        return Task<Ref<UIBase>>::FromResult(nullptr);
+    }
+    return Show(PanelType(info), std::move(data));
+}
+
 Task<Ref<UIBase>> UIFrame::ShowNested(Ref<UIBase> ui, PanelData data) {
     if (ui->gameObject()->activeSelf()) {
         co_return ui;

@@ -115,6 +115,9 @@ public:
     // after the show has started is logged and the show yields none.
     static engine::Task<engine::Ref<UIBase>> Show(engine::Ref<UIBase> ui, PanelData data = nullptr);
     static engine::Task<engine::Ref<UIBase>> Show(PanelType type, PanelData data = nullptr);
+    // By the class's short name, for code below the layer that holds the class. A name this build
+    // has no class for is a failed show: logged, and the show yields none.
+    static engine::Task<engine::Ref<UIBase>> Show(const std::string& className, PanelData data = nullptr);
     // Misuse comes through the result.
     template <class T>
     static engine::Task<engine::Ref<T>> Show(PanelData data = nullptr) {

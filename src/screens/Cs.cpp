@@ -43,7 +43,8 @@ engine::Task<> Cs::OnRefresh() {
         AnalyticsControl::Event("GAME_GUIDE", kFirstShowKey);
     }
     AnalyticsControl::WindowExhibit("ZS");
-    csText->SetText("$" + std::to_string(DataControl::GetGoldNumber()));
+    // Appended rather than concatenated: GCC 12 misreads the concatenation in a release build.
+    csText->SetText(std::string("$").append(std::to_string(DataControl::GetGoldNumber())));
     return engine::Task<>::Completed();
 }
 

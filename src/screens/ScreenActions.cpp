@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "engine/serial/ClassRegistry.h"
 #include "engine/util/Log.h"
-#include "panels/PanelType.h"
 #include "panels/UIFrame.h"
 #include "services/CoinControl.h"
 #include "services/DataControl.h"
@@ -32,13 +30,8 @@ void ScreenActions::ShowPanel(const std::string& className) {
 }
 
 void ScreenActions::ShowPanel(const std::string& className, PanelData data) {
-    const engine::ClassInfo* info = engine::ClassRegistry::Find(className);
-    if (info == nullptr) {
-        engine::Log::Error("cannot show the panel " + className + ": this build has no such panel class");
-        return;
-    }
     try {
-        UIFrame::Show(PanelType(info), std::move(data)).Forget();
+        UIFrame::Show(className, std::move(data)).Forget();
     } catch (const std::exception& e) {
         engine::Log::Error("cannot show the panel " + className + ": " + e.what());
     }

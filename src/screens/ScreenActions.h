@@ -16,8 +16,8 @@ public:
     // counter is not in the scene.
     static void AddCoins(int32_t coins);
     // Shows the panel class registered under the short name `className` with no data, without awaiting it.
-    // The panel manager logs a failing show; a class this build does not contain is logged here, and nothing
-    // else happens.
+    // The panel manager logs a failing show, a class this build does not contain among them; misuse is
+    // logged here. Nothing else happens.
     static void ShowPanel(const std::string& className);
     // The same with a record for the panel.
     static void ShowPanel(const std::string& className, PanelData data);

@@ -44,6 +44,7 @@ ENGINE_REGISTER_CLASS(Zhu, "stockroom.Zhu") {
     c.Field("signinRd", &Zhu::signinRd, engine::Required);
     c.Field("taskRd", &Zhu::taskRd, engine::Required);
     c.Field("txRd", &Zhu::txRd);
+    c.Field("luckyRd", &Zhu::luckyRd, engine::Required);
     c.Field("signin", &Zhu::signin, engine::Required);
     c.Field("task", &Zhu::task, engine::Required);
     c.Field("tx", &Zhu::tx);
@@ -89,6 +90,7 @@ void Zhu::OnClickedShop() {
 
 void Zhu::OnClickedLuckyGame() {
     ScreenActions::PlayClick();
+    ScreenActions::ShowPanel("LuckyWheel");
 }
 
 void Zhu::OnClickedTask() {
@@ -170,6 +172,7 @@ void Zhu::Refresh(const std::any&) {
     SetDotAnimation(signin, signinRd->activeSelf());
     taskRd->SetActive(AnyTaskClaimable());
     SetDotAnimation(task, taskRd->activeSelf());
+    luckyRd->SetActive(DataControl::GetIsLuckyFree());
     txProgressBar->SetFillAmount(std::min(1.0f, static_cast<float>(DataControl::GetTxCardNumber()) / 100.0f));
 }
 

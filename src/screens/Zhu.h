@@ -32,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> signinRd;
     engine::Ref<engine::GameObject> taskRd;
     engine::Ref<engine::GameObject> txRd;
+    engine::Ref<engine::GameObject> luckyRd;  // red dot on the lucky wheel while its free spin is due
     engine::Ref<engine::SkeletonAnimation> signin;
     engine::Ref<engine::SkeletonAnimation> task;
     engine::Ref<engine::SkeletonAnimation> tx;

@@ -47,7 +47,7 @@ void CoinControl::OnDestroy() {
     }
 }
 
-void CoinControl::Ref(int32_t coin) {
+void CoinControl::Ref(int32_t coin, float countDelay) {
     float from = _number;
     float to = _number + static_cast<float>(coin);
     _number = to;
@@ -55,11 +55,16 @@ void CoinControl::Ref(int32_t coin) {
     // purchase right after this one checks the true balance.
     DataControl::SetCoins(coin);
     engine::Ref<engine::Text> label = coinText;
-    engine::Tweens::Value(from, to, kCountDuration, [label](float v) {
-        if (label) {
-            label->SetText(FormatN0(v));
-        }
-    }).SetTarget(label.Get());
+    // A count still waiting for its delay would otherwise end after this one, on a stale value.
+    engine::Tweens::Kill(label.Get(), true);
+    engine::Tweens::Value(from, to, kCountDuration,
+                          [label](float v) {
+                              if (label) {
+                                  label->SetText(FormatN0(v));
+                              }
+                          })
+        .SetDelay(countDelay)
+        .SetTarget(label.Get());
 }
 
 void CoinControl::ShowJb() {

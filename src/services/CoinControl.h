@@ -26,8 +26,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Adds `coin` (negative to spend) to the stored balance at once and counts the label to it.
-    void Ref(int32_t coin);
+    // Adds `coin` (negative to spend) to the stored balance at once and counts the label to it,
+    // starting after `countDelay` seconds (a prize that shows itself later).
+    void Ref(int32_t coin, float countDelay = 0);
     // The click sound and the coin reward window: 30 coins, doubled, only through the ad.
     void ShowJb();
 

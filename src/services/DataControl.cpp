@@ -79,6 +79,33 @@ bool ParseLocal(const std::string& text, LocalTime& out) {
     return true;
 }
 
+// Whether at least one whole day has passed since the local date and time stored under `key`
+// (true while it is absent). Local date and time minus local date and time: a day is due at the
+// same wall-clock time the next day, so across a daylight-saving change it comes 23 or 25 hours
+// after the last one. A negative span, the clock having been set back, gives false.
+bool DayPassedSince(const char* key, const char* what, const char* consequence) {
+    if (!PlayerPrefs::HasKey(key)) {
+        return true;
+    }
+    std::string text = PlayerPrefs::GetString(key);
+    LocalTime last;
+    if (!ParseLocal(text, last)) {
+        // A time we cannot read must not lock the player out for good.
+        engine::Log::Warning(std::string("stored ") + what + " '" + text + "' is unreadable; " + consequence);
+        return true;
+    }
+    long long span = LocalSeconds(NowLocal()) - LocalSeconds(last);
+    return span / kSecondsPerDay > 0;  // whole days, toward zero
+}
+
+// The local date, "YYYY-MM-DD": it compares in order as text.
+std::string Today() {
+    LocalTime now = NowLocal();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", now.year, now.month, now.day);
+    return text;
+}
+
 }  // namespace
 
 const std::array<int32_t, 20> DataControl::LevelReward = {3,  3,  3,   5,   10,  15,  15,  30,  45,  45,
@@ -199,20 +226,36 @@ void DataControl::SetSignin() {
 }
 
 bool DataControl::GetIsSignin() {
-    if (!PlayerPrefs::HasKey("IsSignin")) {
-        return true;
+    return DayPassedSince("IsSignin", "sign-in time", "the sign-in is due");
+}
+
+bool DataControl::GetIsLuckyFree() {
+    return DayPassedSince("LuckyFreeSpin", "free spin time", "the free spin is due");
+}
+
+void DataControl::SetLuckyFree() {
+    PlayerPrefs::SetString("LuckyFreeSpin", FormatTime(TheClock()()));
+}
+
+int32_t DataControl::GetLuckyAdSpins() {
+    std::string day = PlayerPrefs::GetString("LuckyAdSpinDay");
+    LocalTime unused;
+    if (!ParseLocal(day + "T00:00:00+00:00", unused)) {
+        return 0;
     }
-    std::string text = PlayerPrefs::GetString("IsSignin");
-    LocalTime last;
-    if (!ParseLocal(text, last)) {
-        // A sign-in time we cannot read must not lock the player out of the sign-in for good.
-        engine::Log::Warning("stored sign-in time '" + text + "' is unreadable; the sign-in is due");
-        return true;
+    // A stored day later than today means the clock was set back: that day's count still holds,
+    // so turning the clock back gives no extra spins.
+    return day < Today() ? 0 : Get("LuckyAdSpins");
+}
+
+void DataControl::SetLuckyAdSpins() {
+    // The count goes first: a stop between the two writes counts one spin too few, never locks a
+    // day.
+    int32_t taken = GetLuckyAdSpins();
+    PlayerPrefs::SetInt("LuckyAdSpins", taken + 1);
+    if (taken == 0) {
+        PlayerPrefs::SetString("LuckyAdSpinDay", Today());
     }
-    // Local date and time minus local date and time: a day is due at the same wall-clock time the
-    // next day, so across a daylight-saving change it comes 23 or 25 hours after the last one.
-    long long span = LocalSeconds(NowLocal()) - LocalSeconds(last);
-    return span / kSecondsPerDay > 0;  // whole days, toward zero
 }
 
 void DataControl::SetClock(Clock clock) {

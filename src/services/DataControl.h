@@ -12,6 +12,9 @@ namespace stockroom {
 // store and each setter writes it at once, so two readers never disagree.
 class DataControl {
 public:
+    // Gift-card pieces that make one gift card.
+    static constexpr int32_t kPiecesPerGiftCard = 100;
+
     static int32_t GetCoinsNumber();
     static void SetCoins(int32_t coins);  // adds; a negative argument spends
     static int32_t GetGoldNumber();
@@ -30,6 +33,12 @@ public:
     static void SetSignin();
     static bool GetIsSignin();  // a sign-in is due
     static bool GetIsGuide();   // the tutorial is over
+    // The lucky wheel: its free spin is due 24 hours after the last one, measured like the
+    // sign-in; ad spins are counted per local day.
+    static bool GetIsLuckyFree();
+    static void SetLuckyFree();
+    static int32_t GetLuckyAdSpins();  // ad spins taken today
+    static void SetLuckyAdSpins();     // one more ad spin today
     static int32_t GetTxCardNumber();
     static void SetTxCardNumber();
     static int32_t GetSound();  // 0 = on

@@ -221,6 +221,44 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
     EXPECT_EQ(answers[11]["ok"], true);
 }
 
+// The lucky wheel's free spin, then an ad spin: the tap that closes the test ad destroys the
+// button it hit, and the answer still names it.
+TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
+    auto answers = RunSession(R"({"cmd":"wait","seconds":5.5})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Next"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Next"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@LuckyGame"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":0.5})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Spin"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":4})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Spin"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":1.5})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@CloseAd"})"
+                              "\n"
+                              R"({"cmd":"prefs"})"
+                              "\n"
+                              R"({"cmd":"quit"})"
+                              "\n",
+                              "--ad-fill 1 --ad-latency 0.5 --ad-countdown 1");
+    ASSERT_EQ(answers.size(), 12u);
+    EXPECT_EQ(answers[5]["hit"], "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Window/@Spin");
+    std::string closed = answers[9]["hit"].get<std::string>();
+    EXPECT_EQ(closed.substr(closed.rfind('/') + 1), "@CloseAd");
+    auto prefs = answers[10]["prefs"];
+    EXPECT_TRUE(prefs.contains("LuckyFreeSpin"));
+    EXPECT_EQ(prefs["LuckyAdSpins"], 1);
+    EXPECT_EQ(answers[11]["ok"], true);
+}
+
 // A script the page answers only after the command gave up: the late answer, and the error the
 // closing view hands to scripts still waiting, must land somewhere alive. Stack frames are kept
 // poisoned after they return so that a write into one is caught.
@@ -340,3 +378,67 @@ TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
     EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/WindowLayer/Sp/Window/@Close");
     EXPECT_TRUE(answers[5]["objects"].empty());  // the shop is gone
 }
+
+namespace {
+
+TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
+    const std::string good = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/View/Rows/0/Shelf0/Item0/button";
+    auto answers = RunSession(R"({"cmd":"board"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":6})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Next"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Next"})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Play"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":1.5})"
+                              "\n"
+                              R"({"cmd":"board"})"
+                              "\n"
+                              R"({"cmd":"tap","target":")" +
+                              good +
+                              R"("})"
+                              "\n"
+                              R"({"cmd":"board"})"
+                              "\n"
+                              R"({"cmd":"quit"})"
+                              "\n");
+    ASSERT_EQ(answers.size(), 10u);
+    EXPECT_EQ(answers[0], nlohmann::json::parse(R"({"ok":true,"board":null})"));
+
+    const nlohmann::json& board = answers[6]["board"];
+    EXPECT_EQ(board["level"], 1);
+    EXPECT_EQ(board["slots"], 7);
+    EXPECT_EQ(board["mask"], false);
+    EXPECT_EQ(board["progress"], "100.00%");
+    EXPECT_EQ(board["goods"].size(), 45u);
+    EXPECT_EQ(board["rows"].size(), 11u);
+    EXPECT_TRUE(board["bar"].empty());
+    const nlohmann::json& first = board["goods"][0];
+    EXPECT_EQ(first["id"], 0);
+    EXPECT_EQ(first["path"], good);
+    EXPECT_EQ(first["state"], "shelf");
+    EXPECT_EQ(first["pickable"], true);
+    EXPECT_EQ(first["guide"], true);
+    EXPECT_EQ(first["kind"], 8);
+    int guides = 0;
+    int pickable = 0;
+    for (const auto& g : board["goods"]) {
+        guides += g["guide"].get<bool>() ? 1 : 0;
+        pickable += g["pickable"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(guides, 3);
+    // The rows above the board's view are out of a finger's reach.
+    EXPECT_LT(pickable, 45);
+
+    EXPECT_EQ(answers[7]["hit"], good);
+    const nlohmann::json& after = answers[8]["board"];
+    EXPECT_EQ(after["bar"], nlohmann::json::array({0}));
+    EXPECT_EQ(after["mask"], true);
+    EXPECT_EQ(after["goods"][0]["state"], "bar");
+    EXPECT_EQ(after["goods"][0]["pickable"], false);
+}
+
+}  // namespace

@@ -281,3 +281,20 @@ TEST_F(ShowHideTest, SubclassInheritsItsBaseClassLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShowHideTest, APanelIsShownByItsClassNameAndAnUnknownNameIsAFailedShow) {
+    auto data = std::make_shared<stockroom::CommponentData>();
+    auto shown = scene.Run(UIFrame::Show(std::string("WinA"), data));
+    ASSERT_TRUE(shown.IsCompletedSuccessfully());
+    ASSERT_TRUE(shown.Result());
+    EXPECT_EQ(PanelType::Of(*shown.Result()), PanelType::Of<WinA>());
+
+    auto missing = scene.Run(UIFrame::Show(std::string("NoSuchWindow")));
+    ASSERT_TRUE(missing.IsCompletedSuccessfully());
+    EXPECT_FALSE(missing.Result());
+    EXPECT_TRUE(scene.log.Contains("cannot show the panel NoSuchWindow: this build has no such panel class"));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ScreensTestSupport.h"
+#include "board/GameControl.h"
 #include "engine/input/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
@@ -67,16 +68,22 @@ TEST_F(StartScenarioTest, FromTheLoadingBarToTheFirstPressOfPlay) {
     EXPECT_TRUE(Find("GuideSz").activeInHierarchy());
 
     EXPECT_EQ(Tap("@Play"), "@Play");
-    Tap("@Play");
     ASSERT_EQ(analytics->events.size(), 1u);
     EXPECT_EQ(analytics->events[0].second, "GAME_GUIDE_YM");
+    // The game screen covers the menu and lays out the first level's board.
+    Run(1.0f);
+    ASSERT_TRUE(stockroom::GameControl::I);
+    EXPECT_EQ(stockroom::GameControl::I->_level, 1);
+    EXPECT_FALSE(Find("Zhu").activeInHierarchy());
 
-    // The settings button of the top bar is wired in the scene.
+    // The settings button of the top bar is wired in the scene; its Home leaves the level.
     Tap("SetUpButton");
     Run(0.3f);
     EXPECT_TRUE(Find("SetUp").activeInHierarchy());
-    EXPECT_EQ(Tap("@Close"), "@Close");
-    Run(0.3f);
+    EXPECT_EQ(Tap("@Home"), "@Home");
+    Run(0.5f);
+    EXPECT_FALSE(stockroom::GameControl::I);
+    EXPECT_TRUE(Find("Zhu").activeInHierarchy());
     Tap("@SignIn");
     Run(0.3f);
     EXPECT_TRUE(Find("UISignIn").activeInHierarchy());

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "panels/UIFrame.h"
+#include "screens/GameNr.h"
 #include "screens/Sp.h"
 #include "screens/Zhu.h"
 #include "services/DataControl.h"
@@ -196,7 +197,9 @@ TEST_F(MenuTest, ThePlayButtonReportsTheFirstPressOnceAndAsksForTheGameScreen) {
     ASSERT_EQ(analytics->events.size(), 1u);
     EXPECT_EQ(analytics->events[0], std::make_pair(std::string("GAME_GUIDE"), std::string("GAME_GUIDE_YM")));
     EXPECT_EQ(PlayerPrefs::GetInt("GAME_GUIDE_YM", -1), 0);
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel GameNr"), 2);
+    Run(0.5f);
+    EXPECT_TRUE(stockroom::UIFrame::Get<stockroom::GameNr>());
+    EXPECT_EQ(stockroom::UIFrame::PanelStack().size(), 2u);
 }
 
 TEST_F(MenuTest, ThePlayEventIsNotSentAgainAfterARestart) {

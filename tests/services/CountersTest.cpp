@@ -81,6 +81,24 @@ TEST_F(CoinCounterTest, TwoChangesATenthApartEndOnTheirSum) {
     EXPECT_EQ(DataControl::GetCoinsNumber(), 1520);
 }
 
+// A prize stored now but shown later (the lucky wheel's) counts after its delay; a change made
+// meanwhile finishes it first, so the label still ends on the sum.
+TEST_F(CoinCounterTest, ADelayedCountWaitsAndAChangeMeanwhileStillEndsOnTheSum) {
+    coins->Ref(500, 3.0f);
+    EXPECT_EQ(DataControl::GetCoinsNumber(), 2000);
+    Run(2.5f);
+    EXPECT_EQ(label->text(), "1500");
+    Run(1.0f);
+    EXPECT_EQ(label->text(), "2,000");
+
+    coins->Ref(50, 3.0f);
+    Run(0.5f);
+    coins->Ref(-100);
+    Run(4.0f);
+    EXPECT_EQ(label->text(), "1,950");
+    EXPECT_EQ(DataControl::GetCoinsNumber(), 1950);
+}
+
 TEST_F(CoinCounterTest, AChangeMadeBeforeTheFirstFrameIsNotCountedTwice) {
     DataControl::SetCoins(-1500);
     Text* other = nullptr;

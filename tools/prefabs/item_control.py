@@ -12,6 +12,7 @@ def build():
     icon = Node("icon", image(blank, raycastTarget=False), rect=at(0, 0, 100))
     hit = Node("button", image(color=theme.CLEAR), component("Button", transition="None"), rect=fill())
     burst = Node("skeleton", component("SkeletonAnimation", skeletonData="skeletons/boom.skel.json"),
+                 component("SkeletonGraphic"),
                  rect=at(0, 0, 160), active=False)
     return Node("ItemControl",
                 component("ItemControl", button=ref(hit, "Button"), image=ref(shade, "Image"),

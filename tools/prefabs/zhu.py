@@ -1,4 +1,4 @@
-"""The main menu: logo, cash-out card, goods showcase, four round buttons, Play, and the first-run
+"""The main menu: logo, cash-out card, goods showcase, five round buttons, Play, and the first-run
 hint bubble with its guide hand."""
 
 from . import theme
@@ -42,6 +42,8 @@ def menu_buttons():
         icon_button("@Task", "ui/btn_task.png", at(-296, -104, theme.MENU_BUTTON), "Tasks", fx("task"), False),
         icon_button("@Shop", "ui/btn_shop.png", at(296, 96, theme.MENU_BUTTON), "Shop"),
         icon_button("@TX", "ui/btn_cashout.png", at(296, -104, theme.MENU_BUTTON), "Cash out", fx("tx", True), True),
+        # Under Tasks: clear of the hint bubble and of Play, which are narrower than the columns.
+        icon_button("@LuckyGame", "ui/btn_wheel.png", at(-296, -304, theme.MENU_BUTTON), "Lucky spin", dot=False),
     ])
 
 
@@ -63,7 +65,7 @@ def build():
                  rect=at(0, 262, 440, 200, anchor=BOTTOM, scale=3), active=False)
     guide_hand = picture("GuideSz", "ui/hand.png", at(150, 188, 110, anchor=BOTTOM, rotation=20), active=False)
     fields = {"autoDestroy": False}
-    for field, name in (("signin", "@SignIn"), ("task", "@Task"), ("tx", "@TX")):
+    for field, name in (("signin", "@SignIn"), ("task", "@Task"), ("tx", "@TX"), ("lucky", "@LuckyGame")):
         fields[field + "Rd"] = ref(buttons.find(name + "/RedDot"))
     for field, name in (("signin", "@SignIn"), ("task", "@Task"), ("tx", "@TX")):
         fields[field] = ref(buttons.find(name + "/Fx"), "SkeletonAnimation")
