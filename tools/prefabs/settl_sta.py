@@ -21,7 +21,7 @@ def view(name, title):
 def victory():
     frame = view("Victory", "Victory!")
     level = label("Level", "Level 1", at(0, -30, 440, 80), {**NUMBER_STYLE, "fontSize": 62})
-    frame.add(picture("Rays", "ui/rays.png", at(0, 160, 420)),
+    frame.add(picture("Rays", "ui/rays.png", at(0, 140, 300)),
               *[picture(f"Star{i}", "ui/star_on.png", at(x, y, size)) for i, (x, y, size) in enumerate(STARS)],
               card("Passed", at(0, -10, 470, 150)),
               label("Cleared", "You cleared", at(0, 28, 440, 40), {**CAPTION_STYLE, "fontSize": 28}),
