@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -67,6 +68,41 @@ void Distribution(benchmark::State& state, Op op) {
 
 void BM_SetInt(benchmark::State& state) {
     Distribution(state, [](int64_t i) { PlayerPrefs::SetInt("Coins", static_cast<int32_t>(i)); });
+    state.SetLabel("vs BM_RawSqliteUpsert");
+}
+
+// The floor for BM_SetInt: one prepared upsert straight into SQLite, on a table of the store's
+// shape with the store's settings (WAL, synchronous NORMAL).
+void BM_RawSqliteUpsert(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a bench directory");
+    }
+    std::filesystem::path dir = pattern;
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "raw.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)"
+                 " WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, int_value, text_value) VALUES (?1, ?2, NULL)",
+                       -1, &upsert, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(upsert, 1, "Coins", -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, i++);
+        if (sqlite3_step(upsert) != SQLITE_DONE) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        sqlite3_reset(upsert);
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 void BM_GetInt(benchmark::State& state) {
@@ -90,6 +126,7 @@ void BM_GetAbsent(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SetInt)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawSqliteUpsert)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SetString)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GetString)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -2,9 +2,13 @@
 // busiest screen the game shows (a full board with its bars and labels).
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -91,8 +95,80 @@ void BM_OffscreenFrame(benchmark::State& state) {
         pass.RenderNow();
     }
     state.counters["draw calls"] = static_cast<double>(pass.lastFrame().batches().size());
+    state.SetLabel("vs BM_RawSdlSameFrame");
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
+
+// The floor for the frame above: plain SDL drawing the same rectangles of the same pictures, each
+// already scaled to the size it is drawn at, with nothing in between.
+void BM_RawSdlSameFrame(benchmark::State& state) {
+    BoardScene scene;
+    NullRenderBackend null;
+    RenderPass pass(scene.world, null);
+    pass.RenderNow();
+    const DrawList& frame = pass.lastFrame();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    struct Copy {
+        SDL_Texture* texture;
+        SDL_Rect dst;
+        Rgba8 color;
+    };
+    std::vector<Copy> copies;
+    std::map<std::tuple<const PixelImage*, int, int, int, int, int, int>, SDL_Texture*> made;
+    for (const DrawBatch& batch : frame.batches()) {
+        if (!batch.texture) {
+            continue;
+        }
+        const PixelImage& image = *batch.texture;
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels().data()),
+                                                              image.width(), image.height(), 32,
+                                                              image.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        for (size_t q = 0; q < batch.vertexCount / 4; ++q) {
+            const Vertex* c = frame.vertices().data() + batch.firstVertex + q * 4;
+            SDL_Rect region{static_cast<int>(std::lround(c[0].uv.x * image.width())),
+                            static_cast<int>(std::lround(c[0].uv.y * image.height())), 0, 0};
+            region.w = static_cast<int>(std::lround(c[2].uv.x * image.width())) - region.x;
+            region.h = static_cast<int>(std::lround(c[2].uv.y * image.height())) - region.y;
+            SDL_Rect dst{static_cast<int>(std::lround(c[0].position.x)),
+                         static_cast<int>(std::lround(c[0].position.y)), 0, 0};
+            dst.w = static_cast<int>(std::lround(c[2].position.x)) - dst.x;
+            dst.h = static_cast<int>(std::lround(c[2].position.y)) - dst.y;
+            if (region.w <= 0 || region.h <= 0 || dst.w <= 0 || dst.h <= 0) {
+                continue;
+            }
+            auto key = std::tuple(&image, region.x, region.y, region.w, region.h, dst.w, dst.h);
+            SDL_Texture*& texture = made[key];
+            if (texture == nullptr) {
+                SDL_Surface* sized =
+                    SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+                SDL_SoftStretchLinear(src, &region, sized, nullptr);
+                texture = SDL_CreateTextureFromSurface(renderer, sized);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_FreeSurface(sized);
+            }
+            copies.push_back({texture, dst, c[0].color});
+        }
+        SDL_FreeSurface(src);
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+        SDL_RenderClear(renderer);
+        for (const Copy& copy : copies) {
+            SDL_SetTextureColorMod(copy.texture, copy.color.r, copy.color.g, copy.color.b);
+            SDL_SetTextureAlphaMod(copy.texture, copy.color.a);
+            SDL_RenderCopy(renderer, copy.texture, nullptr, &copy.dst);
+        }
+        SDL_RenderFlush(renderer);
+    }
+    for (auto& [key, texture] : made) {
+        SDL_DestroyTexture(texture);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    state.counters["copies"] = static_cast<double>(copies.size());
+}
+BENCHMARK(BM_RawSdlSameFrame)->Unit(benchmark::kMillisecond);
 
 // Building the frame alone, with nothing drawn.
 void BM_BuildFrameOnly(benchmark::State& state) {

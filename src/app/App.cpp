@@ -96,10 +96,18 @@ bool App::SetUp() {
     if (!options_.dataDir.empty()) {
         engine::Directories::SetData(options_.dataDir);
     }
+    if (auto cache = CacheDirOf(options_); !cache.empty()) {
+        engine::Directories::SetCache(cache);
+    }
     if (!std::filesystem::is_directory(engine::Directories::Assets())) {
         engine::Log::Error("the assets directory " + engine::Directories::Assets().string() +
                            " does not exist; give it with --assets DIR");
         return false;
+    }
+    engine::AssetCatalogue::Main().SetRoot(engine::Directories::Assets());
+    // The first scene's pictures (the menu's large background) decode while the game sets up.
+    if (!options_.boardPreview) {
+        engine::SceneFiles::PrefetchPictures(kFirstScene, engine::AssetCatalogue::Main());
     }
     try {
         engine::PlayerPrefs::Open(engine::Directories::Data());
@@ -119,7 +127,6 @@ bool App::SetUp() {
     }
     stockroom::EventsFile::SetPath(engine::Directories::Data() / "events.jsonl");
 
-    engine::AssetCatalogue::Main().SetRoot(engine::Directories::Assets());
     // Headless runs never touch a sound device; a window falls back to silence when it has none.
     audio_ = std::make_unique<engine::AudioSystem>(options_.headless ? engine::AudioSystem::Mode::Silent
                                                                      : engine::AudioSystem::Mode::Auto);

@@ -57,6 +57,7 @@ std::string Usage() {
            "  --seconds S            run S seconds of game time, then exit\n"
            "  --seed N               seed of the engine's random generator\n"
            "  --data-dir DIR         where the player's data lives\n"
+           "  --cache-dir DIR        where disposable files go (default: cache/ under --data-dir)\n"
            "  --assets DIR           the packaged assets directory\n"
            "  --screen WxH           screen size in pixels (e.g. 1080x1920), at most 8192 a side\n"
            "  --safe-area X,Y,W,H    safe area in pixels, each within -8192..8192\n"
@@ -70,6 +71,16 @@ std::string Usage() {
            "  --command-timeout S    wall time one automation command may take (default 60)\n"
            "  --version              print the game's name and version\n"
            "  --help                 this text\n";
+}
+
+std::filesystem::path CacheDirOf(const Options& options) {
+    if (!options.cacheDir.empty()) {
+        return options.cacheDir;
+    }
+    if (!options.dataDir.empty()) {
+        return std::filesystem::path(options.dataDir) / "cache";
+    }
+    return {};
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -100,6 +111,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--data-dir",
          [&](const std::string& v) {
              o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--cache-dir",
+         [&](const std::string& v) {
+             o.cacheDir = v;
              return !v.empty();
          }},
         {"--assets",

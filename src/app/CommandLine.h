@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct Options {
     std::optional<float> seconds;
     std::optional<unsigned long long> seed;
     std::string dataDir;
+    std::string cacheDir;
     std::string assetsDir;
     std::optional<std::pair<int, int>> screen;
     std::optional<std::vector<float>> safeArea;  // x, y, w, h in pixels
@@ -37,5 +39,9 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
+// Where a run keeps disposable files (the cash-out page's copy, the browser's profile): --cache-dir,
+// else "cache" under --data-dir, so that a run with data of its own shares nothing with the
+// player's game; empty for the default.
+std::filesystem::path CacheDirOf(const Options& options);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 
+using app::CacheDirOf;
 using app::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryKindOfOption) {
@@ -32,6 +33,23 @@ TEST(CommandLine, TakesTheLargestScreen) {
     auto r = ParseCommandLine({"--screen", "8192x8192", "--safe-area", "-8192,0,8192,8192"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(*r.options.screen, std::make_pair(8192, 8192));
+}
+
+// A run with a data directory of its own (a test, a second profile) keeps its cache there too.
+TEST(CommandLine, TheCacheGoesUnderTheDataDirectoryUnlessGivenItsOwn) {
+    struct Case {
+        std::vector<std::string> args;
+        std::filesystem::path cache;
+    };
+    for (const Case& c : std::vector<Case>{{{}, ""},
+                                           {{"--data-dir", "/tmp/d"}, "/tmp/d/cache"},
+                                           {{"--cache-dir", "/tmp/c"}, "/tmp/c"},
+                                           {{"--data-dir", "/tmp/d", "--cache-dir", "/tmp/c"}, "/tmp/c"}}) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(CacheDirOf(r.options), c.cache) << c.cache;
+    }
+    EXPECT_NE(ParseCommandLine({"--cache-dir", ""}).error, "");
 }
 
 TEST(CommandLine, RefusesWhatItCannotRead) {

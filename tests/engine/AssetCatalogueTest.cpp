@@ -101,6 +101,26 @@ TEST(AssetCatalogue, RefusesAddressesOutsideItsRootAndNamesTheAddressInEveryFail
     std::filesystem::remove_all(root);
 }
 
+// Decoding started early on a worker thread changes nothing a load gives, failures included.
+TEST(AssetCatalogue, PrefetchedAssetsLoadAsTheyWouldWithout) {
+    AssetCatalogue catalogue(kFixtures);
+    for (const char* address :
+         {"Pictures/a.tpic", "Pictures/broken.tpic", "Pictures/none.tpic", "../a.tpic"}) {
+        catalogue.Prefetch<TestPicture>(address);
+    }
+    auto picture = catalogue.LoadNow<TestPicture>("Pictures/a.tpic");
+    EXPECT_EQ(picture->height, 3);
+    EXPECT_EQ(catalogue.LoadNow<TestPicture>("Pictures/a.tpic"), picture);
+    catalogue.Prefetch<TestPicture>("Pictures/a.tpic");  // already loaded: nothing to do
+    EXPECT_EQ(catalogue.LoadNow<TestPicture>("Pictures/a.tpic"), picture);
+    EXPECT_EQ(ErrorOf([&] { catalogue.LoadNow<TestPicture>("Pictures/broken.tpic"); }),
+              "asset 'Pictures/broken.tpic' is damaged: no picture size");
+    EXPECT_NE(ErrorOf([&] { catalogue.LoadNow<TestPicture>("Pictures/none.tpic"); }).find("not found"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([&] { catalogue.LoadNow<TestPicture>("../a.tpic"); }).find("is refused"),
+              std::string::npos);
+}
+
 TEST(AssetCatalogue, TextMustBeUtf8) {
     AssetCatalogue catalogue(kFixtures);
     EXPECT_EQ(ErrorOf([&] { catalogue.LoadNow<TextAsset>("Texts/latin1.txt"); }),

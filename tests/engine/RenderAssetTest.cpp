@@ -46,6 +46,58 @@ TEST(SpriteAsset, DecodesPngToStraightRgbaWithItsPixelSize) {
     EXPECT_EQ(img.Pixel(2, 10), (Rgba8{255, 255, 255, 255}));
 }
 
+// PNGs are read by libpng straight into the drawing format: every kind of PNG gives the pixels
+// SDL_image gives for it.
+TEST(SpriteAsset, PngsOfEveryLayoutDecodeAsSdlImageReadsThem) {
+    auto rgba = Sprite::LoadFile(kFixtures + "ui_sprite.png")->texture();
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(rgba->pixels().data()), 32,
+                                                             24, 32, 32 * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Color palette[3] = {{255, 0, 0, 255}, {0, 200, 0, 255}, {10, 20, 30, 255}};
+    SDL_SetPaletteColors(indexed->format->palette, palette, 0, 3);
+    for (int i = 0; i < 15; ++i) {
+        static_cast<uint8_t*>(indexed->pixels)[(i / 5) * indexed->pitch + i % 5] =
+            static_cast<uint8_t>(i % 3);
+    }
+    std::vector<std::string> written;
+    for (auto [surface, name] : {std::pair{source, "rgba"}, {rgb, "rgb"}, {indexed, "indexed"}}) {
+        auto path = (std::filesystem::temp_directory_path() / ("stockroom_png_" + std::string(name) + ".png"))
+                        .string();
+        ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+        written.push_back(path);
+    }
+    std::vector<std::string> files = written;
+    files.push_back(STOCKROOM_SOURCE_DIR "/assets/ui/menu_bg.png");
+    SDL_FreeSurface(indexed);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(source);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file);
+        auto decoded = Sprite::LoadFile(file)->texture();
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_EQ(decoded->width(), expected->w);
+        ASSERT_EQ(decoded->height(), expected->h);
+        int off = 0;
+        for (int y = 0; y < expected->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(expected->pixels) +
+                                                                static_cast<size_t>(y) * expected->pitch);
+            for (int x = 0; x < expected->w; ++x) {
+                off += decoded->pixels()[static_cast<size_t>(y) * expected->w + x] != row[x];
+            }
+        }
+        EXPECT_EQ(off, 0);
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(loaded);
+    }
+    // Only what this test wrote goes: a checkout may itself live under the temporary directory.
+    for (const auto& path : written) {
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(SpriteAsset, DecodesJpeg) {
     auto png = Sprite::LoadFile(kFixtures + "ui_sprite.png");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(

@@ -169,36 +169,77 @@ TEST(Render, OffscreenDrawsColoursClipsAndMirrors) {
     EXPECT_EQ(frame->Pixel(5, 5), (Rgba8{0, 255, 0, 255}));      // the camera's background
 }
 
+// A whole picture makes one scaled copy; a nine-patch one per stretched cell (all nine here, as
+// the screen's half a pixel per unit scales the corners too).
 TEST(Render, SteadyScaledPicturesGetAScaledCopyThatLooksTheSame) {
-    UiScene s(375, 667);  // half a pixel per unit: every sprite is scaled
+    struct Case {
+        Image::Type type;
+        size_t copies;
+    };
+    for (Case c : {Case{Image::Type::Simple, 1}, Case{Image::Type::Sliced, 9}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        UiScene s(375, 667);  // half a pixel per unit: every sprite is scaled
+        OffscreenRenderBackend backend;
+        RenderPass pass(s.world, backend);
+        auto* image = s.ImageBox("good", {0, 0}, {300, 240});
+        image->SetSprite(FixtureSprite());
+        image->SetType(c.type);
+        s.Step();
+        auto first = backend.Capture();
+        EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
+        s.Step(2);
+        EXPECT_EQ(backend.drawer()->scaledTextureCount(), c.copies);
+        auto later = backend.Capture();
+        int off = 0;
+        for (int y = 0; y < first->height(); ++y) {
+            for (int x = 0; x < first->width(); ++x) {
+                Rgba8 a = first->Pixel(x, y), b = later->Pixel(x, y);
+                off += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48;
+            }
+        }
+        EXPECT_LT(off, 150 * 120 / 50);  // a few pixels along the colour edges at most
+
+        // A size that changes every frame (a scale tween, growing fast enough here that even the
+        // corners change) makes no copies; unused ones are let go.
+        for (int i = 1; i <= 10; ++i) {
+            image->transform().SetLocalScale({1 + i * 0.5f, 1 + i * 0.5f, 1});
+            s.Step();
+        }
+        EXPECT_EQ(backend.drawer()->scaledTextureCount(), c.copies);
+        image->gameObject()->SetActive(false);
+        s.Step(200);
+        EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
+    }
+}
+
+// Opaque pictures at full alpha are copied rather than blended; faded or tinted ones, and
+// pictures with any transparent pixel, still blend over what is below.
+TEST(Render, OpaquePicturesCoverAndFadedOnesStillBlend) {
+    UiScene s(375, 667);
     OffscreenRenderBackend backend;
     RenderPass pass(s.world, backend);
-    auto* image = s.ImageBox("good", {0, 0}, {300, 240});
-    image->SetSprite(FixtureSprite());
-    s.Step();
-    auto first = backend.Capture();
-    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
-    s.Step(2);
-    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 1u);
-    auto later = backend.Capture();
-    int off = 0;
-    for (int y = 0; y < first->height(); ++y) {
-        for (int x = 0; x < first->width(); ++x) {
-            Rgba8 a = first->Pixel(x, y), b = later->Pixel(x, y);
-            off += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48;
+    s.ImageBox("below", {0, 0}, {750, 1334})->SetColor(Color::FromBytes(255, 0, 0));
+    auto blue = std::make_shared<Sprite>(std::make_shared<PixelImage>(20, 20, Color::FromBytes(0, 0, 255)));
+    auto glass =
+        std::make_shared<Sprite>(std::make_shared<PixelImage>(20, 20, Color::FromBytes(0, 0, 255, 128)));
+    s.ImageBox("cover", {-200, 0}, {100, 100})->SetSprite(blue);  // scaled: a copy after two frames
+    s.ImageBox("native", {0, 300}, {40, 40})->SetSprite(blue);    // drawn pixel for pixel
+    auto* faded = s.ImageBox("faded", {0, 0}, {100, 100});
+    faded->SetSprite(blue);
+    faded->SetColor({1, 1, 1, 0.5f});
+    s.ImageBox("glass", {200, 0}, {100, 100})->SetSprite(glass);
+    for (int frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        s.Step();
+        auto shot = backend.Capture();
+        EXPECT_EQ(shot->Pixel(187 - 100, 333), (Rgba8{0, 0, 255, 255}));
+        EXPECT_EQ(shot->Pixel(187, 333 - 150), (Rgba8{0, 0, 255, 255}));
+        for (int x : {187, 187 + 100}) {
+            Rgba8 mixed = shot->Pixel(x, 333);
+            EXPECT_NEAR(mixed.r, 127, 2) << x;
+            EXPECT_NEAR(mixed.b, 128, 2) << x;
         }
     }
-    EXPECT_LT(off, 150 * 120 / 50);  // a few pixels along the colour edges at most
-
-    // A size that changes every frame (a scale tween) makes no copies; unused ones are let go.
-    for (int i = 0; i < 10; ++i) {
-        image->transform().SetLocalScale({1 + i * 0.01f, 1, 1});
-        s.Step();
-    }
-    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 1u);
-    image->gameObject()->SetActive(false);
-    s.Step(200);
-    EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
 }
 
 // Transforms past all reason (a bone scaled a billion times, a text box 1e38 wide) draw what can
@@ -350,28 +391,36 @@ TEST(Render, GoldenScreenshotOfATestScene) {
         ASSERT_TRUE(backend.SavePng(golden));
         GTEST_SKIP() << "golden picture written to " << golden;
     }
-    auto actual = backend.Capture();
     auto expected = Sprite::LoadFile(golden)->texture();
-    ASSERT_EQ(actual->width(), expected->width());
-    ASSERT_EQ(actual->height(), expected->height());
-    // Tolerant: font rasterisers and blitters may differ by a little from build to build.
-    int off = 0;
-    double total = 0;
-    for (int y = 0; y < actual->height(); ++y) {
-        for (int x = 0; x < actual->width(); ++x) {
-            Rgba8 a = actual->Pixel(x, y), e = expected->Pixel(x, y);
-            int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
-            total += d;
-            off += d > 32;
+    // The first frame, then one drawn from the scaled copies that steady pictures get.
+    for (int frame : {1, 3}) {
+        SCOPED_TRACE(frame);
+        if (frame == 3) {
+            s.Step(2);
+            EXPECT_GT(backend.drawer()->scaledTextureCount(), 0u);
         }
+        auto actual = backend.Capture();
+        ASSERT_EQ(actual->width(), expected->width());
+        ASSERT_EQ(actual->height(), expected->height());
+        // Tolerant: font rasterisers and blitters may differ by a little from build to build.
+        int off = 0;
+        double total = 0;
+        for (int y = 0; y < actual->height(); ++y) {
+            for (int x = 0; x < actual->width(); ++x) {
+                Rgba8 a = actual->Pixel(x, y), e = expected->Pixel(x, y);
+                int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
+                total += d;
+                off += d > 32;
+            }
+        }
+        int pixels = actual->width() * actual->height();
+        bool same = off <= pixels / 1000 && total / pixels < 1.0;
+        if (!same) {
+            backend.SavePng("ui_golden_scene.actual.png");
+        }
+        EXPECT_TRUE(same) << off << " of " << pixels << " pixels differ, mean difference " << total / pixels
+                          << "; this frame is in ui_golden_scene.actual.png in the test directory";
     }
-    int pixels = actual->width() * actual->height();
-    bool same = off <= pixels / 1000 && total / pixels < 1.0;
-    if (!same) {
-        backend.SavePng("ui_golden_scene.actual.png");
-    }
-    EXPECT_TRUE(same) << off << " of " << pixels << " pixels differ, mean difference " << total / pixels
-                      << "; this frame is in ui_golden_scene.actual.png in the test directory";
 }
 
 }  // namespace

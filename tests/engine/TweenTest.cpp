@@ -321,4 +321,35 @@ TEST_F(TweenTest, CallbacksMayKillCompleteOrClearAnything) {
     EXPECT_EQ(replaced, 0);
 }
 
+// The manager drops finished tweens in the pass that advances them; the rest keep their order,
+// also when a callback takes an already passed tween into a sequence.
+TEST_F(TweenTest, FinishedTweensLeaveInThePassAndTheRestKeepTheirOrder) {
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) {
+        Tweens::Value(0, 1, i % 2 == 0 ? 0.1f : 1.0f, [&order, i](float) { order.push_back(i); });
+    }
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    order.clear();
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+    EXPECT_EQ(Tweens::ActiveCount(), 2u);
+
+    Tween waiting = Linear(5, 0.2f).SetDelay(0.25f);  // still waiting when it is taken
+    Frames(1);
+    Sequence sequence;
+    Tweens::Value(0, 1, 1, [&](float) {
+        if (sequence.id() == 0) {
+            sequence = Tweens::NewSequence().Append(waiting);
+        }
+    });
+    Frames(1);
+    EXPECT_TRUE(sequence.IsActive());
+    order.clear();
+    Frames(3);
+    EXPECT_FLOAT_EQ(x, 1.25f);  // the sequence plays the delay again from its own start
+    Frames(3);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3}));
+}
+
 }  // namespace

@@ -48,6 +48,7 @@ std::filesystem::path AssetCatalogue::DefaultRoot() {
 void AssetCatalogue::SetRoot(std::filesystem::path root) {
     root_ = std::move(root);
     cache_.clear();
+    prefetched_.clear();
 }
 
 std::filesystem::path AssetCatalogue::PathOf(std::string_view address) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -54,10 +55,15 @@ public:
             return std::static_pointer_cast<T>(it->second);
         }
         LoadGuard guard(*this, address);
-        std::vector<std::byte> bytes = ReadFor(address, T::kAssetTypeName, &T::AcceptsExtension);
+        auto early = prefetched_.extract(key);
+        std::vector<std::byte> bytes;
+        if (!early) {
+            bytes = ReadFor(address, T::kAssetTypeName, &T::AcceptsExtension);
+        }
         std::shared_ptr<T> asset;
         try {
-            asset = T::Decode(std::span<const std::byte>(bytes), address);
+            asset = early ? std::static_pointer_cast<T>(early.mapped().get())
+                          : T::Decode(std::span<const std::byte>(bytes), address);
             if (asset == nullptr) {
                 throw AssetError("decoding gave nothing");
             }
@@ -71,6 +77,28 @@ public:
         }
         cache_.emplace(std::move(key), asset);
         return asset;
+    }
+
+    // Starts decoding an asset on a worker thread, so that a LoadNow of it to come waits only for
+    // what is left (a large picture decodes while the game sets itself up). Only for types whose
+    // Decode touches nothing shared, such as pictures. An address that cannot be read is left
+    // for LoadNow to report; a decode that fails fails that LoadNow as it would have.
+    template <AssetType T>
+    void Prefetch(const std::string& address) {
+        auto key = std::make_pair(address, std::type_index(typeid(T)));
+        if (cache_.contains(key) || prefetched_.contains(key)) {
+            return;
+        }
+        std::vector<std::byte> bytes;
+        try {
+            bytes = ReadFor(address, T::kAssetTypeName, &T::AcceptsExtension);
+        } catch (const AssetError&) {
+            return;
+        }
+        prefetched_.emplace(
+            std::move(key), std::async(std::launch::async, [bytes = std::move(bytes), address] {
+                return std::shared_ptr<void>(T::Decode(std::span<const std::byte>(bytes), address));
+            }));
     }
 
     // Loads on a later frame of the current world, never within the call, so a caller sees the
@@ -104,6 +132,7 @@ private:
 
     std::filesystem::path root_;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> cache_;
+    std::map<std::pair<std::string, std::type_index>, std::future<std::shared_ptr<void>>> prefetched_;
     std::set<std::string> loading_;
 };
 

@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/render/SdlLibrary.h"
 #include "engine/util/Log.h"
@@ -36,17 +34,33 @@ int ToPixel(float v) {
 // Scaled copies not drawn for this many frames are let go.
 constexpr int64_t kScaledKeepFrames = 120;
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const void* pixels) {
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const void* pixels, int pitch) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (t == nullptr) {
         Log::Error("texture of " + std::to_string(w) + " x " + std::to_string(h) +
                    " pixels cannot be made: " + SdlLibrary::LastError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+    SDL_UpdateTexture(t, nullptr, pixels, pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
+}
+
+// Rows of `width` pixels, `pitch` bytes apart.
+bool AllOpaque(const void* pixels, int width, int height, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(pixels) +
+                                                            static_cast<size_t>(y) * pitch);
+        uint32_t all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) {
+            all &= row[x];
+        }
+        if ((all & 0xFF000000u) != 0xFF000000u) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -65,36 +79,38 @@ SdlDrawer::~SdlDrawer() {
     }
 }
 
-SDL_Texture* SdlDrawer::TextureFor(const std::shared_ptr<const PixelImage>& image) {
+SdlDrawer::Found SdlDrawer::Upload(const std::shared_ptr<const PixelImage>& image) {
     auto it = cache_.find(image->id());
     if (it != cache_.end()) {
-        return it->second.texture;
+        return {it->second.texture, it->second.opaque};
     }
     if (image->width() <= 0 || image->height() <= 0) {
-        return nullptr;
+        return {};
     }
-    SDL_Texture* t = MakeTexture(renderer_, image->width(), image->height(), image->pixels().data());
+    SDL_Texture* t =
+        MakeTexture(renderer_, image->width(), image->height(), image->pixels().data(), image->width() * 4);
     if (t == nullptr) {
-        return nullptr;
+        return {};
     }
-    cache_.emplace(image->id(), Cached{image, t});
+    bool opaque = AllOpaque(image->pixels().data(), image->width(), image->height(), image->width() * 4);
+    cache_.emplace(image->id(), Cached{image, t, opaque});
     uploadedThisFrame_ = true;
-    return t;
+    return {t, opaque};
 }
 
-SDL_Texture* SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, int width,
-                                         int height) {
-    ScaledKey key{image->id(), width, height};
+SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image,
+                                             const SDL_Rect& region, int width, int height) {
+    ScaledKey key{image->id(), region.x, region.y, region.w, region.h, width, height};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return {it->second.texture, it->second.opaque};
     }
     // Only a size that holds from one frame to the next is worth a copy (not a scale tween).
     auto asked = requested_.find(key);
     bool steady = asked != requested_.end() && asked->second == frame_ - 1;
     requested_[key] = frame_;
     if (!steady) {
-        return nullptr;
+        return {};
     }
     requested_.erase(key);
     SDL_Surface* src =
@@ -102,23 +118,19 @@ SDL_Texture* SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>
                                            image->height(), 32, image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* t = nullptr;
-    if (src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) {
+    bool opaque = false;
+    if (src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, &region, dst, nullptr) == 0) {
         SDL_LockSurface(dst);
-        std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(rows.data() + static_cast<size_t>(y) * width,
-                        static_cast<const char*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch,
-                        static_cast<size_t>(width) * 4);
-        }
+        t = MakeTexture(renderer_, width, height, dst->pixels, dst->pitch);
+        opaque = AllOpaque(dst->pixels, width, height, dst->pitch);
         SDL_UnlockSurface(dst);
-        t = MakeTexture(renderer_, width, height, rows.data());
     }
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
     if (t != nullptr) {
-        scaled_.emplace(key, Scaled{image, t, frame_});
+        scaled_.emplace(key, Scaled{image, t, frame_, opaque});
     }
-    return t;
+    return {t, opaque};
 }
 
 bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
@@ -146,8 +158,8 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             return false;
         }
     }
-    SDL_Texture* base = batch.texture ? TextureFor(batch.texture) : nullptr;
-    if (batch.texture && base == nullptr) {
+    Found base = batch.texture ? Upload(batch.texture) : Found{};
+    if (batch.texture && base.texture == nullptr) {
         return true;
     }
     for (size_t q = 0; q < batch.indexCount / 6; ++q) {
@@ -168,16 +180,14 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             SDL_RenderFillRect(renderer_, &dst);
             continue;
         }
+        // The picture's pixel region: the whole picture, or a nine-patch cell or part of a bar.
+        // Neighbouring cells share their rounded edges, so they meet without a seam, which the
+        // software triangle path does not promise.
         bool whole = c[0].uv == glm::vec2(0, 0) && c[2].uv == glm::vec2(1, 1);
-        SDL_Texture* t = base;
-        const SDL_Rect* src = nullptr;
-        SDL_Rect region;
+        int w = batch.texture->width();
+        int h = batch.texture->height();
+        SDL_Rect region{0, 0, w, h};
         if (!whole) {
-            // Part of the picture (a nine-patch cell): copied from its pixel region. Neighbouring
-            // cells share their rounded edges, so they meet without a seam, which the software
-            // triangle path does not promise.
-            int w = batch.texture->width();
-            int h = batch.texture->height();
             int u0 = ToPixel(c[0].uv.x * w);
             int v0 = ToPixel(c[0].uv.y * h);
             int u1 = ToPixel(c[2].uv.x * w);
@@ -186,16 +196,23 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
                 continue;
             }
             region = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
-            src = &region;
-        } else if ((dst.w != batch.texture->width() || dst.h != batch.texture->height()) &&
-                   dst.w <= kMaxScreenSide && dst.h <= kMaxScreenSide) {
-            if (SDL_Texture* scaled = ScaledTextureFor(batch.texture, dst.w, dst.h)) {
+        }
+        Found t = base;
+        const SDL_Rect* src = whole ? nullptr : &region;
+        if ((dst.w != region.w || dst.h != region.h) && dst.w <= kMaxScreenSide && dst.h <= kMaxScreenSide) {
+            if (Found scaled = ScaledTextureFor(batch.texture, region, dst.w, dst.h);
+                scaled.texture != nullptr) {
                 t = scaled;
+                src = nullptr;
             }
         }
-        SDL_SetTextureColorMod(t, c[0].color.r, c[0].color.g, c[0].color.b);
-        SDL_SetTextureAlphaMod(t, c[0].color.a);
-        SDL_RenderCopy(renderer_, t, src, &dst);
+        // An opaque picture at full alpha covers what is below: a plain copy, the same pixels as a
+        // blend at a fraction of its cost (backgrounds, panels).
+        bool cover = t.opaque && c[0].color.a == 255;
+        SDL_SetTextureBlendMode(t.texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t.texture, c[0].color.r, c[0].color.g, c[0].color.b);
+        SDL_SetTextureAlphaMod(t.texture, c[0].color.a);
+        SDL_RenderCopy(renderer_, t.texture, src, &dst);
     }
     return true;
 }
@@ -261,6 +278,7 @@ void SdlDrawer::Draw(const DrawList& frame) {
             if (texture == nullptr) {
                 continue;
             }
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
         const SDL_Vertex* sv = reinterpret_cast<const SDL_Vertex*>(v);
         if (SDL_RenderGeometryRaw(renderer_, texture, &sv->position.x, sizeof(SDL_Vertex), &sv->color,

@@ -13,8 +13,9 @@ namespace engine {
 
 // Draws draw lists with an SDL renderer (window or software). Pictures are uploaded as textures on
 // first use and kept while their picture lives. On the software renderer, where scaling while
-// blending is slow, rectangles are drawn as fills and copies, and a picture drawn as a plain rectangle at the
-// same size two frames running gets a copy scaled to that size, so later frames copy it pixel for pixel.
+// blending is slow, rectangles are drawn as fills and copies, and a picture or a region of one (a
+// nine-patch cell) drawn as a plain rectangle at the same size two frames running gets a copy scaled to
+// that size, so later frames copy it pixel for pixel.
 class SdlDrawer {
 public:
     explicit SdlDrawer(SDL_Renderer* renderer);
@@ -30,17 +31,26 @@ private:
     struct Cached {
         std::weak_ptr<const PixelImage> image;
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel: copied without blending when drawn at full alpha
     };
 
-    using ScaledKey = std::tuple<uint64_t, int, int>;  // picture id, width, height
+    // Picture id, its region (x, y, width, height), then the drawn width and height.
+    using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>;
     struct Scaled {
         std::weak_ptr<const PixelImage> image;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
+        bool opaque = false;
+    };
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
     };
 
-    SDL_Texture* TextureFor(const std::shared_ptr<const PixelImage>& image);
-    SDL_Texture* ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, int width, int height);
+    SDL_Texture* TextureFor(const std::shared_ptr<const PixelImage>& image) { return Upload(image).texture; }
+    Found Upload(const std::shared_ptr<const PixelImage>& image);
+    Found ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& region, int width,
+                           int height);
     // Draws a batch of upright rectangles (of one colour, or each a whole picture) as fills and
     // copies, which the software renderer does far faster than triangles; false for anything else.
     bool DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* idx);

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,31 @@ bool Sprite::AcceptsExtension(std::string_view ext) {
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
+namespace {
+
+// A PNG straight into the drawing format, with no surface in between: libpng writes B, G, R, A
+// bytes, which is 0xAARRGGBB in a little-endian word. Null for anything libpng's simple reader
+// refuses, which then goes through SDL_image.
+std::shared_ptr<PixelImage> DecodePng(std::span<const std::byte> bytes) {
+    static_assert(std::endian::native == std::endian::little);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return std::make_shared<PixelImage>(static_cast<int>(image.width), static_cast<int>(image.height),
+                                        std::move(pixels));
+}
+
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const std::string& address) {
     if (bytes.empty()) {
         throw std::runtime_error("sprite '" + address + "' is an empty file");
@@ -38,6 +65,14 @@ std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const s
                                  std::to_string(header->height) + " pixels, more than " +
                                  std::to_string(PictureHeader::kMaxSide) + " a side");
     }
+    if (png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, std::min<size_t>(bytes.size(), 8)) ==
+        0) {
+        if (auto image = DecodePng(bytes)) {
+            auto sprite = std::make_shared<Sprite>(std::move(image), address);
+            sprite->address_ = address;
+            return sprite;
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         throw std::runtime_error("sprite '" + address + "' cannot be read: " + SdlLibrary::LastError());
@@ -46,17 +81,36 @@ std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const s
     if (loaded == nullptr) {
         throw std::runtime_error("sprite '" + address + "' is not a readable PNG or JPEG: " + IMG_GetError());
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (argb == nullptr) {
-        throw std::runtime_error("sprite '" + address + "' cannot be converted: " + SdlLibrary::LastError());
+    // PNGs with alpha come as RGBA bytes; their channels are swapped in place, which costs far less
+    // than a converted copy. Anything else is converted by SDL.
+    SDL_Surface* argb = loaded;
+    if (loaded->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        SDL_LockSurface(loaded);
+        for (int y = 0; y < loaded->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(loaded->pixels) +
+                                                    static_cast<size_t>(y) * loaded->pitch);
+            for (int x = 0; x < loaded->w; ++x) {
+                uint32_t p = row[x];
+                row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            }
+        }
+        SDL_UnlockSurface(loaded);
+    } else if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (argb == nullptr) {
+            throw std::runtime_error("sprite '" + address +
+                                     "' cannot be converted: " + SdlLibrary::LastError());
+        }
     }
-    std::vector<uint32_t> pixels(static_cast<size_t>(argb->w) * argb->h);
+    // Copied row by row into storage that is never zero-filled first.
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(argb->w) * argb->h);
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * argb->w,
-                    static_cast<const char*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(argb->pixels) +
+                                                            static_cast<size_t>(y) * argb->pitch);
+        pixels.insert(pixels.end(), row, row + argb->w);
     }
     SDL_UnlockSurface(argb);
     int w = argb->w;

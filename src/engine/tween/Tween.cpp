@@ -60,14 +60,14 @@ Tween& Tween::SetTarget(const Object* target) {
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
     if (TweenNode* node = Lookup(id_)) {
-        node->onComplete = std::move(callback);
+        node->SetOnComplete(std::move(callback));
     }
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
     if (TweenNode* node = Lookup(id_)) {
-        node->onUpdate = std::move(callback);
+        node->SetOnUpdate(std::move(callback));
     }
     return *this;
 }

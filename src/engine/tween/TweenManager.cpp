@@ -30,22 +30,43 @@ void TweenManager::Advance(float scaledDelta) {
     }
     pending_.clear();
     // Tweens added by callbacks go to pending_, so this list does not grow; Detach may leave
-    // holes.
+    // holes. The list is compacted in the same pass: what had finished by its turn leaves it, and
+    // what finishes later (killed by a callback further on) leaves it in the next one.
+    std::vector<std::unique_ptr<TweenNode>> done;
     size_t count = active_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         TweenNode* node = active_[i].get();
         if (node == nullptr) {
             continue;
         }
-        try {
-            node->Advance(scaledDelta);
-        } catch (...) {
-            Log::Exception(std::current_exception());
-            node->Kill();
+        if (!node->IsDone()) {
+            try {
+                node->Advance(scaledDelta);
+            } catch (...) {
+                Log::Exception(std::current_exception());
+                node->Kill();
+            }
         }
+        if (node->IsDone()) {
+            Unindex(*node);
+            done.push_back(std::move(active_[i]));
+            continue;
+        }
+        if (kept != i) {
+            active_[kept] = std::move(active_[i]);
+        }
+        ++kept;
     }
+    active_.resize(kept);
+    if (detachedFromActive_) {
+        // A callback took a tween that was already kept into a sequence.
+        std::erase(active_, nullptr);
+        detachedFromActive_ = false;
+    }
+    // Freeing a tween frees its callbacks, which may reach back into the manager: still inside.
+    done.clear();
     --depth_;
-    Sweep();
 }
 
 void TweenManager::Clear() {
@@ -80,6 +101,7 @@ std::unique_ptr<TweenNode> TweenManager::Detach(uint64_t id) {
     for (auto* list : {&pending_, &active_}) {
         for (auto it = list->rbegin(); it != list->rend(); ++it) {
             if (it->get() == node) {
+                detachedFromActive_ = detachedFromActive_ || list == &active_;
                 return std::move(*it);
             }
         }

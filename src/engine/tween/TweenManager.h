@@ -16,7 +16,7 @@ class TweenNode;
 // Owns every running tween and advances them once per frame in scaled time, after Update.
 // Tweens added during a frame start advancing at the next Advance: one added in Update moves in
 // the same frame, one added by a tween callback in the next. Kills and completions take effect
-// at once; the killed tweens are dropped at the end of the next Advance.
+// at once; the killed tweens are dropped by the next Advance, which touches each tween once.
 class TweenManager {
 public:
     TweenManager();
@@ -51,6 +51,7 @@ private:
     std::vector<std::unique_ptr<TweenNode>> active_;
     std::vector<std::unique_ptr<TweenNode>> pending_;  // added since the last Advance began
     std::unordered_map<uint64_t, TweenNode*> index_;
+    bool detachedFromActive_ = false;  // active_ has a hole left by Detach
     // Above 0 while user callbacks may run from inside the manager: nothing is freed then.
     int depth_ = 0;
 };

@@ -50,6 +50,21 @@ void TweenNode::Call(const std::function<void()>& callback) {
     }
 }
 
+TweenNode::Callbacks& TweenNode::callbacks() {
+    if (!callbacks_) {
+        callbacks_ = std::make_unique<Callbacks>();
+    }
+    return *callbacks_;
+}
+
+void TweenNode::SetOnComplete(std::function<void()> callback) {
+    callbacks().onComplete = std::move(callback);
+}
+
+void TweenNode::SetOnUpdate(std::function<void()> callback) {
+    callbacks().onUpdate = std::move(callback);
+}
+
 void TweenNode::Fail() {
     Log::Exception(std::current_exception());
     killed_ = true;
@@ -110,10 +125,10 @@ void TweenNode::GotoNow(double time, bool callbacks) {
             return;
         }
         atEnd_ = true;
-        if (callbacks) {
-            Call(onUpdate);
+        if (callbacks && callbacks_) {
+            Call(callbacks_->onUpdate);
             if (!killed_ && !TargetGone()) {
-                Call(onComplete);
+                Call(callbacks_->onComplete);
             }
         }
         return;
@@ -122,8 +137,8 @@ void TweenNode::GotoNow(double time, bool callbacks) {
     auto loop = static_cast<int64_t>(std::floor((p + kEpsilon) / duration_));
     double u = std::clamp((p - static_cast<double>(loop) * duration_) / duration_, 0.0, 1.0);
     RenderLoop(loop, u, callbacks);
-    if (callbacks && onUpdate && !killed_ && !TargetGone()) {
-        Call(onUpdate);
+    if (callbacks && HasOnUpdate() && !killed_ && !TargetGone()) {
+        Call(callbacks_->onUpdate);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
@@ -33,8 +34,10 @@ public:
     double delay = 0;
     uint64_t targetId = 0;  // 0: bound to nothing
     bool paused = false;    // honoured for top-level nodes; a sequence steps its children itself
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;
+
+    void SetOnComplete(std::function<void()> callback);
+    // Runs after every step in which this node set its values.
+    void SetOnUpdate(std::function<void()> callback);
 
     double duration() const { return duration_; }
     // Delay plus every loop; infinite for endless loops.
@@ -83,10 +86,19 @@ protected:
 
 private:
     friend class SequenceTween;
+    // Most tweens have no callbacks; kept apart, they cost such a tween one pointer.
+    struct Callbacks {
+        std::function<void()> onComplete;
+        std::function<void()> onUpdate;
+    };
+    Callbacks& callbacks();
+    bool HasOnUpdate() const { return callbacks_ && callbacks_->onUpdate; }
+
     void GotoNow(double time, bool callbacks);
     void RenderLoop(int64_t loop, double u, bool callbacks);
     void Fail();
 
+    std::unique_ptr<Callbacks> callbacks_;
     uint64_t id_;
     double duration_;
     double elapsed_ = 0;

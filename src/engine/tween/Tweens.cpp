@@ -5,9 +5,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/RectTransform.h"
-#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/tween/SequenceTween.h"
+#include "engine/tween/TransformTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TypingTween.h"
 #include "engine/tween/ValueTween.h"
@@ -30,17 +30,10 @@ Tween Make(std::function<T()> getter, std::function<void(T)> setter, T end, floa
 }
 
 // A property of a transform, read and written through a handle so that nothing touches a
-// destroyed transform even if the tween outlived it.
+// destroyed transform even if the tween outlived it. Get and Set are lambdas without captures.
 template <class T, class Get, class Set>
 Tween OnTransform(RectTransform& transform, T end, float duration, Get get, Set set) {
-    Ref<RectTransform> ref(&transform);
-    return Make<T>([ref, get] { return get(*ref); },
-                   [ref, set](T value) {
-                       if (RectTransform* t = ref.Get()) {
-                           set(*t, value);
-                       }
-                   },
-                   end, duration, &transform);
+    return Manager().Add(std::make_unique<TransformTween<T>>(transform, +get, +set, end, duration));
 }
 
 glm::quat FromEuler(glm::vec3 degrees) {
