@@ -348,19 +348,25 @@ void GameControl::CardState(ItemControl& card) {
     CardType picked = card.cardType;
     ++pendingMatchSteps_;
     engine::Ref<GameControl> self(this);
-    engine::Tweens::NewSequence()
+    ScheduleBarStep().AppendCallback([self, picked] {
+        if (self) {
+            self->MatchStep(picked);
+        }
+    });
+}
+
+engine::Sequence GameControl::ScheduleBarStep() {
+    engine::Ref<GameControl> self(this);
+    engine::Sequence sequence = engine::Tweens::NewSequence();
+    sequence
         .AppendCallback([self] {
             if (self) {
                 self->BarStep();
             }
         })
         .AppendInterval(kMatchDelay)
-        .AppendCallback([self, picked] {
-            if (self) {
-                self->MatchStep(picked);
-            }
-        })
         .SetTarget(this);
+    return sequence;
 }
 
 bool GameControl::BarHasRoom() const {
@@ -746,15 +752,7 @@ void GameControl::RestoreProps() {
     if (inBar != trains.end()) {
         trains.erase(inBar);
     }
-    engine::Ref<GameControl> self(this);
-    engine::Tweens::NewSequence()
-        .AppendCallback([self] {
-            if (self) {
-                self->BarStep();
-            }
-        })
-        .AppendInterval(kMatchDelay)
-        .SetTarget(this);
+    ScheduleBarStep();
 }
 
 void GameControl::RestoreShelf(ShelfControl& shelf) {

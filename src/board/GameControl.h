@@ -15,6 +15,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/Reflect.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/util/Random.h"
 
@@ -199,6 +200,9 @@ public:
 
 private:
     void BarStep();
+    // The board's timeline after a change to the bar: the bar step at once, then kMatchDelay. It
+    // belongs to the board, so a new board cancels it.
+    engine::Sequence ScheduleBarStep();
     void MatchStep(CardType picked);
     // Every good of the bar glides to its slot.
     void GlideToSlots(float duration);

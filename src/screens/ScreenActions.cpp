@@ -4,6 +4,8 @@
 
 #include "engine/util/Log.h"
 #include "panels/UIFrame.h"
+#include "services/CoinControl.h"
+#include "services/DataControl.h"
 #include "services/HintExpand.h"
 #include "services/SoundControl.h"
 
@@ -12,6 +14,14 @@ namespace stockroom {
 void ScreenActions::PlayClick() {
     if (SoundControl::instance) {
         SoundControl::instance->PlayClick();
+    }
+}
+
+void ScreenActions::AddCoins(int32_t coins) {
+    if (CoinControl::Instance) {
+        CoinControl::Instance->Ref(coins);
+    } else {
+        DataControl::SetCoins(coins);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "panels/CommponentData.h"
@@ -11,6 +12,9 @@ class ScreenActions {
 public:
     // The click sound, when the sound controller is in the scene.
     static void PlayClick();
+    // Adds `coins` (negative to spend) through the coin counter, or straight to the store when the
+    // counter is not in the scene.
+    static void AddCoins(int32_t coins);
     // Shows the panel class registered under the short name `className` with no data, without awaiting it.
     // The panel manager logs a failing show, a class this build does not contain among them; misuse is
     // logged here. Nothing else happens.

@@ -4,11 +4,22 @@
 #include <cstdlib>
 
 #include "engine/serial/ClassBuilder.h"
+#include "engine/serial/ClassRegistry.h"
 #include "engine/tween/Tweens.h"
+#include "engine/util/Log.h"
+#include "panels/PanelType.h"
+#include "panels/UIFrame.h"
+#include "services/CommponentCoinAwardData.h"
 #include "services/DataControl.h"
 #include "services/SoundControl.h"
 
 namespace stockroom {
+
+namespace {
+
+constexpr const char* kRewardWindow = "CoinAward";
+
+}  // namespace
 
 engine::Ref<CoinControl> CoinControl::Instance;
 
@@ -60,6 +71,14 @@ void CoinControl::ShowJb() {
     if (SoundControl::instance) {
         SoundControl::instance->PlayClick();
     }
+    // The reward window lives in a higher layer: it is shown by its class name.
+    const engine::ClassInfo* window = engine::ClassRegistry::Find(kRewardWindow);
+    if (window == nullptr) {
+        engine::Log::Error(std::string("cannot show the panel ") + kRewardWindow +
+                           ": this build has no such panel class");
+        return;
+    }
+    UIFrame::Show(PanelType(window), CommponentCoinAwardData::CoinOffer(2)).Forget();
 }
 
 void CoinControl::SetLabel(std::string text) {

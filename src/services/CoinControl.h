@@ -29,8 +29,7 @@ public:
     // Adds `coin` (negative to spend) to the stored balance at once and counts the label to it,
     // starting after `countDelay` seconds (a prize that shows itself later).
     void Ref(int32_t coin, float countDelay = 0);
-    // Click handler of the counter: the click sound. The coin reward window it is meant to open
-    // is not part of the game yet.
+    // The click sound and the coin reward window: 30 coins, doubled, only through the ad.
     void ShowJb();
 
     // The value the counter shows or is heading to: the sum of every change started.

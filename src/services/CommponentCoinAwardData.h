@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "panels/CommponentData.h"
 
@@ -21,6 +22,18 @@ public:
     bool NotReceived = false;
     // The factor applied when the reward is taken with an ad (1, 2 or 15).
     int32_t Multiple = 1;
+
+    static constexpr int32_t kCoinOffer = 30;
+
+    // The coins offered when the player lacks them: 30 coins, taken only through the ad.
+    static std::shared_ptr<CommponentCoinAwardData> CoinOffer(int32_t multiple) {
+        auto offer = std::make_shared<CommponentCoinAwardData>();
+        offer->CurrencyType = Coins;
+        offer->Number = kCoinOffer;
+        offer->Multiple = multiple;
+        offer->NotReceived = false;
+        return offer;
+    }
 };
 
 }  // namespace stockroom

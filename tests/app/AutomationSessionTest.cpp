@@ -359,6 +359,26 @@ TEST(Executable, ABoardPreviewWithADamagedPictureEndsWithAnError) {
 
 }  // namespace
 
+TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
+    auto answers = RunSession(R"({"cmd":"wait","seconds":5.5})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Shop"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":0.5})"
+                              "\n"
+                              R"({"cmd":"tap","target":"@Close"})"
+                              "\n"
+                              R"({"cmd":"wait","seconds":0.5})"
+                              "\n"
+                              R"({"cmd":"find","target":"Sp"})"
+                              "\n"
+                              R"({"cmd":"quit"})"
+                              "\n");
+    ASSERT_EQ(answers.size(), 7u);
+    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/WindowLayer/Sp/Window/@Close");
+    EXPECT_TRUE(answers[5]["objects"].empty());  // the shop is gone
+}
+
 namespace {
 
 TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {

@@ -16,7 +16,9 @@
 #include "engine/ui/Text.h"
 #include "panels/UIFrame.h"
 #include "screens/GameNr.h"
+#include "screens/Pop.h"
 #include "screens/Zhu.h"
+#include "services/CommponentPropsData.h"
 #include "services/DataControl.h"
 #include "services/HintExpand.h"
 #include "services/TopAdap.h"
@@ -114,8 +116,12 @@ TEST_F(GameScreenTest, TheUndoAndShufflePropsSpendTheirStockOrOfferMore) {
     TapAt(good);
     Run(0.5f);
     Tap("@Clear");
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel Pop"), 1);
+    Run(0.3f);
+    engine::Ref<stockroom::Pop> offer = UIFrame::Get<stockroom::Pop>();
+    ASSERT_TRUE(offer && offer->gameObject()->activeSelf());
+    EXPECT_EQ(offer->Data->PropsType, stockroom::CommponentPropsData::Undo);
     EXPECT_EQ(Board().trains.size(), 1u);
+    Tap("@Close");
 
     DataControl::SetWithdrawPropsNumber(1);
     DataControl::SetRandomPropsNumber(2);

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "panels/UIFrame.h"
 #include "screens/GameNr.h"
+#include "screens/Sp.h"
 #include "screens/Zhu.h"
 #include "services/DataControl.h"
 #include "services/EventControl.h"
@@ -221,7 +222,10 @@ TEST_F(MenuTest, TheWindowButtonsAskForTheirWindows) {
         Run(0.3f);
     }
     Click("@Shop");
-    EXPECT_EQ(Lines(engine::LogLevel::Error, "cannot show the panel Sp"), 1);
+    Run(0.2f);
+    engine::Ref<stockroom::Sp> shop = UIFrame::Get<stockroom::Sp>();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

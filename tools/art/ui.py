@@ -543,6 +543,59 @@ def banner():
 
 # ---------------------------------------------------------------- catalogue
 
+def rays():
+    """A golden sunburst behind a reward or the victory stars, fading out towards its edge."""
+    size = 360
+    c = size / 2
+    s = S.Svg(size, size)
+    wedges = []
+    n = 16
+    for i in range(n):
+        a0 = math.radians(i * 360 / n - 360 / n / 4)
+        a1 = math.radians(i * 360 / n + 360 / n / 4)
+        r = c - 2
+        wedges.append(f"M{S.f(c)},{S.f(c)} L{S.f(c + r * math.cos(a0))},{S.f(c + r * math.sin(a0))} "
+                      f"L{S.f(c + r * math.cos(a1))},{S.f(c + r * math.sin(a1))} Z")
+    fade = s.radial([(0, "#fff6b0"), (0.55, "#ffd54a"), (1, "#ffd54a00")])
+    s.path(" ".join(wedges), fade, opacity=0.9)
+    s.path(S.circle(c, c, 70), s.radial([(0, "#fffbe0"), (1, "#fff3a000")]))
+    return s
+
+
+def timer_ring():
+    """The round clock face of the revive countdown."""
+    s = S.Svg(200, 200)
+    s.path(S.circle(100, 104, 92), "#cf5c10", stroke=OUTLINE, sw=6)
+    s.path(S.circle(100, 98, 92), s.linear([(0, "#ffc64f"), (1, "#ff8a1c")], 0, 0, 0, 1), stroke=OUTLINE, sw=6)
+    s.path(S.circle(100, 98, 70), "#fff4dd", stroke=darker("#ff9f43", 0.35), sw=4)
+    for i in range(12):
+        a = math.radians(i * 30)
+        r0, r1 = (58, 66) if i % 3 else (52, 66)
+        s.path(f"M{S.f(100 + r0 * math.sin(a))},{S.f(98 - r0 * math.cos(a))} L{S.f(100 + r1 * math.sin(a))},{S.f(98 - r1 * math.cos(a))}",
+               stroke="#e0a866", sw=4)
+    s.path(S.ellipse(64, 30, 26, 9), WHITE, opacity=0.5, extra='transform="rotate(-24 64 30)"')
+    return s
+
+
+def full_box():
+    """The fail view's picture: a stuffed cardboard box with a red warning badge."""
+    s = S.Svg(180, 170)
+    s.shadow(90, 156, 70, 9)
+    for x, y, w, h, colour in ((44, 26, 36, 54, "#ff5a4e"), (78, 16, 30, 62, "#4cbf56"), (104, 30, 34, 50, "#2f8ef0")):
+        s.shape(S.rrect(x, y, w, h, 8), colour, [p(S.rrect(x + w * 0.62, y, w, h, 0), darker(colour, 0.18))], sw=5)
+    body = S.rounded_poly([(34, 72), (146, 72), (138, 152), (42, 152)], 8)
+    s.shape(body, "#d9a066", [p(S.rrect(112, 60, 60, 100, 0), "#c08548"), p(S.rrect(40, 84, 56, 6, 3), WHITE, opacity=0.35)], sw=6)
+    for sign in (-1, 1):
+        x = 34 if sign < 0 else 146
+        flap = S.rounded_poly([(x, 72), (x + sign * 16, 54), (x + sign * 28, 64), (x + sign * 8, 82)], 4)
+        s.shape(flap, "#e8b47a", [], sw=5)
+    s.path("M62,112 H118", stroke="#a86c34", sw=5)
+    s.path(S.circle(136, 42, 26), s.linear([(0, "#ff7a6e"), (1, "#e8332a")], 0, 0, 0, 1), stroke=OUTLINE, sw=5)
+    s.path(S.rrect(132, 26, 8, 20, 4), WHITE)
+    s.path(S.circle(136, 54, 4.5), WHITE)
+    return s
+
+
 SPRITES = [
     ("ui/menu_bg.png", menu_background, "main menu background, portrait 1080 x 2340 for 750 x 1624 units"),
     ("ui/logo.png", logo, "game logo \"Stockroom\" for the loading scene and the menu"),
@@ -598,6 +651,9 @@ SPRITES = [
     ("ui/task_row_b.png", task_row("#ffe8c4"), "task row background, odd rows"),
     ("ui/tab_on.png", tab(True), "task tab, selected"),
     ("ui/tab_off.png", tab(False), "task tab, not selected"),
+    ("ui/rays.png", rays, "golden sunburst behind a reward icon or the victory stars"),
+    ("ui/timer_ring.png", timer_ring, "clock face behind the revive countdown"),
+    ("ui/full_box.png", full_box, "stuffed box with a warning badge (level failed)"),
 ]
 
 
