@@ -441,4 +441,94 @@ TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
     EXPECT_EQ(after["goods"][0]["pickable"], false);
 }
 
+// The tutorial on a fresh install, played through the guide's cut-out as a finger would: the three
+// marked goods, a tap on the dimmed overlay, the cash counter and the cash window.
+TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
+    const std::string kGuide = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Guide";
+    WindowSession session({"--headless", "--dt", "0.1"});
+    auto ask = [&](const std::string& lines, size_t count) {
+        session.Send(lines);
+        auto answers = session.Answers(count, std::chrono::seconds(60));
+        EXPECT_EQ(answers.size(), count) << lines;
+        for (const auto& a : answers) {
+            EXPECT_EQ(a["ok"], true) << a;
+        }
+        return answers;
+    };
+    auto find = [&](const std::string& target) {
+        auto answers = ask(R"({"cmd":"find","target":")" + target + "\"}\n", 1);
+        return answers.empty() ? nlohmann::json() : answers[0]["objects"][0];
+    };
+    ask(R"({"cmd":"wait","seconds":6})"
+        "\n"
+        R"({"cmd":"tap","target":"@Next"})"
+        "\n"
+        R"({"cmd":"tap","target":"@Next"})"
+        "\n"
+        R"({"cmd":"tap","target":"@Play"})"
+        "\n"
+        R"({"cmd":"wait","seconds":1.5})"
+        "\n",
+        5);
+    auto board = ask(R"({"cmd":"board"})"
+                     "\n",
+                     1);
+    ASSERT_EQ(board.size(), 1u);
+    std::vector<std::string> tutorial;
+    for (const auto& good : board[0]["board"]["goods"]) {
+        if (good["guide"].get<bool>()) {
+            tutorial.push_back(good["path"].get<std::string>());
+        }
+    }
+    ASSERT_EQ(tutorial.size(), 3u);
+    for (const std::string& path : tutorial) {
+        auto tap =
+            ask(R"({"cmd":"tap","target":")" + path + "\"}\n" + R"({"cmd":"wait","seconds":0.5})" + "\n", 2);
+        ASSERT_EQ(tap.size(), 2u);
+        EXPECT_EQ(tap[0]["hit"], path);
+    }
+    ask(R"({"cmd":"wait","seconds":10})"
+        "\n",
+        1);
+    EXPECT_EQ(
+        find(kGuide + "/Tips/Content")["text"],
+        "The money earned by eliminating each\nlevel will be accumulated here.You can withdraw real cash "
+        "after passing the level!");
+
+    auto mask =
+        ask(R"({"cmd":"tap","target":")" + kGuide + "/Tips\"}\n" + R"({"cmd":"wait","seconds":5})" + "\n", 2);
+    ASSERT_EQ(mask.size(), 2u);
+    EXPECT_EQ(mask[0]["hit"], "Canvas/UIRoot/Layers/PanelLayer/GameNr/Guide/Dim");
+    EXPECT_EQ(find(kGuide + "/Tips/Content")["text"],
+              "Click here to withdraw your money earned in this level.");
+    EXPECT_EQ(find(kGuide + "/Dim/Step4")["activeInHierarchy"], true);
+
+    auto counter = ask(R"({"cmd":"tap","target":"CashCounter"})"
+                       "\n"
+                       R"({"cmd":"wait","seconds":0.5})"
+                       "\n"
+                       R"({"cmd":"prefs"})"
+                       "\n",
+                       3);
+    ASSERT_EQ(counter.size(), 3u);
+    EXPECT_EQ(counter[0]["hit"], "Canvas/TopBar/CashCounter");
+    EXPECT_EQ(find("Cs")["activeInHierarchy"], true);
+    EXPECT_EQ(find(kGuide)["active"], false);
+    EXPECT_EQ(counter[2]["prefs"]["IsGuide"], 1);
+    EXPECT_EQ(counter[2]["prefs"]["GAME_GUIDE_YMWS"], 0);
+
+    ask(R"({"cmd":"quit"})"
+        "\n",
+        1);
+    EXPECT_EQ(session.Wait(), 0);
+    std::ifstream log(session.dir() / "stderr.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    size_t reports = 0;
+    for (size_t at = text.find("label:GAME_GUIDE_YMWS"); at != std::string::npos;
+         at = text.find("label:GAME_GUIDE_YMWS", at + 1)) {
+        ++reports;
+    }
+    EXPECT_EQ(reports, 1u);
+}
+
 }  // namespace

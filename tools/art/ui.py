@@ -447,6 +447,17 @@ def hand():
     return s
 
 
+def guide_marker():
+    """Tutorial step marker: a bright rounded frame with a soft glow, hollow so the marked thing
+    shows through; sliced, so one picture frames a good or the cash counter."""
+    s = S.Svg(120, 120)
+    s.path(S.rrect(4, 4, 112, 112, 30), stroke="#fff27a", sw=8, opacity=0.45)
+    s.path(S.rrect(10, 10, 100, 100, 24), stroke=OUTLINE, sw=11)
+    s.path(S.rrect(10, 10, 100, 100, 24), stroke="#ffc21c", sw=6)
+    s.path(S.rrect(16, 12, 40, 4, 2), WHITE, opacity=0.7)
+    return s, (40, 40, 40, 40)
+
+
 def topbar():
     s = S.Svg(200, 120)
     d = S.rrect(4, -60, 192, 174, 40)
@@ -630,6 +641,7 @@ SPRITES = [
     ("ui/music_on.png", switch_button("music", True), "music switch on"),
     ("ui/music_off.png", switch_button("music", False), "music switch off"),
     ("ui/hand.png", hand, "tutorial pointer; fingertip at (43, 8) px"),
+    ("ui/guide_marker.png", guide_marker, "tutorial step marker around a good or the cash counter (hollow)"),
     ("ui/topbar.png", topbar, "top bar background; its top edge runs off the screen, so stretch it up over the safe-area inset"),
     ("ui/counter_pill.png", counter_pill, "coin and cash counter background"),
     ("ui/day_item.png", day_item(False), "sign-in day, normal"),

@@ -2,8 +2,8 @@
 the guide, with the board controller GameControl beside the panel GameNr on its root."""
 
 from . import item_control, row_item, shelf_control, theme
-from .kit import (BOTTOM, BOTTOM_RIGHT, TOP_RIGHT, Node, Rect, at, backdrop, big_button, component, fill, image,
-                  label, picture, ref, small_button, window)
+from .kit import (BOTTOM, BOTTOM_RIGHT, TOP_RIGHT, Node, Rect, at, backdrop, big_button, button, component, fill,
+                  image, label, picture, ref, small_button, window)
 
 ADDRESS = "UIPrefabs/GameNr.prefab"
 
@@ -26,6 +26,7 @@ BADGE_AT = (40, 40)
 ROWS_LEFT, ROWS_RIGHT = 403, 320
 
 BADGE_STYLE = {**theme.COUNTER_STYLE, "fontSize": 26}
+GUIDE_STYLE = {**theme.BUBBLE_STYLE, "fontSize": 28, "lineSpacing": 1.1}
 OFFER_STYLE = {**theme.BUBBLE_STYLE, "fontSize": 30}
 
 
@@ -43,6 +44,43 @@ def prop(name, icon, x, stock=True):
         badge.add(label("Text", "0", fill(y=1), BADGE_STYLE))
         node.add(badge, picture("Add", "ui/badge_plus.png", at(*BADGE_AT, BADGE), active=False))
     return node
+
+
+# The guide: a marker a little larger than a good, the hand under it with its fingertip
+# (43, 8 of 128 px) on the marker's lower edge, and the speech bubble in the upper board. The top
+# bar is drawn over the game screen, so the cash counter's hand points up from under the level
+# progress bar.
+MARKER = 136
+HAND = 110
+HAND_PIVOT = (43 / 128, 1 - 8 / 128)
+BUBBLE = (660, 230)
+BUBBLE_Y = 190
+COUNTER_HAND_DROP = 80
+
+
+def marker(name, shown=False, drop=0):
+    """A step marker; the guide moves it onto what is to be tapped."""
+    hand = picture("Hand", "ui/hand.png", at(6, 14 - drop, HAND, anchor=BOTTOM, pivot=HAND_PIVOT))
+    return Node(name, image("ui/guide_marker.png", type="Sliced", raycastTarget=False), rect=at(0, 0, MARKER),
+                active=shown, children=[hand])
+
+
+def guide_layer():
+    """The guide's root with its parts wired: the dimmed overlay that catches every tap outside
+    the marked hole, the four markers on it and the speech bubble."""
+    steps = [marker(f"Step{i}", shown=i == 1) for i in range(1, 4)] + [marker("Step4", drop=COUNTER_HAND_DROP)]
+    dim = Node("Dim", component("CutoutOverlay", color=theme.DIM, hole=None), button(transition="None"),
+               rect=fill(), children=steps)
+    content = label("Content", "", stretched(36, 70, 36, 26), GUIDE_STYLE)
+    tips = Node("Tips", image("ui/bubble.png", type="Sliced", raycastTarget=False),
+                rect=at(0, BUBBLE_Y, *BUBBLE), children=[content])
+    root = Node("Guide", rect=fill(), children=[dim, tips])
+    dim.components[0].fields["hole"] = ref(steps[0], "RectTransform")
+    dim.components.append(component("ClickBinding", target=ref(root, "Gd"), method="OnClickedMask"))
+    root.components.append(component(
+        "Gd", tips=ref(tips), content=ref(content, "Text"), guide=ref(dim), mask=ref(dim, "CutoutOverlay"),
+        **{f"stepImage{i}": ref(step, "Image") for i, step in enumerate(steps, 1)}))
+    return root
 
 
 def build():
@@ -77,7 +115,7 @@ def build():
     props = Node("Props", rect=at(0, PROPS_Y, 3 * PROP_PITCH, PROP, anchor=BOTTOM), children=[clear, shuffle, add_slot])
 
     mask = Node("Mask", image(color=theme.CLEAR), rect=fill(), active=False)
-    guide = Node("Guide", component("Gd"), rect=fill())
+    guide = guide_layer()
 
     offer = window("Window", "Extra Slot", (600, 600), close="@CloseInventory")
     offer.add(
