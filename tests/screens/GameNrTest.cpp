@@ -8,11 +8,8 @@
 #include "board/ItemControl.h"
 #include "board/RowItem.h"
 #include "board/ShelfControl.h"
-#include "engine/input/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Raycaster.h"
 #include "engine/ui/Text.h"
 #include "panels/UIFrame.h"
 #include "screens/GameNr.h"
@@ -46,25 +43,11 @@ protected:
     GameControl& Board() { return *GameControl::I; }
     GameNr& Screen() { return *UIFrame::Get<GameNr>(); }
 
-    // A press and release at the centre of `target`; the name of what took it.
-    std::string TapAt(engine::GameObject& target) {
-        engine::Canvas::UpdateCanvases(world);
-        auto point = engine::Canvas::ScreenPointOf(target);
-        if (!point) {
-            return "";
-        }
-        auto hit = engine::Raycaster::Raycast(world, *point);
-        std::string name = hit && hit->gameObject != nullptr ? hit->gameObject->name() : std::string();
-        input.Tap(*point);
-        world.Step(kStep);
-        return name;
-    }
+    using ScreensTest::TapAt;
     std::string TapAt(ItemControl& good) { return TapAt(*good.button->gameObject()); }
     std::string Tap(const std::string& name) { return TapAt(Find(name)); }
 
     ItemControl& GoodOfRow(size_t row) { return *Board().rowItems.at(row)->shelves.at(0)->gameItems.at(0); }
-
-    engine::InputModule input{world};
 };
 
 TEST_F(GameScreenTest, PlayShowsTheBoardWithTheLevelProgress) {

@@ -11,11 +11,8 @@
 #include "board/ItemControl.h"
 #include "board/RowItem.h"
 #include "board/ShelfControl.h"
-#include "engine/input/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Raycaster.h"
 #include "panels/UIFrame.h"
 #include "screens/Cs.h"
 #include "services/GoldControl.h"
@@ -53,20 +50,6 @@ protected:
     Gd& Guide() { return *Gd::Instance; }
     std::string Text() { return Guide().content->text(); }
 
-    // The name of what a press and release at the centre of `target` reached.
-    std::string TapAt(engine::GameObject& target) {
-        engine::Canvas::UpdateCanvases(world);
-        auto point = engine::Canvas::ScreenPointOf(target);
-        EXPECT_TRUE(point);
-        if (!point) {
-            return "";
-        }
-        auto hit = engine::Raycaster::Raycast(world, *point);
-        std::string name = hit && hit->gameObject != nullptr ? hit->gameObject->name() : std::string();
-        input.Tap(*point);
-        world.Step(kStep);
-        return name;
-    }
     std::string TapGood(ItemControl& good) { return TapAt(*good.button->gameObject()); }
     // A tap on the speech bubble, which lets it through to the overlay under it.
     std::string TapMask() { return TapAt(*Guide().tips); }
@@ -109,8 +92,6 @@ protected:
         }
         return count;
     }
-
-    engine::InputModule input{world};
 };
 
 TEST_F(GuideTest, TheFirstLevelRunsTheWholeGuideUpToTheCashWindow) {

@@ -12,6 +12,8 @@
 #include "engine/platform/Directories.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Raycaster.h"
 #include "panels/UIFrame.h"
 #include "screens/Zhu.h"
 
@@ -82,6 +84,22 @@ void ScreensTest::Click(const std::string& nameOrPath) {
         throw std::runtime_error("'" + nameOrPath + "' has no button");
     }
     button->onClick().Invoke();
+}
+
+std::string ScreensTest::TapAt(engine::GameObject& target) {
+    if (!input_) {
+        input_ = std::make_unique<engine::InputModule>(world);
+    }
+    engine::Canvas::UpdateCanvases(world);
+    auto point = engine::Canvas::ScreenPointOf(target);
+    if (!point) {
+        throw std::runtime_error("'" + target.name() + "' is not drawn");
+    }
+    auto hit = engine::Raycaster::Raycast(world, *point);
+    std::string name = hit && hit->gameObject != nullptr ? hit->gameObject->name() : std::string();
+    input_->Tap(*point);
+    world.Step(kStep);
+    return name;
 }
 
 int ScreensTest::Lines(engine::LogLevel level, const std::string& part) const {

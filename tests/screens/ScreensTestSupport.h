@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/InputModule.h"
 #include "engine/util/Log.h"
 #include "support/ads/FakeSdks.h"
 
@@ -33,6 +35,10 @@ protected:
     engine::GameObject& Find(const std::string& nameOrPath);
     // A click on the button of the named object, as the toolkit delivers it.
     void Click(const std::string& nameOrPath);
+    // A press and release at the centre of `target` through the raycast, as a finger makes them,
+    // then one frame; the name of what took the press, read before the frame since a close button
+    // destroys what it hit. Throws when the target is not drawn.
+    std::string TapAt(engine::GameObject& target);
     // Lines of the log at `level` that contain `part`.
     int Lines(engine::LogLevel level, const std::string& part) const;
 
@@ -41,6 +47,10 @@ protected:
     stockroom::FakeAnalyticsSdk* analytics = nullptr;
     std::filesystem::path cache;
     double menuMadeAt = 0;
+
+private:
+    // Made on the first tap, so that tests that feed their own pointer events keep the only one.
+    std::unique_ptr<engine::InputModule> input_;
 };
 
 }  // namespace screenstest

@@ -5,11 +5,8 @@
 
 #include "ScreensTestSupport.h"
 #include "board/GameControl.h"
-#include "engine/input/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Raycaster.h"
 #include "engine/ui/Text.h"
 #include "panels/UIFrame.h"
 #include "screens/Zhu.h"
@@ -32,20 +29,8 @@ protected:
         if (!target.activeInHierarchy()) {
             throw std::runtime_error("'" + name + "' is not on screen");
         }
-        engine::Canvas::UpdateCanvases(world);
-        auto point = engine::Canvas::ScreenPointOf(target);
-        if (!point) {
-            throw std::runtime_error("'" + name + "' is not drawn");
-        }
-        auto hit = engine::Raycaster::Raycast(world, *point);
-        // Named first: a tap on a close button destroys what it hit.
-        std::string hitName = hit && hit->gameObject != nullptr ? hit->gameObject->name() : std::string();
-        input.Tap(*point);
-        world.Step(kStep);
-        return hitName;
+        return TapAt(target);
     }
-
-    engine::InputModule input{world};
 };
 
 TEST_F(StartScenarioTest, FromTheLoadingBarToTheFirstPressOfPlay) {
