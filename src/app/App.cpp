@@ -227,13 +227,18 @@ std::optional<std::string> App::Tap(engine::GameObject& target) {
     if (!point) {
         throw std::runtime_error("'" + target.Path() + "' is not drawn by any canvas");
     }
-    auto hit = engine::Raycaster::Raycast(*world_, *point);
+    return TapAt(*point);
+}
+
+std::optional<std::string> App::TapAt(glm::vec2 point) {
+    engine::Canvas::UpdateCanvases(*world_);
+    auto hit = engine::Raycaster::Raycast(*world_, point);
     // Named before the tap is handled: a tap on a close button destroys what it hit.
     std::optional<std::string> hitPath;
     if (hit && hit->gameObject != nullptr) {
         hitPath = hit->gameObject->Path();
     }
-    input_->Tap(*point);
+    input_->Tap(point);
     StepOnce(options_.dt);  // the tap is handled in the next frame's input phase
     return hitPath;
 }

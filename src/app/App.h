@@ -34,6 +34,7 @@ public:
     void AdvanceFrames(int64_t frames) override;
     double FixedStep() const override { return options_.dt; }
     std::optional<std::string> Tap(engine::GameObject& target) override;
+    std::optional<std::string> TapAt(glm::vec2 point) override;
     void Describe(engine::GameObject& object, nlohmann::ordered_json& out) override;
     nlohmann::json GetField(engine::GameObject& object, const std::string& component,
                             const std::string& field) override;

@@ -40,6 +40,19 @@ std::string RequiredString(const json& command, const char* key) {
     return value.get<std::string>();
 }
 
+// The farthest off the screen a tap may land, in pixels; beyond it a position is a mistake.
+constexpr double kMaxTapOffset = 1'000'000;
+
+glm::vec2 ScreenPoint(const json& at) {
+    auto coordinate = [](const json& v) {
+        return v.is_number() && std::abs(v.get<double>()) <= kMaxTapOffset;
+    };
+    if (!at.is_array() || at.size() != 2 || !coordinate(at[0]) || !coordinate(at[1])) {
+        throw CommandError("\"at\" must be [x, y] in screen pixels");
+    }
+    return {at[0].get<float>(), at[1].get<float>()};
+}
+
 void ForEachObject(engine::World& world, const std::function<bool(engine::GameObject&)>& visit) {
     std::vector<engine::GameObject*> stack;
     for (size_t i = world.rootCount(); i > 0; --i) {
@@ -139,6 +152,10 @@ ordered_json AutomationDriver::Dispatch(const json& command) {
         }
         host_.AdvanceFrames(static_cast<int64_t>(std::max(0.0, frames)));
         return Clock();
+    }
+    if (cmd == "tap" && command.contains("at")) {
+        auto hit = host_.TapAt(ScreenPoint(command["at"]));
+        return {{"ok", true}, {"hit", hit ? json(*hit) : json(nullptr)}};
     }
     if (cmd == "tap") {
         std::string target = RequiredString(command, "target");
