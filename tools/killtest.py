@@ -35,7 +35,7 @@ ROOT = Path(__file__).resolve().parent.parent
 DEFAULT_GAME = ROOT / "build" / "dev" / "src" / "app" / "stockroom"
 # Fixed steps a run may use: coarser steps reach further into the game for the same frames.
 STEPS = (1 / 60, 1 / 30, 1 / 20, 1 / 10)
-SCREEN = (540, 960)
+SCREEN = (1080, 1920)  # the headless screen, in pixels
 # The longest one command may take before the game counts as hung, in wall seconds.
 ANSWER_TIMEOUT = 180
 MOVED_ASIDE = "prefs.db.corrupt-"
