@@ -89,6 +89,9 @@ void InputModule::Process() {
     std::vector<Event> events = std::move(queue_);
     queue_.clear();
     for (const Event& e : events) {
+        if (observer_) {
+            observer_(e);
+        }
         switch (e.kind) {
             case Kind::Down:
                 HandleDown(e);
