@@ -1,11 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/AutomationHost.h"
 #include "app/CommandLine.h"
+#include "app/RunRecord.h"
 
 namespace engine {
 class World;
@@ -18,6 +20,9 @@ class AudioSystem;
 }  // namespace engine
 
 namespace app {
+
+class RunRecorder;
+class RunReplayer;
 
 // The running game: sets up directories, the player's data, the outside SDKs, the world with its
 // input and rendering, opens the first scene and runs the frame loop (window, headless or under
@@ -52,6 +57,11 @@ private:
     int RunHeadless();
     int RunWindow();
     int RunAutomation();
+    // Reads the record of --replay and takes its settings; 0, or the exit status of a refusal.
+    int LoadReplay();
+    // Starts --record or --replay on the set-up world, their clock included; false on failure.
+    bool StartRecordOrReplay();
+    int RunReplay();
 
     Options options_;
     std::unique_ptr<engine::AudioSystem> audio_;
@@ -60,6 +70,10 @@ private:
     std::unique_ptr<engine::OffscreenRenderBackend> offscreen_;
     std::unique_ptr<engine::WindowRenderBackend> window_;
     std::unique_ptr<engine::RenderPass> renderPass_;
+    std::unique_ptr<RunRecorder> recorder_;
+    std::optional<RunRecord> replay_;
+    std::unique_ptr<RunReplayer> replayer_;
+    std::filesystem::path replayScratch_;  // a replay's own data directory, removed at the end
 };
 
 }  // namespace app

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/BoardCommand.h"
+#include "app/StoreSnapshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/JsonDepth.h"
 
 namespace app {
@@ -199,11 +199,7 @@ ordered_json AutomationDriver::Dispatch(const json& command) {
         return {{"ok", true}, {"scene", world_.sceneName()}, {"roots", std::move(roots)}};
     }
     if (cmd == "prefs") {
-        ordered_json values = ordered_json::object();
-        for (const auto& entry : engine::PlayerPrefs::All()) {
-            values[entry.key] = entry.isInt ? ordered_json(entry.intValue) : ordered_json(entry.textValue);
-        }
-        return {{"ok", true}, {"prefs", std::move(values)}};
+        return {{"ok", true}, {"prefs", StoreSnapshot::Take()}};
     }
     if (cmd == "screenshot") {
         std::string path = RequiredString(command, "path");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace app {
@@ -69,6 +70,8 @@ std::string Usage() {
            "  --ad-countdown S       test ad length in seconds\n"
            "  --browser PATH         the browser used for the cash-out page\n"
            "  --command-timeout S    wall time one automation command may take (default 60)\n"
+           "  --record FILE          write the seed, the settings and every input of this run\n"
+           "  --replay FILE          play a recorded run back headless and check how it ends\n"
            "  --version              print the game's name and version\n"
            "  --help                 this text\n";
 }
@@ -168,8 +171,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              o.browser = v;
              return !v.empty();
          }},
+        {"--record",
+         [&](const std::string& v) {
+             o.record = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [&](const std::string& v) {
+             o.replay = v;
+             return !v.empty();
+         }},
     };
 
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -177,6 +191,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             inlineValue = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
+        given.insert(name);
         if (auto f = flags.find(name); f != flags.end() && !inlineValue) {
             *f->second = true;
             continue;
@@ -195,6 +210,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             result.error = "bad value '" + value + "' for " + name;
             return result;
         }
+    }
+    if (!o.replay.empty()) {
+        // A replay runs as its record says; anything that would shape it differently is refused.
+        for (const char* shaping :
+             {"--automation", "--record", "--dt", "--frames", "--seconds", "--seed", "--screen",
+              "--safe-area", "--board-preview", "--ad-fill", "--ad-latency", "--ad-countdown"}) {
+            if (given.contains(shaping)) {
+                result.error =
+                    std::string("--replay takes the run's settings from its record; leave out ") + shaping;
+                return result;
+            }
+        }
+        o.headless = true;
     }
     return result;
 }

@@ -26,6 +26,9 @@ struct Options {
     std::optional<float> adLatency;
     std::optional<float> adCountdown;
     std::string browser;
+    // Where to write a record of this run, and a record to play back headless instead.
+    std::string record;
+    std::string replay;
     // The wall time one automation command may take, in seconds.
     double commandTimeout = 60;
     bool help = false;

@@ -80,3 +80,21 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
 }
+
+// A replay runs headless as its record says: what would shape the run is refused by name.
+TEST(CommandLine, AReplayTakesOnlyWhereItsFilesGo) {
+    auto ok = ParseCommandLine({"--replay", "run.rec", "--data-dir", "/tmp/d", "--screenshot", "s.png"});
+    ASSERT_EQ(ok.error, "");
+    EXPECT_EQ(ok.options.replay, "run.rec");
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_EQ(ParseCommandLine({"--record", "run.rec", "--seed", "3"}).options.record, "run.rec");
+    for (const char* shaping :
+         {"--seed=3", "--dt=0.1", "--screen=100x100", "--ad-fill=0", "--frames=5", "--record=x"}) {
+        std::string name = std::string(shaping).substr(0, std::string(shaping).find('='));
+        EXPECT_EQ(ParseCommandLine({"--replay", "run.rec", shaping}).error,
+                  "--replay takes the run's settings from its record; leave out " + name);
+    }
+    EXPECT_EQ(ParseCommandLine({"--replay", "run.rec", "--automation"}).error,
+              "--replay takes the run's settings from its record; leave out --automation");
+    EXPECT_NE(ParseCommandLine({"--replay="}).error, "");
+}
