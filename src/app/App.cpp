@@ -399,6 +399,8 @@ int App::RunAutomation() {
                 break;
             }
         } else {
+            // No frame runs while a headless game waits: what a command reported (the store, for
+            // the kill test) is still all there is when the next one arrives.
             line = input.Next();
         }
         if (line && input.lastLineTooLong()) {
