@@ -7,9 +7,12 @@ on buttons, at random points of the screen, and plain steps), reads the whole st
 while it waits for the next command, so nothing can be written in between. The game is started
 again on the same data directory and asked for the store first thing; every key and value must be
 as read. A store the game moved aside as damaged counts as a loss too. The restarted game then
-drives the next run.
+drives the next run. Besides, a tenth as many first starts are killed at a random moment of wall
+time, each on a new data directory, while the game makes its store: the next start must find a
+sound, empty store, nothing moved aside.
 
-    tools/killtest.py [RUNS] [--game PATH] [--seed N] [--max-frames N] [--jobs J] [--keep DIR]
+    tools/killtest.py [RUNS] [--game PATH] [--seed N] [--max-frames N] [--first-starts N]
+                      [--jobs J] [--keep DIR]
 
 With --jobs the runs are shared out over J lanes side by side, each lane on a data directory of
 its own. Prints the seed of its own choices (run again with --seed to repeat them), then the runs,
@@ -39,6 +42,9 @@ SCREEN = (1080, 1920)  # the headless screen, in pixels
 # The longest one command may take before the game counts as hung, in wall seconds.
 ANSWER_TIMEOUT = 180
 MOVED_ASIDE = "prefs.db.corrupt-"
+# A first start is killed within this much wall time: about as long as it takes to make the store
+# and open the first scene under the sanitizers.
+FIRST_START_SECONDS = 0.6
 STDERR_TAIL = 40
 
 
@@ -175,14 +181,15 @@ class Tally:
     def __init__(self, runs, started):
         self.lock = threading.Lock()
         self.runs = runs
-        self.done = self.losses = self.crashes = 0
+        self.done = self.firsts = self.losses = self.crashes = 0
         self.first = None
         self.broken = None
         self.started = started
 
-    def add(self, lost, crashed, detail):
+    def add(self, lost, crashed, detail, first=False):
         with self.lock:
             self.done += 1
+            self.firsts += first
             self.losses += bool(lost)
             self.crashes += crashed and not lost
             if detail and self.first is None:
@@ -192,9 +199,41 @@ class Tally:
                       f"{time.monotonic() - self.started:.0f} s", flush=True)
 
 
-def lane(game_path, data_dir, logs, runs, seed, max_frames, tally):
-    """`runs` kills in a row on one data directory."""
+def first_start(game_path, data_dir, logs, rng):
+    """Kills a game on a new data directory at a random moment of its start, while it makes the
+    store; the fault found, or None."""
+    data_dir.mkdir(parents=True)
+    delay = rng.uniform(0, FIRST_START_SECONDS)
+    game = Game(game_path, data_dir, STEPS[0], logs / "first-start.log")
+    time.sleep(delay)
+    game.kill()
+    game = Game(game_path, data_dir, STEPS[0], logs / "first-restart.log")
+    store = read_store(game)
+    game.ask({"cmd": "quit"})
+    game.process.wait(timeout=ANSWER_TIMEOUT)
+    game.log.close()
+    aside = moved_aside(data_dir)
+    if not aside and not store:
+        shutil.rmtree(data_dir, ignore_errors=True)
+        return None
+    problem = [f"  the store was moved aside as damaged: {', '.join(aside)}"] if aside else []
+    problem += [f"  the fresh store holds {store}"] if store else []
+    return [f"{data_dir}: a first start killed after {delay * 1000:.0f} ms of wall time", *problem,
+            "  the restarted game's log:", *(f"    {line}" for line in game.log_tail())]
+
+
+def lane(game_path, data_dir, logs, runs, first_starts, seed, max_frames, tally):
+    """`first_starts` kills of a first start, each on a new directory, then `runs` kills in a row
+    on one data directory."""
     rng = random.Random(seed)
+    try:
+        for k in range(first_starts):
+            detail = first_start(game_path, logs / f"first-{k}", logs, rng)
+            tally.add(bool(detail), False, detail, first=True)
+    except GameError as e:
+        with tally.lock:
+            tally.broken = tally.broken or [f"cannot drive a first start in {logs}: {e}"]
+        return
     data_dir.mkdir(parents=True, exist_ok=True)
     game = Game(game_path, data_dir, rng.choice(STEPS), logs / "game-0.log")
     try:
@@ -246,14 +285,18 @@ def main():
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--max-frames", type=int, default=600,
                         help="the most frames one run drives before its kill")
+    parser.add_argument("--first-starts", type=int, default=None,
+                        help="kills of a game's very first start at a random moment, each on a new "
+                             "data directory (default: a tenth of RUNS)")
     parser.add_argument("--jobs", type=int, default=1,
                         help="lanes run side by side, each on a data directory of its own")
     parser.add_argument("--keep", type=Path, default=None,
                         help="where the data directories and logs go (default: a temporary "
                              "directory, removed when nothing was lost)")
     args = parser.parse_args()
-    if args.runs < 1 or args.max_frames < 0 or not 1 <= args.jobs <= 16:
-        parser.error("RUNS must be at least 1, --max-frames at least 0 and --jobs within 1..16")
+    if args.runs < 1 or args.max_frames < 0 or (args.first_starts or 0) < 0 or not 1 <= args.jobs <= 16:
+        parser.error("RUNS must be at least 1, --max-frames and --first-starts at least 0 and --jobs "
+                     "within 1..16")
     if not args.game.is_file():
         print(f"killtest: no game at {args.game}; build it first (scripts/killtest does)", file=sys.stderr)
         return 2
@@ -261,16 +304,19 @@ def main():
     seed = args.seed if args.seed is not None else time.time_ns() % 2**32
     scratch = args.keep or Path(tempfile.mkdtemp(prefix="killtest-"))
     jobs = min(args.jobs, args.runs)
-    print(f"killtest: seed {seed}, {args.runs} run(s) in {jobs} lane(s) under {scratch}", flush=True)
-    tally = Tally(args.runs, time.monotonic())
+    first_starts = args.runs // 10 if args.first_starts is None else args.first_starts
+    print(f"killtest: seed {seed}, {args.runs} run(s) and {first_starts} first start(s) in {jobs} lane(s) "
+          f"under {scratch}", flush=True)
+    tally = Tally(args.runs + first_starts, time.monotonic())
     threads = []
     for j in range(jobs):
         logs = scratch / f"lane-{j}"
         logs.mkdir(parents=True, exist_ok=True)
         runs = args.runs // jobs + (j < args.runs % jobs)
+        firsts = first_starts // jobs + (j < first_starts % jobs)
         # Each lane's choices follow from the seed alone, whatever the other lanes do.
-        thread = threading.Thread(target=lane, args=(args.game, logs / "data", logs, runs, seed * 16 + j,
-                                                     args.max_frames, tally))
+        thread = threading.Thread(target=lane, args=(args.game, logs / "data", logs, runs, firsts,
+                                                     seed * 16 + j, args.max_frames, tally))
         thread.start()
         threads.append(thread)
     for thread in threads:
@@ -280,7 +326,8 @@ def main():
         print("killtest: " + "\n".join(tally.broken), file=sys.stderr)
         print(f"killtest: the data is kept under {scratch}", file=sys.stderr)
         return 2
-    print(f"killtest: runs {tally.done}, losses {tally.losses}, crashes {tally.crashes}, seed {seed}")
+    print(f"killtest: runs {tally.done - tally.firsts}, first starts {tally.firsts}, losses {tally.losses}, "
+          f"crashes {tally.crashes}, seed {seed}")
     if tally.first:
         print("killtest: the first fault in detail:")
         print("\n".join(tally.first))

@@ -13,7 +13,7 @@ FAKE = ROOT / "tests" / "fixtures" / "killtest" / "fake_game.py"
 
 CASES = [
     # mode, exit status, texts the output must hold
-    ("sound", 0, ["runs 6, losses 0, crashes 0, seed 7"]),
+    ("sound", 0, ["runs 6, first starts 0, losses 0, crashes 0, seed 7"]),
     ("late", 1, ["losses 6", "the first fault in detail", "  lost    'Steps'"]),
     ("damaged", 1, ["losses 6", "the store was moved aside as damaged: prefs.db.corrupt-"]),
 ]
