@@ -14,6 +14,7 @@ class RenderBackend;
 class RenderPass;
 class OffscreenRenderBackend;
 class WindowRenderBackend;
+class NullRenderBackend;
 class AudioSystem;
 }  // namespace engine
 
@@ -26,6 +27,9 @@ class App : public AutomationHost {
 public:
     explicit App(Options options);
     ~App() override;
+
+    // The exit status of an autoplay whose checks found a fault.
+    static constexpr int kAutoplayFault = 3;
 
     // Returns the process exit status.
     int Run();
@@ -51,6 +55,7 @@ private:
     int RunHeadless();
     int RunWindow();
     int RunAutomation();
+    int RunAutoplay();
 
     Options options_;
     std::unique_ptr<engine::AudioSystem> audio_;
@@ -58,6 +63,7 @@ private:
     std::unique_ptr<engine::InputModule> input_;
     std::unique_ptr<engine::OffscreenRenderBackend> offscreen_;
     std::unique_ptr<engine::WindowRenderBackend> window_;
+    std::unique_ptr<engine::NullRenderBackend> discard_;
     std::unique_ptr<engine::RenderPass> renderPass_;
 };
 

@@ -63,6 +63,8 @@ std::string Usage() {
            "  --safe-area X,Y,W,H    safe area in pixels, each within -8192..8192\n"
            "  --screenshot FILE      save a PNG of the last frame\n"
            "  --automation           read JSON commands on standard input\n"
+           "  --autoplay             a player taps through the whole game, checking it as it goes\n"
+           "  --autoplay-picks N     end the autoplay after N picks\n"
            "  --board-preview LEVEL  show the board of a level (from 1)\n"
            "  --ad-fill F            test ad network fill rate, 0..1\n"
            "  --ad-latency S         test ad network load time in seconds\n"
@@ -89,6 +91,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     using Handler = std::function<bool(const std::string&)>;
     const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
                                                 {"--automation", &o.automation},
+                                                {"--autoplay", &o.autoplay},
                                                 {"--help", &o.help},
                                                 {"--version", &o.version}};
     const std::map<std::string, Handler> valued = {
@@ -163,6 +166,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              float s;
              return ParseFloat(v, s) && s > 0 && (o.commandTimeout = s, true);
          }},
+        {"--autoplay-picks",
+         [&](const std::string& v) {
+             int64_t n;
+             return ParseNumber(v, n) && n >= 1 && (o.autoplayPicks = n, true);
+         }},
         {"--browser",
          [&](const std::string& v) {
              o.browser = v;
@@ -195,6 +203,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             result.error = "bad value '" + value + "' for " + name;
             return result;
         }
+    }
+    if (o.autoplayPicks && !o.autoplay) {
+        result.error = "--autoplay-picks needs --autoplay";
+    } else if (o.autoplay && (o.automation || o.boardPreview)) {
+        result.error = std::string("--autoplay cannot be combined with ") +
+                       (o.automation ? "--automation" : "--board-preview");
     }
     return result;
 }
