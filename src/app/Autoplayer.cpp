@@ -104,6 +104,17 @@ bool NeverTapped(std::string_view name) {
     return name == "@PrivacyPolicy" || name == "@Confrm" || name == "MoneuyCashOut";
 }
 
+// An errand to the menu's windows: back to the menu, into one of its windows, and back to play.
+bool LeadsToMenu(std::string_view name) {
+    return name == "@SetUp" || name == "SetUpButton" || name == "@Home";
+}
+bool MenuWindow(std::string_view name) {
+    return name == "@SignIn" || name == "@Task" || name == "@Shop" || name == "@LuckyGame";
+}
+constexpr double kErrandWeight = 40;
+// The share of new boards after which the player runs an errand to the menu.
+constexpr double kErrandShare = 0.25;
+
 constexpr double kUnknownWeight = 1;
 constexpr const char* kCloseAd = "@CloseAd";
 constexpr const char* kUndo = "@Clear";
@@ -200,6 +211,7 @@ void Autoplayer::Observe() {
         boardSerial_ = board->BoardSerial();
         ++stats_.boards;
         picksOnBoard_ = 0;
+        errand_ = errand_ || random_.RangeFloat(0, 1) < kErrandShare;
         lastProgress_ = world_.unscaledTime();
     }
     int32_t passed = stockroom::DataControl::GetLevel();
@@ -407,7 +419,9 @@ void Autoplayer::Act() {
     }
     GameControl* board = GameControl::I.Get();
     const Target* choice = nullptr;
-    if (!goods.empty() && board != nullptr &&
+    bool toMenu = errand_ && std::any_of(buttons.begin(), buttons.end(),
+                                         [](const Target* b) { return LeadsToMenu(b->name); });
+    if (!toMenu && !goods.empty() && board != nullptr &&
         (buttons.empty() || random_.RangeFloat(0, 1) >= kOtherButtonShare)) {
         choice = ChooseGood(goods, *board);
         // A bar one slot from full with nothing to match: an undo or a shuffle may save the board.
@@ -475,6 +489,9 @@ const Autoplayer::Target* Autoplayer::ChooseButton(const std::vector<const Targe
     for (const Target* b : buttons) {
         auto it = Weights().find(b->name);
         double w = it != Weights().end() ? it->second : kUnknownWeight;
+        if (errand_ && (LeadsToMenu(b->name) || MenuWindow(b->name))) {
+            w = kErrandWeight;
+        }
         weights.push_back(w);
         total += w;
     }
@@ -489,6 +506,9 @@ const Autoplayer::Target* Autoplayer::ChooseButton(const std::vector<const Targe
 }
 
 void Autoplayer::Tap(const Target& target) {
+    if (MenuWindow(target.name)) {
+        errand_ = false;
+    }
     if (target.good != nullptr) {
         tappedGood_ = target.good;
         tappedFrame_ = world_.frameCount();

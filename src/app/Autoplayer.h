@@ -100,6 +100,9 @@ private:
     engine::Ref<stockroom::GameControl> failBoard_;
     int failSerial_ = 0;
 
+    // On the way to one of the menu's windows.
+    bool errand_ = false;
+
     engine::Ref<stockroom::ItemControl> tappedGood_;
     int64_t tappedFrame_ = -1;
 
