@@ -121,7 +121,9 @@ constexpr const char* kUndo = "@Clear";
 constexpr const char* kShuffle = "@Random";
 // Off the board while goods are there to pick: the props, the top bar.
 constexpr double kOtherButtonShare = 0.05;
-// A closed ad is closed early this often, forgoing its reward.
+// A board about to be lost is saved by a prop this often.
+constexpr float kPropShare = 0.3f;
+// An ad is closed before its countdown ends this often, forgoing its reward.
 constexpr double kEarlyCloseShare = 0.02;
 // Game seconds between two taps.
 constexpr float kMinPause = 0.05f;
@@ -424,9 +426,12 @@ void Autoplayer::Act() {
     if (!toMenu && !goods.empty() && board != nullptr &&
         (buttons.empty() || random_.RangeFloat(0, 1) >= kOtherButtonShare)) {
         choice = ChooseGood(goods, *board);
-        // A bar one slot from full with nothing to match: an undo or a shuffle may save the board.
-        if (board->_containerNumber - static_cast<int>(board->trains.size()) <= 1 &&
-            random_.RangeFloat(0, 1) < 0.3f) {
+        // A last free slot and no triple to complete: an undo or a shuffle may save the board.
+        auto sameKind = std::count_if(board->trains.begin(), board->trains.end(), [&](const auto& g) {
+            return g && g->cardType == choice->good->cardType;
+        });
+        if (board->_containerNumber - static_cast<int>(board->trains.size()) <= 1 && sameKind < 2 &&
+            random_.RangeFloat(0, 1) < kPropShare) {
             for (const Target* b : buttons) {
                 if (b->name == kUndo || b->name == kShuffle) {
                     choice = b;
