@@ -121,6 +121,8 @@ constexpr const char* kUndo = "@Clear";
 constexpr const char* kShuffle = "@Random";
 // Off the board while goods are there to pick: the props, the top bar.
 constexpr double kOtherButtonShare = 0.05;
+// A second tap in the same frame, this often.
+constexpr float kDoubleTapShare = 0.03f;
 // A board about to be lost is saved by a prop this often.
 constexpr float kPropShare = 0.3f;
 // An ad is closed before its countdown ends this often, forgoing its reward.
@@ -206,7 +208,7 @@ void Autoplayer::AfterFrame() {
 
 void Autoplayer::Observe() {
     GameControl* board = GameControl::I.Get();
-    ConfirmPick(board);
+    ConfirmPicks(board);
     if (board != nullptr && board->BoardSerial() > 0 &&
         (board_.Get() != board || board->BoardSerial() != boardSerial_)) {
         board_ = board;
@@ -237,26 +239,30 @@ void Autoplayer::Observe() {
     failShowing_ = failShowing;
 }
 
-// The good tapped after the last frame was picked in this one's input phase, unless the tap did
-// not reach it: a finger's tap on a good it could reach must pick it.
-void Autoplayer::ConfirmPick(GameControl* board) {
+// The goods tapped after the last frame were picked in this one's input phase, unless a tap did
+// not reach its good: a finger's tap on a good it could reach must pick it, unless an earlier tap
+// of the same frame got there first.
+void Autoplayer::ConfirmPicks(GameControl* board) {
     if (tappedFrame_ < 0 || world_.frameCount() <= tappedFrame_) {
         return;
     }
     tappedFrame_ = -1;
-    ItemControl* good = tappedGood_.Get();
-    tappedGood_ = nullptr;
-    // A pick that emptied the last shelf won the level, and the next board replaced the good.
-    bool picked = good == nullptr || good->isRemove || board == nullptr || Listed(board->trains, *good) ||
-                  board->BoardSerial() != boardSerial_;
-    if (!picked) {
-        Fail("a tap on good " + std::to_string(good->itemUniqueId) +
-             ", which a finger could reach, did not pick it");
-        return;
+    std::vector<TappedGood> tapped = std::move(tappedGoods_);
+    tappedGoods_.clear();
+    for (const TappedGood& t : tapped) {
+        ItemControl* good = t.good.Get();
+        // A pick that emptied the last shelf won the level, and the next board replaced the good.
+        bool picked = good == nullptr || good->isRemove || board == nullptr || Listed(board->trains, *good) ||
+                      board->BoardSerial() != boardSerial_;
+        if (picked) {
+            ++stats_.picks;
+            ++picksOnBoard_;
+            lastProgress_ = world_.unscaledTime();
+        } else if (t.mustPick) {
+            Fail("a tap on good " + std::to_string(good->itemUniqueId) +
+                 ", which a finger could reach, did not pick it");
+        }
     }
-    ++stats_.picks;
-    ++picksOnBoard_;
-    lastProgress_ = world_.unscaledTime();
 }
 
 void Autoplayer::Check() {
@@ -414,7 +420,7 @@ void Autoplayer::Act() {
     std::vector<const Target*> buttons;
     for (const Target& t : targets) {
         if (t.name == kCloseAd) {
-            Tap(t);
+            Tap(t, false);
             return;
         }
         (t.good != nullptr ? goods : buttons).push_back(&t);
@@ -442,8 +448,13 @@ void Autoplayer::Act() {
     } else if (!buttons.empty()) {
         choice = ChooseButton(buttons);
     }
-    if (choice != nullptr) {
-        Tap(*choice);
+    if (choice == nullptr) {
+        return;
+    }
+    Tap(*choice, true);
+    // An impatient finger: now and then a second tap lands in the same frame, on anything.
+    if (random_.RangeFloat(0, 1) < kDoubleTapShare) {
+        Tap(targets[static_cast<size_t>(random_.RangeInt(0, static_cast<int>(targets.size())))], false);
     }
 }
 
@@ -510,12 +521,16 @@ const Autoplayer::Target* Autoplayer::ChooseButton(const std::vector<const Targe
     return buttons.back();
 }
 
-void Autoplayer::Tap(const Target& target) {
+void Autoplayer::Tap(const Target& target, bool mustPick) {
     if (MenuWindow(target.name)) {
         errand_ = false;
     }
     if (target.good != nullptr) {
-        tappedGood_ = target.good;
+        bool again = std::any_of(tappedGoods_.begin(), tappedGoods_.end(),
+                                 [&](const TappedGood& t) { return t.good.Get() == target.good; });
+        if (!again) {
+            tappedGoods_.push_back({target.good, mustPick});
+        }
         tappedFrame_ = world_.frameCount();
         Remember("picks good " + std::to_string(target.good->itemUniqueId) + " of kind " +
                  std::to_string(static_cast<int>(target.good->cardType)));

@@ -72,14 +72,15 @@ private:
     };
 
     void Observe();
-    void ConfirmPick(stockroom::GameControl* board);
+    void ConfirmPicks(stockroom::GameControl* board);
     void Check();
     void Fail(const std::string& fault);
     void Act();
     std::vector<Target> Reachable();
     const Target* ChooseGood(const std::vector<const Target*>& goods, const stockroom::GameControl& board);
     const Target* ChooseButton(const std::vector<const Target*>& buttons);
-    void Tap(const Target& target);
+    // `mustPick`: a good tapped so must be picked by the tap.
+    void Tap(const Target& target, bool mustPick);
     void Remember(std::string action);
     double MistakeRate() const;
 
@@ -103,7 +104,12 @@ private:
     // On the way to one of the menu's windows.
     bool errand_ = false;
 
-    engine::Ref<stockroom::ItemControl> tappedGood_;
+    struct TappedGood {
+        engine::Ref<stockroom::ItemControl> good;
+        bool mustPick = false;
+    };
+    // The goods tapped in the frame `tappedFrame_`, to be found picked in the next.
+    std::vector<TappedGood> tappedGoods_;
     int64_t tappedFrame_ = -1;
 
     // The last actions, told with a fault.
