@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "ads/TestAdNetwork.h"
 #include "ads/TestAdOverlay.h"
 #include "app/AutomationDriver.h"
+#include "app/Autoplayer.h"
 #include "app/BoardCommand.h"
 #include "app/LineReader.h"
 #include "app/RunRecorder.h"
@@ -38,6 +40,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Font.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Screen.h"
@@ -93,6 +96,7 @@ App::~App() {
     recorder_.reset();
     // The world goes first: its objects may still talk to the SDKs and the store as they go.
     renderPass_.reset();
+    discard_.reset();
     input_.reset();
     world_.reset();
     audio_.reset();
@@ -193,6 +197,11 @@ bool App::SetUp() {
     offscreen_ = std::make_unique<engine::OffscreenRenderBackend>();
     if (window_) {
         renderPass_ = std::make_unique<engine::RenderPass>(*world_, *window_);
+    } else if (options_.autoplay || !options_.replay.empty()) {
+        // A long autoplay or a replay builds every frame as always but draws none; a screenshot
+        // draws the last.
+        discard_ = std::make_unique<engine::NullRenderBackend>();
+        renderPass_ = std::make_unique<engine::RenderPass>(*world_, *discard_);
     } else {
         renderPass_ = std::make_unique<engine::RenderPass>(*world_, *offscreen_);
     }
@@ -542,6 +551,38 @@ int App::RunReplay() {
     return 0;
 }
 
+int App::RunAutoplay() {
+    Autoplayer::Settings settings;
+    settings.seed = engine::RandomStreams::RunSeed();
+    settings.picks = options_.autoplayPicks;
+    Autoplayer player(*world_, *input_, settings);
+    std::optional<int64_t> frames;
+    if (options_.frames) {
+        frames = *options_.frames;
+    } else if (options_.seconds) {
+        frames = static_cast<int64_t>(std::ceil(*options_.seconds / options_.dt - 1e-6));
+    }
+    engine::Log::Info("autoplay: seed " + std::to_string(settings.seed));
+    // In a window the fixed steps keep the game's own pace, so a person can watch the play.
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    for (int64_t frame = 0; !stopRequested && !player.finished() && (!frames || frame < *frames); ++frame) {
+        if (window_) {
+            if (window_->closeRequested()) {
+                break;
+            }
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.dt));
+            std::this_thread::sleep_until(next);
+        }
+        StepOnce(options_.dt);
+        player.AfterFrame();
+    }
+    engine::Log::Info("autoplay: " + std::to_string(world_->frameCount()) + " frames, " +
+                      std::to_string(static_cast<int64_t>(world_->time())) + " s of play");
+    std::cout << player.Summary() << std::endl;
+    return player.stats().violations > 0 ? kAutoplayFault : 0;
+}
+
 int App::Run() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -562,6 +603,7 @@ int App::Run() {
     renderPass_->RenderNow();
     int status = replay_               ? RunReplay()
                  : options_.automation ? RunAutomation()
+                 : options_.autoplay   ? RunAutoplay()
                  : options_.headless   ? RunHeadless()
                                        : RunWindow();
     if (recorder_ && !recorder_->Finish(BoardCommand::Answer(*world_)["board"])) {

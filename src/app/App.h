@@ -16,6 +16,7 @@ class RenderBackend;
 class RenderPass;
 class OffscreenRenderBackend;
 class WindowRenderBackend;
+class NullRenderBackend;
 class AudioSystem;
 }  // namespace engine
 
@@ -31,6 +32,9 @@ class App : public AutomationHost {
 public:
     explicit App(Options options);
     ~App() override;
+
+    // The exit status of an autoplay whose checks found a fault.
+    static constexpr int kAutoplayFault = 3;
 
     // Returns the process exit status.
     int Run();
@@ -57,6 +61,7 @@ private:
     int RunHeadless();
     int RunWindow();
     int RunAutomation();
+    int RunAutoplay();
     // Reads the record of --replay and takes its settings; 0, or the exit status of a refusal.
     int LoadReplay();
     // Starts --record or --replay on the set-up world, their clock included; false on failure.
@@ -69,6 +74,7 @@ private:
     std::unique_ptr<engine::InputModule> input_;
     std::unique_ptr<engine::OffscreenRenderBackend> offscreen_;
     std::unique_ptr<engine::WindowRenderBackend> window_;
+    std::unique_ptr<engine::NullRenderBackend> discard_;
     std::unique_ptr<engine::RenderPass> renderPass_;
     std::unique_ptr<RunRecorder> recorder_;
     std::optional<RunRecord> replay_;

@@ -64,6 +64,8 @@ std::string Usage() {
            "  --safe-area X,Y,W,H    safe area in pixels, each within -8192..8192\n"
            "  --screenshot FILE      save a PNG of the last frame\n"
            "  --automation           read JSON commands on standard input\n"
+           "  --autoplay             a player taps through the whole game, checking it as it goes\n"
+           "  --autoplay-picks N     end the autoplay after N picks\n"
            "  --board-preview LEVEL  show the board of a level (from 1)\n"
            "  --ad-fill F            test ad network fill rate, 0..1\n"
            "  --ad-latency S         test ad network load time in seconds\n"
@@ -92,6 +94,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     using Handler = std::function<bool(const std::string&)>;
     const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
                                                 {"--automation", &o.automation},
+                                                {"--autoplay", &o.autoplay},
                                                 {"--help", &o.help},
                                                 {"--version", &o.version}};
     const std::map<std::string, Handler> valued = {
@@ -166,6 +169,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              float s;
              return ParseFloat(v, s) && s > 0 && (o.commandTimeout = s, true);
          }},
+        {"--autoplay-picks",
+         [&](const std::string& v) {
+             int64_t n;
+             return ParseNumber(v, n) && n >= 1 && (o.autoplayPicks = n, true);
+         }},
         {"--browser",
          [&](const std::string& v) {
              o.browser = v;
@@ -211,11 +219,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (!o.replay.empty()) {
+    if (o.autoplayPicks && !o.autoplay) {
+        result.error = "--autoplay-picks needs --autoplay";
+    } else if (o.autoplay && (o.automation || o.boardPreview)) {
+        result.error = std::string("--autoplay cannot be combined with ") +
+                       (o.automation ? "--automation" : "--board-preview");
+    }
+    if (result.error.empty() && !o.replay.empty()) {
         // A replay runs as its record says; anything that would shape it differently is refused.
-        for (const char* shaping :
-             {"--automation", "--record", "--dt", "--frames", "--seconds", "--seed", "--screen",
-              "--safe-area", "--board-preview", "--ad-fill", "--ad-latency", "--ad-countdown"}) {
+        for (const char* shaping : {"--automation", "--autoplay", "--autoplay-picks", "--record", "--dt",
+                                    "--frames", "--seconds", "--seed", "--screen", "--safe-area",
+                                    "--board-preview", "--ad-fill", "--ad-latency", "--ad-countdown"}) {
             if (given.contains(shaping)) {
                 result.error =
                     std::string("--replay takes the run's settings from its record; leave out ") + shaping;

@@ -75,10 +75,27 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {"--board-preview", "0"},
         {"--board-preview", "-2147483648"},
         {"--version=1"},
+        {"--autoplay-picks", "0"},
+        {"--autoplay", "--autoplay-picks", "many"},
+        {"--autoplay", "--autoplay-picks", "-5"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
+}
+
+TEST(CommandLine, AutoplayTakesItsPicksAndNoOtherDriver) {
+    auto r = ParseCommandLine({"--autoplay", "--autoplay-picks", "10000", "--headless"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(*r.options.autoplayPicks, 10000);
+    EXPECT_FALSE(ParseCommandLine({"--autoplay"}).options.autoplayPicks);
+
+    EXPECT_EQ(ParseCommandLine({"--autoplay-picks", "5"}).error, "--autoplay-picks needs --autoplay");
+    EXPECT_EQ(ParseCommandLine({"--autoplay", "--automation"}).error,
+              "--autoplay cannot be combined with --automation");
+    EXPECT_EQ(ParseCommandLine({"--board-preview", "3", "--autoplay"}).error,
+              "--autoplay cannot be combined with --board-preview");
 }
 
 // A replay runs headless as its record says: what would shape the run is refused by name.

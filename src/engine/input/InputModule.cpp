@@ -109,6 +109,10 @@ void InputModule::Process() {
     }
 }
 
+Component* InputModule::ClickHandlerOf(GameObject* hit) {
+    return FindHandler<PointerClickHandler>(hit);
+}
+
 GameObject* InputModule::HitAt(glm::vec2 position) const {
     auto hit = Raycaster::Raycast(world_, position);
     return hit ? hit->gameObject : nullptr;

@@ -39,6 +39,10 @@ public:
     // A press and release at one point.
     void Tap(glm::vec2 position, int pointerId = kMousePointer);
 
+    // The click handler a press on `hit` goes to: the first enabled one on it or its nearest
+    // ancestor; null for none.
+    static Component* ClickHandlerOf(GameObject* hit);
+
     // Called at the start of each input phase to collect platform events (the window's pump).
     void SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
