@@ -48,7 +48,10 @@ Outcome RunGame(const testsupport::TempDir& dir, const std::string& flags,
     while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
         text += line;
         if (text.back() == '\n') {
-            out.answers.push_back(ordered_json::parse(text));
+            // Automation answers; an autoplay prints one line of figures instead.
+            if (text.front() == '{') {
+                out.answers.push_back(ordered_json::parse(text));
+            }
             text.clear();
         }
     }
@@ -178,6 +181,23 @@ TEST(RecordReplay, AClockSeededRunRecordsItsSeedAndADamagedRecordIsRefused) {
     Outcome foreign = RunGame(dir, "--replay " + (dir.Path() / "v9.rec").string());
     EXPECT_EQ(foreign.status, 2);
     EXPECT_NE(foreign.log.find("version 9"), std::string::npos) << foreign.log;
+}
+
+// The autoplayer taps through the input module, so its play is recorded and replays tap for tap.
+TEST(RecordReplay, ARecordedAutoplayReplaysToTheSameEnd) {
+    testsupport::TempDir dir;
+    const auto record = dir.Path() / "autoplay.rec";
+    Outcome played = RunGame(dir, "--headless --autoplay --autoplay-picks 25 --seed 11 --dt 0.1 --data-dir " +
+                                      (dir.Path() / "data").string() + " --record " + record.string());
+    ASSERT_EQ(played.status, 0) << played.log;
+    auto lines = ReadLines(record);
+    ASSERT_GT(lines.size(), 50u);  // 25 picks and the buttons between them, pressed and released
+    auto end = ordered_json::parse(lines.back());
+    EXPECT_TRUE(end["board"].is_object()) << lines.back();
+    Outcome replayed = RunGame(dir, "--replay " + record.string());
+    EXPECT_EQ(replayed.status, 0) << replayed.log.substr(
+        replayed.log.size() > 4000 ? replayed.log.size() - 4000 : 0);
+    EXPECT_NE(replayed.log.find("ended as recorded"), std::string::npos);
 }
 
 }  // namespace
