@@ -7,12 +7,13 @@ on buttons, at random points of the screen, and plain steps), reads the whole st
 while it waits for the next command, so nothing can be written in between. The game is started
 again on the same data directory and asked for the store first thing; every key and value must be
 as read. A store the game moved aside as damaged counts as a loss too. The restarted game then
-drives the next run. Besides, a tenth as many first starts are killed at a random moment of wall
+drives the next run; before one run in twenty (--autoplay-share) the game's own autoplayer plays
+a few picks on the store first, to take it further than random taps reach. Besides, a tenth as many first starts are killed at a random moment of wall
 time, each on a new data directory, while the game makes its store: the next start must find a
 sound, empty store, nothing moved aside.
 
     tools/killtest.py [RUNS] [--game PATH] [--seed N] [--max-frames N] [--first-starts N]
-                      [--jobs J] [--keep DIR]
+                      [--autoplay-share F] [--jobs J] [--keep DIR]
 
 With --jobs the runs are shared out over J lanes side by side, each lane on a data directory of
 its own. Prints the seed of its own choices (run again with --seed to repeat them), then the runs,
@@ -184,7 +185,15 @@ class Tally:
         self.done = self.firsts = self.losses = self.crashes = 0
         self.first = None
         self.broken = None
+        self.autoplay_faults = 0
+        self.first_autoplay_fault = None
         self.started = started
+
+    def autoplay_fault(self, detail):
+        """The autoplayer's own checks failed: the soak's business, reported here but no loss."""
+        with self.lock:
+            self.autoplay_faults += 1
+            self.first_autoplay_fault = self.first_autoplay_fault or detail
 
     def add(self, lost, crashed, detail, first=False):
         with self.lock:
@@ -222,7 +231,17 @@ def first_start(game_path, data_dir, logs, rng):
             "  the restarted game's log:", *(f"    {line}" for line in game.log_tail())]
 
 
-def lane(game_path, data_dir, logs, runs, first_starts, seed, max_frames, tally):
+def autoplay(game_path, data_dir, seed, picks, log_path):
+    """Plays `picks` picks with the game's own autoplayer, which then ends the game cleanly."""
+    with open(log_path, "wb") as log:
+        run = subprocess.run([str(game_path), "--headless", "--autoplay", "--autoplay-picks", str(picks),
+                              "--seed", str(seed), "--dt", repr(STEPS[-1]), "--data-dir", str(data_dir),
+                              "--browser", "/bin/false"],
+                             stdin=subprocess.DEVNULL, stdout=log, stderr=log, timeout=ANSWER_TIMEOUT * 5)
+    return run.returncode
+
+
+def lane(game_path, data_dir, logs, runs, first_starts, seed, max_frames, autoplay_share, tally):
     """`first_starts` kills of a first start, each on a new directory, then `runs` kills in a row
     on one data directory."""
     rng = random.Random(seed)
@@ -239,6 +258,20 @@ def lane(game_path, data_dir, logs, runs, first_starts, seed, max_frames, tally)
     try:
         read_store(game)
         for run in range(1, runs + 1):
+            if rng.random() < autoplay_share:
+                # Now and then the autoplayer takes the store further than random taps reach:
+                # later levels, rewards, props, tasks.
+                game.ask({"cmd": "quit"})
+                game.process.wait(timeout=ANSWER_TIMEOUT)
+                game.log.close()
+                picks = rng.randint(5, 40)
+                status = autoplay(game_path, data_dir, rng.randrange(2**32), picks, logs / "autoplay.log")
+                if status != 0:
+                    log = (logs / "autoplay.log").read_text(errors="replace").splitlines()[-STDERR_TAIL:]
+                    tally.autoplay_fault([f"{data_dir}: an autoplay of {picks} pick(s) ended with status "
+                                          f"{status}", *(f"    {line}" for line in log)])
+                game = Game(game_path, data_dir, rng.choice(STEPS), logs / "game-0.log")
+                read_store(game)
             frames = rng.randint(0, max_frames)
             actions = []
             problem = []
@@ -288,15 +321,19 @@ def main():
     parser.add_argument("--first-starts", type=int, default=None,
                         help="kills of a game's very first start at a random moment, each on a new "
                              "data directory (default: a tenth of RUNS)")
+    parser.add_argument("--autoplay-share", type=float, default=0.05,
+                        help="the share of runs before which the game's autoplayer plays a few picks "
+                             "(and ends cleanly) on the lane's store")
     parser.add_argument("--jobs", type=int, default=1,
                         help="lanes run side by side, each on a data directory of its own")
     parser.add_argument("--keep", type=Path, default=None,
                         help="where the data directories and logs go (default: a temporary "
                              "directory, removed when nothing was lost)")
     args = parser.parse_args()
-    if args.runs < 1 or args.max_frames < 0 or (args.first_starts or 0) < 0 or not 1 <= args.jobs <= 16:
-        parser.error("RUNS must be at least 1, --max-frames and --first-starts at least 0 and --jobs "
-                     "within 1..16")
+    if (args.runs < 1 or args.max_frames < 0 or (args.first_starts or 0) < 0 or not 1 <= args.jobs <= 16
+            or not 0 <= args.autoplay_share <= 1):
+        parser.error("RUNS must be at least 1, --max-frames and --first-starts at least 0, --jobs "
+                     "within 1..16 and --autoplay-share within 0..1")
     if not args.game.is_file():
         print(f"killtest: no game at {args.game}; build it first (scripts/killtest does)", file=sys.stderr)
         return 2
@@ -316,7 +353,8 @@ def main():
         firsts = first_starts // jobs + (j < first_starts % jobs)
         # Each lane's choices follow from the seed alone, whatever the other lanes do.
         thread = threading.Thread(target=lane, args=(args.game, logs / "data", logs, runs, firsts,
-                                                     seed * 16 + j, args.max_frames, tally))
+                                                     seed * 16 + j, args.max_frames, args.autoplay_share,
+                                                     tally))
         thread.start()
         threads.append(thread)
     for thread in threads:
@@ -328,6 +366,10 @@ def main():
         return 2
     print(f"killtest: runs {tally.done - tally.firsts}, first starts {tally.firsts}, losses {tally.losses}, "
           f"crashes {tally.crashes}, seed {seed}")
+    if tally.first_autoplay_fault:
+        print(f"killtest: {tally.autoplay_faults} autoplay(s) stopped at a fault of the autoplayer's own "
+              f"checks (no loss; scripts/soak is where they count); the first:")
+        print("\n".join(tally.first_autoplay_fault))
     if tally.first:
         print("killtest: the first fault in detail:")
         print("\n".join(tally.first))
