@@ -165,7 +165,7 @@ TEST(AutomationSession, AWindowRunAnswersEveryCommandOfOneWrite) {
                  "\n");
     auto answers = session.Answers(3, std::chrono::seconds(30));
     ASSERT_EQ(answers.size(), 3u);
-    EXPECT_EQ(answers[1]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/@Play");
+    EXPECT_EQ(answers[1]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/@Play");
     EXPECT_EQ(answers[2]["prefs"]["GAME_GUIDE_YM"], 0);
 
     session.Send(R"({"cmd":"quit"})"
@@ -186,7 +186,7 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
                               "\n"
                               R"({"cmd":"bogus"})"
                               "\n"
-                              R"({"cmd":"tap","target":"Canvas/UIRoot/Layers/PanelLayer/Zhu/TxHint/@Next"})"
+                              R"({"cmd":"tap","target":"Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next"})"
                               "\n"
                               R"({"cmd":"find","target":"TxHint"})"
                               "\n"
@@ -209,13 +209,13 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
     ASSERT_EQ(rect.size(), 4u);
     EXPECT_GT(rect[2].get<double>(), 0);
     // The first press completes the typing hint, the second finishes it.
-    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/TxHint/@Next");
+    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next");
     EXPECT_EQ(answers[4]["ok"], false);
     EXPECT_EQ(answers[5]["ok"], true);
     EXPECT_EQ(answers[6]["objects"][0]["active"], false);
     EXPECT_EQ(answers[7]["value"], 2);
     EXPECT_EQ(answers[8]["ok"], false);
-    EXPECT_EQ(answers[9]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/@Play");
+    EXPECT_EQ(answers[9]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/@Play");
     EXPECT_EQ(answers[10]["prefs"]["First"], 1);
     EXPECT_EQ(answers[10]["prefs"]["GAME_GUIDE_YM"], 0);
     EXPECT_EQ(answers[11]["ok"], true);
@@ -382,7 +382,7 @@ TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
 namespace {
 
 TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
-    const std::string good = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/View/Rows/0/Shelf0/Item0/button";
+    const std::string good = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/View/Rows/0/Shelf0/Item0/button";
     auto answers = RunSession(R"({"cmd":"board"})"
                               "\n"
                               R"({"cmd":"wait","seconds":6})"

@@ -211,6 +211,21 @@ def picture(name, sprite, rect, active=True, **fields):
     return Node(name, image(sprite, raycastTarget=False, **fields), rect=rect, active=active)
 
 
+def cover(name, sprite, size):
+    """A backdrop picture of `size` (its sprite's shape) grown or shrunk without stretching until
+    it covers its parent, standing on the parent's bottom edge: every screen shape is filled."""
+    width, height = size
+    return Node(name, image(sprite, raycastTarget=False),
+                component("AspectRatioFitter", aspectMode="EnvelopeParent", aspectRatio=width / height),
+                rect=Rect(BOTTOM, BOTTOM, BOTTOM, size=size))
+
+
+def safe_area(name, children=()):
+    """A node over the screen's safe area (clear of a notch and the home indicator); its parent
+    must cover the whole screen."""
+    return Node(name, component("SafeArea"), rect=fill(), children=list(children))
+
+
 def small_button(name, sprite, rect, press=theme.PRESS, **fields):
     """A button that is one picture (settings gear, plus badge, the Play button)."""
     return Node(name, image(sprite, **fields), button(press), rect=rect)
