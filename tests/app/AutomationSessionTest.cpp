@@ -382,7 +382,7 @@ TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
 namespace {
 
 TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
-    const std::string good = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/View/Rows/0/Shelf0/Item0/button";
+    const std::string good = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/Column/View/Rows/0/Shelf0/Item0/button";
     auto answers = RunSession(R"({"cmd":"board"})"
                               "\n"
                               R"({"cmd":"wait","seconds":6})"

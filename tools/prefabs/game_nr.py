@@ -92,9 +92,12 @@ def build():
     board = Node("Board", component("FadeGroup"), rect=fill(), children=[
         cover("Wall", "Games101/game_bg.png", (750, 1625)),
         safe_area("Safe", [
-            picture("Frame", "Games101/board_frame.png", stretched(6, BOTTOM_AREA - 14, 6, TOP_AREA - 14),
-                    type="Sliced"),
-            view,
+            # A phone's width, centred, so a wider screen (a tablet) frames the board alone.
+            Node("Column", rect=Rect((0.5, 0), (0.5, 1), size=(750, 0)), children=[
+                picture("Frame", "Games101/board_frame.png", stretched(6, BOTTOM_AREA - 14, 6, TOP_AREA - 14),
+                        type="Sliced"),
+                view,
+            ]),
         ]),
     ])
 
