@@ -19,6 +19,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/util/Random.h"
+#include "engine/util/RandomStreams.h"
 #include "services/TopAdap.h"
 
 namespace engine {
@@ -141,11 +142,10 @@ public:
     // Generation numbers 1..23 to kinds; anything else is Nil.
     static CardType GetCardType(int num);
 
-    // Reorders in place with a fresh clock-seeded generator. The partner of each position is drawn
-    // from [0, count - 1), so the last position is never drawn as a partner.
+    // Reorders in place with `random`. The partner of each position is drawn from
+    // [0, count - 1), so the last position is never drawn as a partner.
     template <class T>
-    static std::vector<T>& Shuffle(std::vector<T>& list) {
-        engine::Random random = engine::Random::FromClock();
+    static std::vector<T>& Shuffle(std::vector<T>& list, engine::Random& random) {
         int count = static_cast<int>(list.size());
         for (int i = 0; i < count; ++i) {
             int j = random.RangeInt(0, count - 1);
@@ -155,6 +155,17 @@ public:
         }
         return list;
     }
+    // The same on the shuffle's own stream, clock-seeded unless the run has a seed.
+    template <class T>
+    static std::vector<T>& Shuffle(std::vector<T>& list) {
+        return Shuffle(list, engine::RandomStreams::Get(kShuffleStream));
+    }
+
+    // The random streams of the board: the layout, the dealing and the endless refills; the
+    // shuffle prop; the cash amounts of rewards.
+    static constexpr const char* kBoardStream = "board";
+    static constexpr const char* kShuffleStream = "board.shuffle";
+    static constexpr const char* kCashStream = "board.cash";
 
     // A new shelf from the template, under the row container until it is placed.
     ShelfControl* MakeShelf();

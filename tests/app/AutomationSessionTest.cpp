@@ -441,6 +441,30 @@ TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
     EXPECT_EQ(after["goods"][0]["pickable"], false);
 }
 
+// The run seed deals the board: the same seed twice gives the same board, another seed another.
+TEST(AutomationSession, TheSeedDealsTheBoard) {
+    auto boardOf = [](const std::string& seed) {
+        auto answers = RunSession(R"({"cmd":"wait","seconds":6})"
+                                  "\n"
+                                  R"({"cmd":"tap","target":"@Next"})"
+                                  "\n"
+                                  R"({"cmd":"tap","target":"@Next"})"
+                                  "\n"
+                                  R"({"cmd":"tap","target":"@Play"})"
+                                  "\n"
+                                  R"({"cmd":"wait","seconds":1.5})"
+                                  "\n"
+                                  R"({"cmd":"board"})"
+                                  "\n",
+                                  "--seed " + seed);
+        return answers.size() == 6 ? answers[5]["board"] : nlohmann::json();
+    };
+    nlohmann::json first = boardOf("7");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(boardOf("7"), first);
+    EXPECT_NE(boardOf("8"), first);
+}
+
 // The tutorial on a fresh install, played through the guide's cut-out as a finger would: the three
 // marked goods, a tap on the dimmed overlay, the cash counter and the cash window.
 TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
