@@ -250,7 +250,7 @@ TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
                               "\n",
                               "--ad-fill 1 --ad-latency 0.5 --ad-countdown 1");
     ASSERT_EQ(answers.size(), 12u);
-    EXPECT_EQ(answers[5]["hit"], "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Window/@Spin");
+    EXPECT_EQ(answers[5]["hit"], "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Safe/Area/Window/@Spin");
     std::string closed = answers[9]["hit"].get<std::string>();
     EXPECT_EQ(closed.substr(closed.rfind('/') + 1), "@CloseAd");
     auto prefs = answers[10]["prefs"];
@@ -375,7 +375,7 @@ TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
                               R"({"cmd":"quit"})"
                               "\n");
     ASSERT_EQ(answers.size(), 7u);
-    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/WindowLayer/Sp/Window/@Close");
+    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/WindowLayer/Sp/Safe/Area/Window/@Close");
     EXPECT_TRUE(answers[5]["objects"].empty());  // the shop is gone
 }
 

@@ -2,8 +2,8 @@
 the guide, with the board controller GameControl beside the panel GameNr on its root."""
 
 from . import item_control, row_item, shelf_control, theme
-from .kit import (BOTTOM, BOTTOM_RIGHT, TOP_RIGHT, Node, Rect, at, backdrop, big_button, button, component, cover,
-                  fill, image, label, picture, ref, safe_area, small_button, window)
+from .kit import (BOTTOM, BOTTOM_RIGHT, TOP_RIGHT, Node, Rect, at, backdrop, big_button, button, component, cover, fill,
+                  image, label, picture, ref, safe_area, small_button, window, window_area)
 
 ADDRESS = "UIPrefabs/GameNr.prefab"
 
@@ -130,7 +130,7 @@ def build():
         label("Text", "Watch a video to unlock\nan 8th slot for this level", at(0, -70, 500, 90), OFFER_STYLE),
         big_button("@Free", "Unlock", at(0, 80, 320, 116, anchor=BOTTOM), icon="ui/ad_badge.png"),
     )
-    inventory = Node("Inventory", rect=fill(), active=False, children=[backdrop(), offer])
+    inventory = Node("Inventory", rect=fill(), active=False, children=[backdrop(), window_area(offer)])
 
     # The board copies its rows, shelves and goods from these; they stay switched off.
     templates = Node("Templates", rect=fill(), active=False,

@@ -226,6 +226,13 @@ def safe_area(name, children=()):
     return Node(name, component("SafeArea"), rect=fill(), children=list(children))
 
 
+def window_area(*children):
+    """Where a window's frame goes: the safe area below the top bar, which is drawn over windows.
+    A frame centred in it is clear of the notch, the home indicator and the bar on every screen."""
+    area = Node("Area", rect=fill(y=-theme.TOP_BAR / 2, h=-theme.TOP_BAR), children=list(children))
+    return safe_area("Safe", [area])
+
+
 def small_button(name, sprite, rect, press=theme.PRESS, **fields):
     """A button that is one picture (settings gear, plus badge, the Play button)."""
     return Node(name, image(sprite, **fields), button(press), rect=rect)
