@@ -9,7 +9,7 @@ Worked example, `tools/prefabs/ui_coin_award.py` (one module per prefab, listed 
 `__init__.py`; the whole walkthrough with the C++ class and a test is docs/adding-a-window.md):
 
     from . import theme
-    from .kit import BOTTOM, Node, at, backdrop, big_button, component, fill, label, ref, window
+    from .kit import BOTTOM, Node, at, backdrop, big_button, component, fill, label, ref, window, window_area
 
     ADDRESS = "UIPrefabs/UICoinAward.prefab"
 
@@ -18,9 +18,9 @@ Worked example, `tools/prefabs/ui_coin_award.py` (one module per prefab, listed 
         amount = label("Amount", "+100", at(0, 20, 400, 80), theme.TITLE_STYLE)
         frame.add(amount, big_button("@Claim", "Claim", at(0, 70, 300, 116, anchor=BOTTOM)))
         return Node("UICoinAward", component("UICoinAward", autoDestroy=False, amountText=ref(amount, "Text")),
-                    rect=fill(), children=[backdrop(), frame])
+                    rect=fill(), children=[backdrop(), window_area(frame)])
 
-`ref(amount, "Text")` becomes the path "Window/Amount:Text" when written, so a renamed or moved
+`ref(amount, "Text")` becomes the path "Safe/Area/Window/Amount:Text" when written, so a renamed or moved
 node keeps its references right; a plain string path works too. Run tools/make_prefabs.py to
 write the file, and commit both.
 
