@@ -176,32 +176,33 @@ TEST(AutomationSession, AWindowRunAnswersEveryCommandOfOneWrite) {
 }
 
 TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
-    auto answers = RunSession(R"({"cmd":"step","frames":1})"
-                              "\n"
-                              R"({"cmd":"find","target":"Percent"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":5.5})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Next"})"
-                              "\n"
-                              R"({"cmd":"bogus"})"
-                              "\n"
-                              R"({"cmd":"tap","target":"Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next"})"
-                              "\n"
-                              R"({"cmd":"find","target":"TxHint"})"
-                              "\n"
-                              R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"num"})"
-                              "\n"
-                              R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"nope"})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Play"})"
-                              "\n"
-                              R"({"cmd":"prefs"})"
-                              "\n"
-                              R"({"cmd":"quit"})"
-                              "\n"
-                              R"({"cmd":"step","frames":1})"
-                              "\n");
+    auto answers =
+        RunSession(R"({"cmd":"step","frames":1})"
+                   "\n"
+                   R"({"cmd":"find","target":"Percent"})"
+                   "\n"
+                   R"({"cmd":"wait","seconds":5.5})"
+                   "\n"
+                   R"({"cmd":"tap","target":"@Next"})"
+                   "\n"
+                   R"({"cmd":"bogus"})"
+                   "\n"
+                   R"({"cmd":"tap","target":"Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next"})"
+                   "\n"
+                   R"({"cmd":"find","target":"TxHint"})"
+                   "\n"
+                   R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"num"})"
+                   "\n"
+                   R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"nope"})"
+                   "\n"
+                   R"({"cmd":"tap","target":"@Play"})"
+                   "\n"
+                   R"({"cmd":"prefs"})"
+                   "\n"
+                   R"({"cmd":"quit"})"
+                   "\n"
+                   R"({"cmd":"step","frames":1})"
+                   "\n");
     ASSERT_EQ(answers.size(), 12u);  // nothing is read after quit
     EXPECT_EQ(answers[0]["frame"], 1);
     EXPECT_EQ(answers[1]["objects"][0]["text"], "0%");
@@ -382,7 +383,8 @@ TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
 namespace {
 
 TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
-    const std::string good = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/Column/View/Rows/0/Shelf0/Item0/button";
+    const std::string good =
+        "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/Column/View/Rows/0/Shelf0/Item0/button";
     auto answers = RunSession(R"({"cmd":"board"})"
                               "\n"
                               R"({"cmd":"wait","seconds":6})"
