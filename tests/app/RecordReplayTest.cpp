@@ -18,8 +18,8 @@ namespace {
 using nlohmann::ordered_json;
 
 const std::string kGame = STOCKROOM_APP_PATH;
-const std::string kBoard = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/View/Rows/0/";
-const std::string kDay1 = "Canvas/UIRoot/Layers/WindowLayer/UISignIn/Window/Days/Day1";
+const std::string kBoard = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/Column/View/Rows/0/";
+const std::string kDay1 = "Day1";
 
 struct Outcome {
     int status = -1;
@@ -115,7 +115,7 @@ TEST(RecordReplay, AReplayEndsInTheStoreAndTheBoardOfItsRecordedRun) {
     const ordered_json& prefs = recorded.answers[kSession.size() - 3]["prefs"];
     const ordered_json& board = recorded.answers[kSession.size() - 2]["board"];
     EXPECT_TRUE(prefs.contains("IsSignin")) << prefs;
-    EXPECT_EQ(prefs["EliminationNumber"], 1) << prefs;
+    EXPECT_EQ(prefs.value("EliminationNumber", 0), 1) << prefs;
     ASSERT_TRUE(board.is_object());
 
     auto lines = ReadLines(record);
