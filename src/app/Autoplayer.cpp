@@ -93,7 +93,7 @@ const std::map<std::string_view, double>& Weights() {
         {"@Free", 4},
         {"@CloseInventory", 1},
         {"Dim", 10},
-        {"CashCounter", 1},
+        {"CashCounter", 0.3},
     };
     return weights;
 }
@@ -113,20 +113,20 @@ bool MenuWindow(std::string_view name) {
 }
 constexpr double kErrandWeight = 40;
 // The share of new boards after which the player runs an errand to the menu.
-constexpr double kErrandShare = 0.25;
+constexpr float kErrandShare = 0.25f;
 
 constexpr double kUnknownWeight = 1;
 constexpr const char* kCloseAd = "@CloseAd";
 constexpr const char* kUndo = "@Clear";
 constexpr const char* kShuffle = "@Random";
 // Off the board while goods are there to pick: the props, the top bar.
-constexpr double kOtherButtonShare = 0.05;
+constexpr float kOtherButtonShare = 0.05f;
 // A second tap in the same frame, this often.
 constexpr float kDoubleTapShare = 0.03f;
 // A board about to be lost is saved by a prop this often.
 constexpr float kPropShare = 0.3f;
 // An ad is closed before its countdown ends this often, forgoing its reward.
-constexpr double kEarlyCloseShare = 0.02;
+constexpr float kEarlyCloseShare = 0.02f;
 // Game seconds between two taps.
 constexpr float kMinPause = 0.05f;
 constexpr float kMaxPause = 0.3f;
