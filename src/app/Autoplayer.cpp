@@ -123,6 +123,8 @@ constexpr const char* kShuffle = "@Random";
 constexpr float kOtherButtonShare = 0.05f;
 // A second tap in the same frame, this often.
 constexpr float kDoubleTapShare = 0.03f;
+// A tap at a random point of the screen, this often.
+constexpr float kStrayTapShare = 0.02f;
 // A board about to be lost is saved by a prop this often.
 constexpr float kPropShare = 0.3f;
 // An ad is closed before its countdown ends this often, forgoing its reward.
@@ -411,6 +413,11 @@ void Autoplayer::Act() {
         nextAction_ = world_.unscaledTime() + std::min(*left, kMaxPause);
         return;
     }
+    if (random_.RangeFloat(0, 1) < kStrayTapShare) {
+        TapAnywhere();
+        nextAction_ = world_.unscaledTime() + random_.RangeFloat(kMinPause, kMaxPause);
+        return;
+    }
     std::vector<Target> targets = Reachable();
     nextAction_ = world_.unscaledTime() + random_.RangeFloat(kMinPause, kMaxPause);
     if (targets.empty()) {
@@ -519,6 +526,25 @@ const Autoplayer::Target* Autoplayer::ChooseButton(const std::vector<const Targe
         }
     }
     return buttons.back();
+}
+
+// A stray finger: anywhere on the screen, on whatever is there, unless it leaves the game.
+void Autoplayer::TapAnywhere() {
+    engine::Canvas::UpdateCanvases(world_);
+    Target t;
+    t.point = {random_.RangeFloat(0, static_cast<float>(engine::Screen::width() - 1)),
+               random_.RangeFloat(0, static_cast<float>(engine::Screen::height() - 1))};
+    std::optional<engine::RaycastHit> hit = engine::Raycaster::Raycast(world_, t.point);
+    t.path = hit && hit->gameObject != nullptr ? hit->gameObject->Path() : "nothing";
+    t.handler = hit ? engine::InputModule::ClickHandlerOf(hit->gameObject) : nullptr;
+    if (t.handler != nullptr) {
+        t.name = t.handler->gameObject()->name();
+        if (NeverTapped(t.name)) {
+            return;
+        }
+        t.good = t.handler->gameObject()->GetComponentInParent<ItemControl>();
+    }
+    Tap(t, false);
 }
 
 void Autoplayer::Tap(const Target& target, bool mustPick) {
