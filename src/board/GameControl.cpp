@@ -131,13 +131,13 @@ void GameControl::Start() {
     Refresh();
 }
 
-RowMetrics GameControl::ComputeRowMetrics(float width, float height, float safeAreaY) {
-    // The board gets what the top bar (103) and the slot bar with the props (295) leave over.
-    // A screen wider than it is tall leaves nothing, so never plan for less than one row of the
-    // smallest height the rows take.
+RowMetrics GameControl::ComputeRowMetrics(float width, float height, const engine::SafeInsets& insets) {
+    // The board gets what the safe area keeps after the top bar with its progress strip (138) and
+    // the slot bar with the props (295). A screen wider than it is tall leaves nothing, so never plan for
+    // less than one row of the smallest height the rows take.
     constexpr float kMinRowArea = 130;
-    float a =
-        height * engine::Canvas::kReferenceWidth / width - safeAreaY - TopAdap::kBarHeight - kBottomArea;
+    float a = engine::Canvas::ReferenceSizeOf(width, height).y - insets.top - insets.bottom - kTopArea -
+              kBottomArea;
     if (!(a >= kMinRowArea)) {
         a = kMinRowArea;
     }
@@ -159,7 +159,7 @@ RowMetrics GameControl::ComputeRowMetrics(float width, float height, float safeA
 void GameControl::GetDisplayLocation() {
     RowMetrics m =
         ComputeRowMetrics(static_cast<float>(engine::Screen::width()),
-                          static_cast<float>(engine::Screen::height()), engine::Screen::safeArea().y);
+                          static_cast<float>(engine::Screen::height()), engine::SafeArea::Insets());
     displayLocation = m.displayLocation;
     interval = m.interval;
 }

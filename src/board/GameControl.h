@@ -17,8 +17,10 @@
 #include "engine/serial/Reflect.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/util/Random.h"
 #include "engine/util/RandomStreams.h"
+#include "services/TopAdap.h"
 
 namespace engine {
 class FadeGroup;
@@ -50,8 +52,10 @@ struct RowMetrics {
 class GameControl : public engine::Behaviour {
     ENGINE_CLASS(GameControl, engine::Behaviour)
 public:
-    // The space the board leaves over, in reference units: the slot bar with the props below it.
+    // The space the board leaves over in the safe area, in reference units: the slot bar with the
+    // props below it, and the top bar with the level-progress strip above it.
     static constexpr float kBottomArea = 295;
+    static constexpr float kTopArea = TopAdap::kBarHeight + TopAdap::kProgressHeight;
     // Levels from this one on refill their rows and cannot be emptied.
     static constexpr int kEndlessLevel = 5;
     // Triples of these kinds pay a reward: dollars drawn from [kCashMin, kCashMaxExclusive), or
@@ -119,9 +123,9 @@ public:
     void OnDestroy() override;
 
     void GetDisplayLocation();
-    // The row metrics of a screen `width` × `height` pixels whose safe area starts `safeAreaY`
-    // pixels from the bottom.
-    static RowMetrics ComputeRowMetrics(float width, float height, float safeAreaY);
+    // The row metrics of a screen `width` × `height` pixels whose safe area stands `insets` (in
+    // reference units) in from its edges.
+    static RowMetrics ComputeRowMetrics(float width, float height, const engine::SafeInsets& insets = {});
 
     void Refresh();
     void Init();
