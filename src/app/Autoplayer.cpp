@@ -93,7 +93,7 @@ const std::map<std::string_view, double>& Weights() {
         {"@Free", 4},
         {"@CloseInventory", 1},
         {"Dim", 10},
-        {"CashCounter", 1},
+        {"CashCounter", 0.3},
     };
     return weights;
 }
@@ -113,20 +113,22 @@ bool MenuWindow(std::string_view name) {
 }
 constexpr double kErrandWeight = 40;
 // The share of new boards after which the player runs an errand to the menu.
-constexpr double kErrandShare = 0.25;
+constexpr float kErrandShare = 0.25f;
 
 constexpr double kUnknownWeight = 1;
 constexpr const char* kCloseAd = "@CloseAd";
 constexpr const char* kUndo = "@Clear";
 constexpr const char* kShuffle = "@Random";
 // Off the board while goods are there to pick: the props, the top bar.
-constexpr double kOtherButtonShare = 0.05;
+constexpr float kOtherButtonShare = 0.05f;
 // A second tap in the same frame, this often.
 constexpr float kDoubleTapShare = 0.03f;
+// A tap at a random point of the screen, this often.
+constexpr float kStrayTapShare = 0.02f;
 // A board about to be lost is saved by a prop this often.
 constexpr float kPropShare = 0.3f;
 // An ad is closed before its countdown ends this often, forgoing its reward.
-constexpr double kEarlyCloseShare = 0.02;
+constexpr float kEarlyCloseShare = 0.02f;
 // Game seconds between two taps.
 constexpr float kMinPause = 0.05f;
 constexpr float kMaxPause = 0.3f;
@@ -411,6 +413,11 @@ void Autoplayer::Act() {
         nextAction_ = world_.unscaledTime() + std::min(*left, kMaxPause);
         return;
     }
+    if (random_.RangeFloat(0, 1) < kStrayTapShare) {
+        TapAnywhere();
+        nextAction_ = world_.unscaledTime() + random_.RangeFloat(kMinPause, kMaxPause);
+        return;
+    }
     std::vector<Target> targets = Reachable();
     nextAction_ = world_.unscaledTime() + random_.RangeFloat(kMinPause, kMaxPause);
     if (targets.empty()) {
@@ -519,6 +526,25 @@ const Autoplayer::Target* Autoplayer::ChooseButton(const std::vector<const Targe
         }
     }
     return buttons.back();
+}
+
+// A stray finger: anywhere on the screen, on whatever is there, unless it leaves the game.
+void Autoplayer::TapAnywhere() {
+    engine::Canvas::UpdateCanvases(world_);
+    Target t;
+    t.point = {random_.RangeFloat(0, static_cast<float>(engine::Screen::width() - 1)),
+               random_.RangeFloat(0, static_cast<float>(engine::Screen::height() - 1))};
+    std::optional<engine::RaycastHit> hit = engine::Raycaster::Raycast(world_, t.point);
+    t.path = hit && hit->gameObject != nullptr ? hit->gameObject->Path() : "nothing";
+    t.handler = hit ? engine::InputModule::ClickHandlerOf(hit->gameObject) : nullptr;
+    if (t.handler != nullptr) {
+        t.name = t.handler->gameObject()->name();
+        if (NeverTapped(t.name)) {
+            return;
+        }
+        t.good = t.handler->gameObject()->GetComponentInParent<ItemControl>();
+    }
+    Tap(t, false);
 }
 
 void Autoplayer::Tap(const Target& target, bool mustPick) {

@@ -79,6 +79,7 @@ private:
     std::vector<Target> Reachable();
     const Target* ChooseGood(const std::vector<const Target*>& goods, const stockroom::GameControl& board);
     const Target* ChooseButton(const std::vector<const Target*>& buttons);
+    void TapAnywhere();
     // `mustPick`: a good tapped so must be picked by the tap.
     void Tap(const Target& target, bool mustPick);
     void Remember(std::string action);

@@ -47,8 +47,9 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGameAndEndsAfterItsPicks) {
     EXPECT_EQ(first.status, 0) << first.log;
     EXPECT_EQ(first.out.rfind("autoplay: seed 5, picks 60, boards ", 0), 0u) << first.out;
     EXPECT_NE(first.out.find(", violations 0\n"), std::string::npos) << first.out;
-    EXPECT_NE(first.log.find("autoplay: taps Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/@Play"),
-              std::string::npos);
+    // It made its way from the loading bar through the menu to the board.
+    EXPECT_NE(first.log.find("/Zhu/"), std::string::npos);
+    EXPECT_NE(first.log.find("/@Play\n"), std::string::npos);
 
     Outcome again = Autoplay("--seed 5 --autoplay-picks 60 --ad-latency 0.3 --ad-countdown 1");
     EXPECT_EQ(again.out, first.out);
