@@ -233,10 +233,10 @@ RunRecord RunRecord::Read(const std::filesystem::path& path) {
     bool ended = false;
     try {
         try {
+            ++number;
             if (!NextLine(in, text)) {
                 throw Damage("the file is empty");
             }
-            ++number;
             record.settings = ReadHeader(engine::ParseJsonBounded<json>(text));
             while (NextLine(in, text)) {
                 ++number;

@@ -89,7 +89,7 @@ TEST(RunRecord, ADamagedOrForeignRecordIsAClearError) {
     };
     const std::string version2 = R"({"record":"stockroom","version":2})";
     const Case cases[] = {
-        {"", "damaged at line 0: the file is empty"},
+        {"", "damaged at line 1: the file is empty"},
         {"not json\n", "damaged at line 1: not JSON"},
         {R"({"record":"other","version":1})", "cannot be played: it is not a run record of this game"},
         {version2, "cannot be played: it is a record of version 2; this game plays version 1"},
