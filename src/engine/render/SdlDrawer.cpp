@@ -1,7 +1,10 @@
 #include "engine/render/SdlDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/render/SdlLibrary.h"
@@ -20,6 +23,12 @@ namespace {
 constexpr int kMaxScreenSide = 8192;
 // Far off any screen.
 constexpr int kFarPixels = 1 << 16;
+// Scaled copies not drawn for this many frames are let go.
+constexpr int64_t kScaledKeepFrames = 120;
+// Opaque rectangles smaller than this hide too little to be worth checking others against.
+constexpr int64_t kMinCoverArea = 48 * 48;
+// Growing regions over items that must be drawn whole gives up after this many rounds.
+constexpr int kMaxGrowRounds = 8;
 
 // A screen coordinate as a whole pixel, saturated far off any screen so that a huge transform
 // (a bone scaled a billion times) neither overflows an int nor any difference of two of them.
@@ -31,17 +40,13 @@ int ToPixel(float v) {
     return v < kFar ? static_cast<int>(std::lround(v)) : static_cast<int>(kFar);
 }
 
-// Scaled copies not drawn for this many frames are let go.
-constexpr int64_t kScaledKeepFrames = 120;
-
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const void* pixels, int pitch) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, int access) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
     if (t == nullptr) {
         Log::Error("texture of " + std::to_string(w) + " x " + std::to_string(h) +
                    " pixels cannot be made: " + SdlLibrary::LastError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, pixels, pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -63,9 +68,93 @@ bool AllOpaque(const void* pixels, int width, int height, int pitch) {
     return true;
 }
 
+// MurmurHash3's 64-bit block step: items are compared frame to frame by these hashes.
+uint64_t Mix(uint64_t h, uint64_t k) {
+    k *= 0x87c37b91114253d5ull;
+    k = (k << 31) | (k >> 33);
+    k *= 0x4cf5ad432745937full;
+    h ^= k;
+    h = (h << 27) | (h >> 37);
+    return h * 5 + 0x52dce729;
+}
+
+uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; size >= 8; size -= 8, p += 8) {
+        uint64_t k = 0;
+        std::memcpy(&k, p, 8);
+        h = Mix(h, k);
+    }
+    if (size > 0) {
+        uint64_t k = 0;
+        std::memcpy(&k, p, size);
+        h = Mix(h, k);
+    }
+    return h;
+}
+
+// Where one upright quad lands and which pixels of its picture it shows (the whole picture, or a
+// nine-patch cell or part of a bar); false when it covers no pixel.
+bool QuadPlace(const PixelImage* texture, const Vertex* c, SDL_Rect& dst, SDL_Rect& region, bool& whole) {
+    int x0 = ToPixel(c[0].position.x);
+    int y0 = ToPixel(c[0].position.y);
+    int x1 = ToPixel(c[2].position.x);
+    int y1 = ToPixel(c[2].position.y);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    dst = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    if (texture == nullptr) {
+        return true;
+    }
+    whole = c[0].uv == glm::vec2(0, 0) && c[2].uv == glm::vec2(1, 1);
+    int w = texture->width();
+    int h = texture->height();
+    region = SDL_Rect{0, 0, w, h};
+    if (!whole) {
+        int u0 = ToPixel(c[0].uv.x * w);
+        int v0 = ToPixel(c[0].uv.y * h);
+        int u1 = ToPixel(c[2].uv.x * w);
+        int v1 = ToPixel(c[2].uv.y * h);
+        if (u1 <= u0 || v1 <= v0) {
+            return false;
+        }
+        region = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
+    }
+    return true;
+}
+
+// Every pixel the vertices may touch: their extent rounded outwards with a pixel to spare, as
+// rounding to whole pixels and linear filtering stay inside it.
+PixelRect Extent(const Vertex* v, size_t count) {
+    constexpr float kFar = kFarPixels;
+    float x0 = kFar;
+    float y0 = kFar;
+    float x1 = -kFar;
+    float y1 = -kFar;
+    for (size_t i = 0; i < count; ++i) {
+        glm::vec2 p = v[i].position;
+        if (std::isnan(p.x) || std::isnan(p.y)) {
+            return {-kFarPixels, -kFarPixels, 2 * kFarPixels, 2 * kFarPixels};
+        }
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (count == 0) {
+        return {};
+    }
+    auto clamp = [kFar](float f) { return static_cast<int>(std::clamp(f, -kFar, kFar)); };
+    int left = clamp(std::floor(x0)) - 1;
+    int top = clamp(std::floor(y0)) - 1;
+    return {left, top, clamp(std::ceil(x1)) + 1 - left, clamp(std::ceil(y1)) + 1 - top};
+}
+
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Target target)
+    : renderer_(renderer), keepsPixels_(target == Target::KeepsPixels) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -87,17 +176,20 @@ SdlDrawer::Found SdlDrawer::Upload(const std::shared_ptr<const PixelImage>& imag
     if (image->width() <= 0 || image->height() <= 0) {
         return {};
     }
-    SDL_Texture* t =
-        MakeTexture(renderer_, image->width(), image->height(), image->pixels().data(), image->width() * 4);
+    SDL_Texture* t = MakeTexture(renderer_, image->width(), image->height(), SDL_TEXTUREACCESS_STATIC);
     if (t == nullptr) {
         return {};
     }
+    SDL_UpdateTexture(t, nullptr, image->pixels().data(), image->width() * 4);
     bool opaque = AllOpaque(image->pixels().data(), image->width(), image->height(), image->width() * 4);
     cache_.emplace(image->id(), Cached{image, t, opaque});
     uploadedThisFrame_ = true;
     return {t, opaque};
 }
 
+// Every scaled draw is scaled whole first, also the ones that keep no copy: SDL scales a clipped
+// copy from a clipped part of its source, which samples it differently, and a region drawn again
+// must give the very pixels it gave before.
 SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image,
                                              const SDL_Rect& region, int width, int height) {
     ScaledKey key{image->id(), region.x, region.y, region.w, region.h, width, height};
@@ -105,35 +197,46 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
         it->second.lastUsed = frame_;
         return {it->second.texture, it->second.opaque};
     }
-    // Only a size that holds from one frame to the next is worth a copy (not a scale tween).
+    // Only a size that holds from one frame to the next is worth keeping (not a scale tween); a
+    // picture gliding at fractional places may swap between two sizes a pixel apart.
     auto asked = requested_.find(key);
-    bool steady = asked != requested_.end() && asked->second == frame_ - 1;
-    requested_[key] = frame_;
-    if (!steady) {
+    bool steady = asked != requested_.end() && asked->second < frame_ && asked->second >= frame_ - 2;
+    if (asked == requested_.end() || asked->second != frame_) {
+        requested_[key] = frame_;
+    }
+    SDL_Texture* t = MakeTexture(renderer_, width, height, SDL_TEXTUREACCESS_STREAMING);
+    if (t == nullptr) {
         return {};
     }
-    requested_.erase(key);
-    SDL_Surface* src =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()), image->width(),
-                                           image->height(), 32, image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Texture* t = nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
     bool opaque = false;
-    if (src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, &region, dst, nullptr) == 0) {
-        SDL_LockSurface(dst);
-        t = MakeTexture(renderer_, width, height, dst->pixels, dst->pitch);
-        opaque = AllOpaque(dst->pixels, width, height, dst->pitch);
-        SDL_UnlockSurface(dst);
+    bool made = false;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()),
+                                                              image->width(), image->height(), 32,
+                                                              image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* dst =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        made = src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, &region, dst, nullptr) == 0;
+        opaque = made && AllOpaque(pixels, width, height, pitch);
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+        SDL_UnlockTexture(t);
     }
-    SDL_FreeSurface(src);
-    SDL_FreeSurface(dst);
-    if (t != nullptr) {
-        scaled_.emplace(key, Scaled{image, t, frame_, opaque});
+    if (!made) {
+        SDL_DestroyTexture(t);
+        return {};
     }
+    if (!steady) {
+        return {t, opaque, true};
+    }
+    requested_.erase(key);
+    scaled_.emplace(key, Scaled{image, t, frame_, opaque});
     return {t, opaque};
 }
 
-bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
+bool SdlDrawer::IsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
     if (batch.indexCount % 6 != 0 || batch.vertexCount != batch.indexCount / 6 * 4) {
         return false;
     }
@@ -158,20 +261,263 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             return false;
         }
     }
-    Found base = batch.texture ? Upload(batch.texture) : Found{};
-    if (batch.texture && base.texture == nullptr) {
-        return true;
+    return true;
+}
+
+void SdlDrawer::Describe(const DrawList& frame) {
+    const auto& batches = frame.batches();
+    const auto& vertices = frame.vertices();
+    const auto& indices = frame.indices();
+    rectBatches_.assign(batches.size(), 0);
+    if (software_) {
+        for (size_t b = 0; b < batches.size(); ++b) {
+            const DrawBatch& batch = batches[b];
+            rectBatches_[b] =
+                IsRects(batch, vertices.data() + batch.firstVertex, indices.data() + batch.firstIndex);
+        }
     }
-    for (size_t q = 0; q < batch.indexCount / 6; ++q) {
-        const Vertex* c = v + q * 4;
-        int x0 = ToPixel(c[0].position.x);
-        int y0 = ToPixel(c[0].position.y);
-        int x1 = ToPixel(c[2].position.x);
-        int y1 = ToPixel(c[2].position.y);
-        if (x1 <= x0 || y1 <= y0) {
+    PixelRect screen{0, 0, frame.size().x, frame.size().y};
+    items_.clear();
+    covers_.clear();
+    for (const DrawItem& item : frame.items()) {
+        const DrawBatch& batch = batches[item.batch];
+        bool rects = rectBatches_[item.batch] != 0;
+        ItemState s;
+        s.graphicId = item.graphicId;
+        if (!items_.empty() && items_.back().graphicId == item.graphicId) {
+            s.ordinal = items_.back().ordinal + 1;
+        }
+        const Vertex* v = vertices.data() + item.firstVertex;
+        uint64_t h = Mix(batch.texture ? batch.texture->id() : 0, rects ? 1 : 2);
+        if (item.clip) {
+            h = Mix(h, (uint64_t(uint32_t(item.clip->x)) << 32) | uint32_t(item.clip->y));
+            h = Mix(h, (uint64_t(uint32_t(item.clip->width)) << 32) | uint32_t(item.clip->height));
+        }
+        h = MixBytes(h, v, item.vertexCount * sizeof(Vertex));
+        // Indices count from the batch's first vertex, so they shift when an earlier item of the
+        // batch grows; counted from the item's own first vertex they do not.
+        auto offset = static_cast<int>(item.firstVertex - batch.firstVertex);
+        for (size_t i = 0; i < item.indexCount; ++i) {
+            h = Mix(h, static_cast<uint32_t>(indices[item.firstIndex + i] - offset));
+        }
+        s.hash = h;
+        PixelRect extent = Extent(v, item.vertexCount);
+        s.bounds = extent.Intersect(item.clip ? screen.Intersect(*item.clip) : screen);
+        s.clipExact =
+            !software_ || (rects && extent.width <= kMaxScreenSide && extent.height <= kMaxScreenSide);
+        items_.push_back(s);
+
+        if (!rects || s.bounds.empty()) {
             continue;
         }
-        SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        Found base = batch.texture ? Upload(batch.texture) : Found{};
+        if (batch.texture && (base.texture == nullptr || !base.opaque)) {
+            continue;
+        }
+        for (size_t q = 0; q < item.vertexCount / 4; ++q) {
+            const Vertex* c = v + q * 4;
+            SDL_Rect dst;
+            SDL_Rect region;
+            bool whole = false;
+            if (c[0].color.a != 255 || !QuadPlace(batch.texture.get(), c, dst, region, whole)) {
+                continue;
+            }
+            PixelRect r = s.bounds.Intersect(PixelRect{dst.x, dst.y, dst.w, dst.h});
+            if (DirtyRegion::AreaOf(r) >= kMinCoverArea) {
+                covers_.push_back(Cover{items_.size() - 1, r});
+            }
+        }
+    }
+}
+
+void SdlDrawer::FindChanges(const DrawList& frame) {
+    PixelRect screen{0, 0, frame.size().x, frame.size().y};
+    Rgba8 clear = Rgba8::From(frame.clearColor());
+    region_.Clear();
+    bool whole = whole_ || !keepsPixels_ || frame.size() != previousSize_ || !(clear == previousClear_);
+    whole_ = false;
+    previousSize_ = frame.size();
+    previousClear_ = clear;
+    if (whole) {
+        region_.Add(screen);
+        region_.Merge(screen);
+        return;
+    }
+    previousFirst_.clear();
+    bool mapped = false;
+    previousSeen_.assign(previous_.size(), 0);
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    size_t next = 0;
+    size_t highest = 0;
+    bool matchedAny = false;
+    for (const ItemState& s : items_) {
+        size_t p = kNone;
+        if (next < previous_.size() && previous_[next].graphicId == s.graphicId &&
+            previous_[next].ordinal == s.ordinal) {
+            p = next;
+        } else {
+            if (!mapped) {
+                for (size_t j = 0; j < previous_.size(); ++j) {
+                    if (previous_[j].ordinal == 0) {
+                        previousFirst_.emplace(previous_[j].graphicId, j);
+                    }
+                }
+                mapped = true;
+            }
+            if (auto f = previousFirst_.find(s.graphicId); f != previousFirst_.end()) {
+                size_t q = f->second + s.ordinal;
+                if (q < previous_.size() && previous_[q].graphicId == s.graphicId &&
+                    previous_[q].ordinal == s.ordinal) {
+                    p = q;
+                }
+            }
+        }
+        if (p == kNone || previousSeen_[p] != 0) {
+            region_.Add(s.bounds);
+            continue;
+        }
+        previousSeen_[p] = 1;
+        next = p + 1;
+        // Drawn before something it followed last frame: where the two overlap, the order changed.
+        bool reordered = matchedAny && p < highest;
+        highest = std::max(highest, p);
+        matchedAny = true;
+        if (reordered || previous_[p].hash != s.hash) {
+            region_.Add(s.bounds);
+            region_.Add(previous_[p].bounds);
+        }
+    }
+    for (size_t j = 0; j < previous_.size(); ++j) {
+        if (previousSeen_[j] == 0) {
+            region_.Add(previous_[j].bounds);
+        }
+    }
+    region_.Merge(screen);
+    CoverUnclippable(screen);
+}
+
+// SDL draws a scaled copy that a clip cuts from a clipped part of its source, and triangles that
+// make up a rectangle as such a copy: a region that reaches into such an item grows to hold all of
+// it, so that the item is drawn as it was when it was drawn whole.
+void SdlDrawer::CoverUnclippable(const PixelRect& screen) {
+    if (!software_) {
+        return;
+    }
+    for (int round = 0; round < kMaxGrowRounds; ++round) {
+        bool grown = false;
+        for (size_t r = 0; r < region_.rects().size(); ++r) {
+            for (const ItemState& s : items_) {
+                const PixelRect& area = region_.rects()[r];
+                if (!s.clipExact && !s.bounds.Intersect(area).empty() &&
+                    !DirtyRegion::Holds(area, s.bounds)) {
+                    region_.Grow(r, s.bounds);
+                    grown = true;
+                }
+            }
+        }
+        if (!grown) {
+            return;
+        }
+        region_.Merge(screen);
+    }
+    region_.Clear();
+    region_.Add(screen);
+    region_.Merge(screen);
+}
+
+void SdlDrawer::SetClip(const PixelRect& clip) {
+    if (clip == clip_) {
+        return;
+    }
+    SDL_Rect r{clip.x, clip.y, clip.width, clip.height};
+    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = clip;
+}
+
+void SdlDrawer::DrawRegion(const DrawList& frame, const PixelRect& area) {
+    // Start at the topmost opaque rectangle that fills the whole area: nothing below it shows.
+    size_t first = 0;
+    bool covered = false;
+    for (auto c = covers_.rbegin(); c != covers_.rend(); ++c) {
+        if (DirtyRegion::Holds(c->rect, area)) {
+            first = c->item;
+            covered = true;
+            break;
+        }
+    }
+    regionCovers_.clear();
+    for (const Cover& c : covers_) {
+        if (c.item > first) {
+            if (PixelRect r = c.rect.Intersect(area); !r.empty()) {
+                regionCovers_.push_back(Cover{c.item, r});
+            }
+        }
+    }
+    if (!covered) {
+        Rgba8 clear = Rgba8::From(frame.clearColor());
+        SetClip(area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_Rect r{area.x, area.y, area.width, area.height};
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    const auto& items = frame.items();
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    size_t run = kNone;  // consecutive items of one batch drawn as triangles in one call
+    size_t runEnd = 0;
+    PixelRect runClip;
+    auto flush = [&] {
+        if (run != kNone) {
+            SetClip(runClip);
+            DrawTriangles(frame, run, runEnd);
+            run = kNone;
+        }
+    };
+    for (size_t i = first; i < items_.size(); ++i) {
+        PixelRect visible = items_[i].bounds.Intersect(area);
+        bool hidden = visible.empty();
+        for (auto c = regionCovers_.rbegin(); !hidden && c != regionCovers_.rend() && c->item > i; ++c) {
+            hidden = DirtyRegion::Holds(c->rect, visible);
+        }
+        if (hidden) {
+            continue;
+        }
+        ++drawnItems_;
+        const DrawItem& item = items[i];
+        PixelRect clip = item.clip ? area.Intersect(*item.clip) : area;
+        if (rectBatches_[item.batch] != 0) {
+            flush();
+            SetClip(clip);
+            DrawRects(frame, item);
+            continue;
+        }
+        if (run != kNone && items[runEnd].batch == item.batch && runEnd + 1 == i) {
+            runEnd = i;
+            continue;
+        }
+        flush();
+        run = i;
+        runEnd = i;
+        runClip = clip;
+    }
+    flush();
+}
+
+void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
+    const DrawBatch& batch = frame.batches()[item.batch];
+    Found base = batch.texture ? Upload(batch.texture) : Found{};
+    if (batch.texture && base.texture == nullptr) {
+        return;
+    }
+    const Vertex* v = frame.vertices().data() + item.firstVertex;
+    for (size_t q = 0; q < item.vertexCount / 4; ++q) {
+        const Vertex* c = v + q * 4;
+        SDL_Rect dst;
+        SDL_Rect region;
+        bool whole = false;
+        if (!QuadPlace(batch.texture.get(), c, dst, region, whole)) {
+            continue;
+        }
         if (!batch.texture) {
             // Opaque colour needs no blending, which costs the software renderer dearly.
             Rgba8 col = c[0].color;
@@ -180,23 +526,8 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             SDL_RenderFillRect(renderer_, &dst);
             continue;
         }
-        // The picture's pixel region: the whole picture, or a nine-patch cell or part of a bar.
         // Neighbouring cells share their rounded edges, so they meet without a seam, which the
         // software triangle path does not promise.
-        bool whole = c[0].uv == glm::vec2(0, 0) && c[2].uv == glm::vec2(1, 1);
-        int w = batch.texture->width();
-        int h = batch.texture->height();
-        SDL_Rect region{0, 0, w, h};
-        if (!whole) {
-            int u0 = ToPixel(c[0].uv.x * w);
-            int v0 = ToPixel(c[0].uv.y * h);
-            int u1 = ToPixel(c[2].uv.x * w);
-            int v1 = ToPixel(c[2].uv.y * h);
-            if (u1 <= u0 || v1 <= v0) {
-                continue;
-            }
-            region = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
-        }
         Found t = base;
         const SDL_Rect* src = whole ? nullptr : &region;
         if ((dst.w != region.w || dst.h != region.h) && dst.w <= kMaxScreenSide && dst.h <= kMaxScreenSide) {
@@ -213,8 +544,37 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
         SDL_SetTextureColorMod(t.texture, c[0].color.r, c[0].color.g, c[0].color.b);
         SDL_SetTextureAlphaMod(t.texture, c[0].color.a);
         SDL_RenderCopy(renderer_, t.texture, src, &dst);
+        if (t.temporary) {
+            SDL_DestroyTexture(t.texture);
+        }
     }
-    return true;
+}
+
+void SdlDrawer::DrawTriangles(const DrawList& frame, size_t firstItem, size_t lastItem) {
+    const DrawItem& first = frame.items()[firstItem];
+    const DrawItem& last = frame.items()[lastItem];
+    const DrawBatch& batch = frame.batches()[first.batch];
+    SDL_Texture* texture = nullptr;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (batch.texture) {
+        texture = Upload(batch.texture).texture;
+        if (texture == nullptr) {
+            return;
+        }
+        // The vertices carry the colour; what an earlier copy left on the texture must not tint it.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    const auto* sv = reinterpret_cast<const SDL_Vertex*>(frame.vertices().data() + batch.firstVertex);
+    const int* idx = frame.indices().data() + first.firstIndex;
+    auto count = static_cast<int>(last.firstIndex + last.indexCount - first.firstIndex);
+    if (SDL_RenderGeometryRaw(renderer_, texture, &sv->position.x, sizeof(SDL_Vertex), &sv->color,
+                              sizeof(SDL_Vertex), texture != nullptr ? &sv->tex_coord.x : nullptr,
+                              sizeof(SDL_Vertex), static_cast<int>(batch.vertexCount), idx, count,
+                              sizeof(int)) != 0) {
+        Log::Error("drawing failed: " + SdlLibrary::LastError());
+    }
 }
 
 void SdlDrawer::DropStaleScaled() {
@@ -226,7 +586,7 @@ void SdlDrawer::DropStaleScaled() {
             ++it;
         }
     }
-    std::erase_if(requested_, [this](const auto& r) { return r.second < frame_ - 1; });
+    std::erase_if(requested_, [this](const auto& r) { return r.second < frame_ - 2; });
 }
 
 void SdlDrawer::DropDeadTextures() {
@@ -242,53 +602,15 @@ void SdlDrawer::DropDeadTextures() {
 
 void SdlDrawer::Draw(const DrawList& frame) {
     ++frame_;
-    Rgba8 clear = Rgba8::From(frame.clearColor());
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-
-    const auto& vertices = frame.vertices();
-    const auto& indices = frame.indices();
-    bool clipped = false;
-    for (const auto& batch : frame.batches()) {
-        if (batch.indexCount == 0) {
-            continue;
-        }
-        if (batch.clip) {
-            if (batch.clip->empty()) {
-                continue;
-            }
-            SDL_Rect r{batch.clip->x, batch.clip->y, batch.clip->width, batch.clip->height};
-            SDL_RenderSetClipRect(renderer_, &r);
-            clipped = true;
-        } else if (clipped) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            clipped = false;
-        }
-        const Vertex* v = vertices.data() + batch.firstVertex;
-        const int* idx = indices.data() + batch.firstIndex;
-        if (software_ && DrawAsRects(batch, v, idx)) {
-            continue;
-        }
-        SDL_Texture* texture = nullptr;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        if (batch.texture) {
-            texture = TextureFor(batch.texture);
-            if (texture == nullptr) {
-                continue;
-            }
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        }
-        const SDL_Vertex* sv = reinterpret_cast<const SDL_Vertex*>(v);
-        if (SDL_RenderGeometryRaw(renderer_, texture, &sv->position.x, sizeof(SDL_Vertex), &sv->color,
-                                  sizeof(SDL_Vertex), texture != nullptr ? &sv->tex_coord.x : nullptr,
-                                  sizeof(SDL_Vertex), static_cast<int>(batch.vertexCount), idx,
-                                  static_cast<int>(batch.indexCount), sizeof(int)) != 0) {
-            Log::Error("drawing failed: " + SdlLibrary::LastError());
-        }
+    Describe(frame);
+    FindChanges(frame);
+    clip_ = PixelRect{-1, -1, -1, -1};
+    drawnItems_ = 0;
+    for (const PixelRect& area : region_.rects()) {
+        DrawRegion(frame, area);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    previous_.swap(items_);
     if (uploadedThisFrame_) {
         DropDeadTextures();
         uploadedThisFrame_ = false;

@@ -36,7 +36,7 @@ WindowRenderBackend::WindowRenderBackend(WindowOptions options) {
         SDL_DestroyWindow(window_);
         throw std::runtime_error("window renderer cannot start: " + error);
     }
-    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    drawer_ = std::make_unique<SdlDrawer>(renderer_, SdlDrawer::Target::Undefined);
     SyncScreen();
 }
 
