@@ -52,20 +52,43 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, int access) {
     return t;
 }
 
-// Rows of `width` pixels, `pitch` bytes apart.
-bool AllOpaque(const void* pixels, int width, int height, int pitch) {
+// Rows of `width` pixels, `pitch` bytes apart: whether every pixel is opaque, and the box that
+// holds every pixel that is not wholly transparent.
+SdlDrawer::Coverage Scan(const void* pixels, int width, int height, int pitch) {
+    SdlDrawer::Coverage c;
+    c.opaque = true;
+    int x0 = width;
+    int y0 = height;
+    int x1 = -1;
+    int y1 = -1;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(pixels) +
                                                             static_cast<size_t>(y) * pitch);
         uint32_t all = 0xFF000000u;
+        uint32_t any = 0;
         for (int x = 0; x < width; ++x) {
             all &= row[x];
+            any |= row[x];
         }
-        if ((all & 0xFF000000u) != 0xFF000000u) {
-            return false;
+        c.opaque = c.opaque && (all & 0xFF000000u) == 0xFF000000u;
+        if ((any & 0xFF000000u) == 0) {
+            continue;
         }
+        y0 = std::min(y0, y);
+        y1 = y;
+        int left = 0;
+        while (left < x0 && (row[left] & 0xFF000000u) == 0) {
+            ++left;
+        }
+        int right = width - 1;
+        while (right > x1 && (row[right] & 0xFF000000u) == 0) {
+            --right;
+        }
+        x0 = std::min(x0, left);
+        x1 = std::max(x1, right);
     }
-    return true;
+    c.visible = x1 < 0 ? PixelRect{} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return c;
 }
 
 // MurmurHash3's 64-bit block step: items are compared frame to frame by these hashes.
@@ -95,7 +118,7 @@ uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
 
 // Where one upright quad lands and which pixels of its picture it shows (the whole picture, or a
 // nine-patch cell or part of a bar); false when it covers no pixel.
-bool QuadPlace(const PixelImage* texture, const Vertex* c, SDL_Rect& dst, SDL_Rect& region, bool& whole) {
+bool QuadPlace(const PixelImage* texture, const Vertex* c, SDL_Rect& dst, SDL_Rect& region) {
     int x0 = ToPixel(c[0].position.x);
     int y0 = ToPixel(c[0].position.y);
     int x1 = ToPixel(c[2].position.x);
@@ -107,7 +130,7 @@ bool QuadPlace(const PixelImage* texture, const Vertex* c, SDL_Rect& dst, SDL_Re
     if (texture == nullptr) {
         return true;
     }
-    whole = c[0].uv == glm::vec2(0, 0) && c[2].uv == glm::vec2(1, 1);
+    bool whole = c[0].uv == glm::vec2(0, 0) && c[2].uv == glm::vec2(1, 1);
     int w = texture->width();
     int h = texture->height();
     region = SDL_Rect{0, 0, w, h};
@@ -171,7 +194,7 @@ SdlDrawer::~SdlDrawer() {
 SdlDrawer::Found SdlDrawer::Upload(const std::shared_ptr<const PixelImage>& image) {
     auto it = cache_.find(image->id());
     if (it != cache_.end()) {
-        return {it->second.texture, it->second.opaque};
+        return {it->second.texture, it->second.coverage};
     }
     if (image->width() <= 0 || image->height() <= 0) {
         return {};
@@ -181,10 +204,10 @@ SdlDrawer::Found SdlDrawer::Upload(const std::shared_ptr<const PixelImage>& imag
         return {};
     }
     SDL_UpdateTexture(t, nullptr, image->pixels().data(), image->width() * 4);
-    bool opaque = AllOpaque(image->pixels().data(), image->width(), image->height(), image->width() * 4);
-    cache_.emplace(image->id(), Cached{image, t, opaque});
+    Coverage coverage = Scan(image->pixels().data(), image->width(), image->height(), image->width() * 4);
+    cache_.emplace(image->id(), Cached{image, t, coverage});
     uploadedThisFrame_ = true;
-    return {t, opaque};
+    return {t, coverage};
 }
 
 // Every scaled draw is scaled whole first, also the ones that keep no copy: SDL scales a clipped
@@ -195,7 +218,7 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
     ScaledKey key{image->id(), region.x, region.y, region.w, region.h, width, height};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
-        return {it->second.texture, it->second.opaque};
+        return {it->second.texture, it->second.coverage};
     }
     // Only a size that holds from one frame to the next is worth keeping (not a scale tween); a
     // picture gliding at fractional places may swap between two sizes a pixel apart.
@@ -210,7 +233,7 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
     }
     void* pixels = nullptr;
     int pitch = 0;
-    bool opaque = false;
+    Coverage coverage;
     bool made = false;
     if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
         SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()),
@@ -219,7 +242,9 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
         SDL_Surface* dst =
             SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
         made = src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, &region, dst, nullptr) == 0;
-        opaque = made && AllOpaque(pixels, width, height, pitch);
+        if (made) {
+            coverage = Scan(pixels, width, height, pitch);
+        }
         SDL_FreeSurface(src);
         SDL_FreeSurface(dst);
         SDL_UnlockTexture(t);
@@ -229,11 +254,11 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
         return {};
     }
     if (!steady) {
-        return {t, opaque, true};
+        return {t, coverage, true};
     }
     requested_.erase(key);
-    scaled_.emplace(key, Scaled{image, t, frame_, opaque});
-    return {t, opaque};
+    scaled_.emplace(key, Scaled{image, t, frame_, coverage});
+    return {t, coverage};
 }
 
 bool SdlDrawer::IsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
@@ -311,15 +336,17 @@ void SdlDrawer::Describe(const DrawList& frame) {
             continue;
         }
         Found base = batch.texture ? Upload(batch.texture) : Found{};
-        if (batch.texture && (base.texture == nullptr || !base.opaque)) {
+        if (batch.texture && base.texture == nullptr) {
             continue;
         }
         for (size_t q = 0; q < item.vertexCount / 4; ++q) {
             const Vertex* c = v + q * 4;
             SDL_Rect dst;
             SDL_Rect region;
-            bool whole = false;
-            if (c[0].color.a != 255 || !QuadPlace(batch.texture.get(), c, dst, region, whole)) {
+            if (c[0].color.a != 255 || !QuadPlace(batch.texture.get(), c, dst, region)) {
+                continue;
+            }
+            if (batch.texture && !CopiesOpaque(batch.texture, base, region, dst)) {
                 continue;
             }
             PixelRect r = s.bounds.Intersect(PixelRect{dst.x, dst.y, dst.w, dst.h});
@@ -328,6 +355,35 @@ void SdlDrawer::Describe(const DrawList& frame) {
             }
         }
     }
+}
+
+bool SdlDrawer::RegionOpaque(const PixelImage& image, const Coverage& whole, const SDL_Rect& region) {
+    if (whole.opaque) {
+        return true;
+    }
+    ScaledKey key{image.id(), region.x, region.y, region.w, region.h, 0, 0};
+    auto it = regionOpaque_.find(key);
+    if (it == regionOpaque_.end()) {
+        PixelRect inside = PixelRect{region.x, region.y, region.w, region.h}.Intersect(
+            PixelRect{0, 0, image.width(), image.height()});
+        bool opaque = inside == PixelRect{region.x, region.y, region.w, region.h} &&
+                      Scan(image.pixels().data() + static_cast<size_t>(inside.y) * image.width() + inside.x,
+                           inside.width, inside.height, image.width() * 4)
+                          .opaque;
+        it = regionOpaque_.emplace(key, opaque).first;
+    }
+    return it->second;
+}
+
+// Whether copying this region of the picture to `dst` leaves only opaque pixels: judged from
+// the copy already scaled to that size, or else from the picture.
+bool SdlDrawer::CopiesOpaque(const std::shared_ptr<const PixelImage>& image, const Found& base,
+                             const SDL_Rect& region, const SDL_Rect& dst) {
+    if (dst.w == region.w && dst.h == region.h) {
+        return RegionOpaque(*image, base.coverage, region);
+    }
+    auto it = scaled_.find(ScaledKey{image->id(), region.x, region.y, region.w, region.h, dst.w, dst.h});
+    return base.coverage.opaque || (it != scaled_.end() && it->second.coverage.opaque);
 }
 
 void SdlDrawer::FindChanges(const DrawList& frame) {
@@ -514,8 +570,7 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
         const Vertex* c = v + q * 4;
         SDL_Rect dst;
         SDL_Rect region;
-        bool whole = false;
-        if (!QuadPlace(batch.texture.get(), c, dst, region, whole)) {
+        if (!QuadPlace(batch.texture.get(), c, dst, region)) {
             continue;
         }
         if (!batch.texture) {
@@ -529,21 +584,33 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
         // Neighbouring cells share their rounded edges, so they meet without a seam, which the
         // software triangle path does not promise.
         Found t = base;
-        const SDL_Rect* src = whole ? nullptr : &region;
+        SDL_Rect from = region;  // in the texture drawn
         if ((dst.w != region.w || dst.h != region.h) && dst.w <= kMaxScreenSide && dst.h <= kMaxScreenSide) {
             if (Found scaled = ScaledTextureFor(batch.texture, region, dst.w, dst.h);
                 scaled.texture != nullptr) {
                 t = scaled;
-                src = nullptr;
+                from = SDL_Rect{0, 0, dst.w, dst.h};
             }
         }
         // An opaque picture at full alpha covers what is below: a plain copy, the same pixels as a
         // blend at a fraction of its cost (backgrounds, panels).
-        bool cover = t.opaque && c[0].color.a == 255;
-        SDL_SetTextureBlendMode(t.texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(t.texture, c[0].color.r, c[0].color.g, c[0].color.b);
-        SDL_SetTextureAlphaMod(t.texture, c[0].color.a);
-        SDL_RenderCopy(renderer_, t.texture, src, &dst);
+        bool pixelForPixel = from.w == dst.w && from.h == dst.h;
+        bool cover = c[0].color.a == 255 &&
+                     (t.coverage.opaque || (pixelForPixel && !t.temporary && t.texture == base.texture &&
+                                            RegionOpaque(*batch.texture, t.coverage, from)));
+        if (pixelForPixel && !cover) {
+            // Blending a wholly transparent pixel leaves the one below as it was: copy only the
+            // box of the picture that shows.
+            PixelRect shown = PixelRect{from.x, from.y, from.w, from.h}.Intersect(t.coverage.visible);
+            dst = SDL_Rect{dst.x + shown.x - from.x, dst.y + shown.y - from.y, shown.width, shown.height};
+            from = SDL_Rect{shown.x, shown.y, shown.width, shown.height};
+        }
+        if (dst.w > 0 && dst.h > 0) {
+            SDL_SetTextureBlendMode(t.texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(t.texture, c[0].color.r, c[0].color.g, c[0].color.b);
+            SDL_SetTextureAlphaMod(t.texture, c[0].color.a);
+            SDL_RenderCopy(renderer_, t.texture, &from, &dst);
+        }
         if (t.temporary) {
             SDL_DestroyTexture(t.texture);
         }
@@ -598,6 +665,7 @@ void SdlDrawer::DropDeadTextures() {
             ++it;
         }
     }
+    std::erase_if(regionOpaque_, [this](const auto& r) { return !cache_.contains(std::get<0>(r.first)); });
 }
 
 void SdlDrawer::Draw(const DrawList& frame) {

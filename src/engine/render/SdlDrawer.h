@@ -49,11 +49,17 @@ public:
     // Items the last frame drew, counted once for each rectangle they were drawn in.
     size_t lastDrawnItems() const { return drawnItems_; }
 
+    // What a picture's pixels hide and show.
+    struct Coverage {
+        bool opaque = false;  // every pixel: copied without blending when drawn at full alpha
+        PixelRect visible;    // holds every pixel that is not wholly transparent
+    };
+
 private:
     struct Cached {
         std::weak_ptr<const PixelImage> image;
         SDL_Texture* texture = nullptr;
-        bool opaque = false;  // every pixel: copied without blending when drawn at full alpha
+        Coverage coverage;
     };
 
     // Picture id, its region (x, y, width, height), then the drawn width and height.
@@ -62,11 +68,11 @@ private:
         std::weak_ptr<const PixelImage> image;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
-        bool opaque = false;
+        Coverage coverage;
     };
     struct Found {
         SDL_Texture* texture = nullptr;
-        bool opaque = false;
+        Coverage coverage;
         bool temporary = false;  // made for this one copy
     };
 
@@ -85,6 +91,9 @@ private:
     };
 
     Found Upload(const std::shared_ptr<const PixelImage>& image);
+    bool RegionOpaque(const PixelImage& image, const Coverage& whole, const SDL_Rect& region);
+    bool CopiesOpaque(const std::shared_ptr<const PixelImage>& image, const Found& base,
+                      const SDL_Rect& region, const SDL_Rect& dst);
     Found ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& region, int width,
                            int height);
     // Whether the batch is upright rectangles (of one colour, or each a region of its picture),
@@ -105,6 +114,7 @@ private:
     bool keepsPixels_ = false;
     std::unordered_map<uint64_t, Cached> cache_;
     std::map<ScaledKey, Scaled> scaled_;
+    std::map<ScaledKey, bool> regionOpaque_;  // regions of pictures (drawn sizes 0)
     std::map<ScaledKey, int64_t> requested_;  // sizes asked for without a scaled copy, by frame
     int64_t frame_ = 0;
     bool uploadedThisFrame_ = false;
