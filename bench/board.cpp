@@ -36,6 +36,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kGlidingGoods = 300;
+constexpr int kSettleFrames = 120;
 
 // A level-5 board with the templates and slot bar of the game screen, laid out by its first frame.
 GameControl& MakeBoard() {
@@ -176,7 +177,10 @@ struct DrawnBoard {
                     .SetLoops(-1, engine::LoopType::Yoyo);
             }
         }
-        world.Step(kFrame);
+        // Past the board's opening and the first scaled copies: frames as most of play draws them.
+        for (int i = 0; i < kSettleFrames; ++i) {
+            world.Step(kFrame);
+        }
     }
     ~DrawnBoard() {
         engine::PlayerPrefs::Close();
@@ -323,5 +327,16 @@ void BM_BoardFrameStill(benchmark::State& state) {
     BoardCounters(state, scene.backend);
 }
 BENCHMARK(BM_BoardFrameStill)->Unit(benchmark::kMillisecond);
+
+// The render pass alone on that still board: canvases, the frame's draw list, the comparison with
+// the last frame, and nothing drawn.
+void BM_BoardRenderStill(benchmark::State& state) {
+    DrawnBoard scene(false);
+    for (auto _ : state) {
+        scene.pass.RenderNow();
+    }
+    BoardCounters(state, scene.backend);
+}
+BENCHMARK(BM_BoardRenderStill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
