@@ -176,38 +176,81 @@ PixelRect Extent(const Vertex* v, size_t count) {
 
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Target target)
-    : renderer_(renderer), keepsPixels_(target == Target::KeepsPixels) {
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Target target, SDL_Surface* direct)
+    : renderer_(renderer), direct_(direct), keepsPixels_(target == Target::KeepsPixels) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlDrawer::~SdlDrawer() {
     for (auto& [id, c] : cache_) {
-        SDL_DestroyTexture(c.texture);
+        Release(c);
     }
     for (auto& [key, c] : scaled_) {
         SDL_DestroyTexture(c.texture);
     }
 }
 
-SdlDrawer::Found SdlDrawer::Upload(const std::shared_ptr<const PixelImage>& image) {
+void SdlDrawer::Release(Cached& c) {
+    if (c.texture != nullptr) {
+        SDL_DestroyTexture(c.texture);
+    }
+    SDL_FreeSurface(c.surface);
+}
+
+SdlDrawer::Cached* SdlDrawer::Entry(const std::shared_ptr<const PixelImage>& image) {
     auto it = cache_.find(image->id());
     if (it != cache_.end()) {
-        return {it->second.texture, it->second.coverage};
+        return &it->second;
     }
     if (image->width() <= 0 || image->height() <= 0) {
-        return {};
+        return nullptr;
     }
-    SDL_Texture* t = MakeTexture(renderer_, image->width(), image->height(), SDL_TEXTUREACCESS_STATIC);
-    if (t == nullptr) {
-        return {};
-    }
-    SDL_UpdateTexture(t, nullptr, image->pixels().data(), image->width() * 4);
     Coverage coverage = Scan(image->pixels().data(), image->width(), image->height(), image->width() * 4);
-    cache_.emplace(image->id(), Cached{image, t, coverage});
     uploadedThisFrame_ = true;
-    return {t, coverage};
+    return &cache_.emplace(image->id(), Cached{image, nullptr, nullptr, coverage}).first->second;
+}
+
+SdlDrawer::Found SdlDrawer::Upload(const std::shared_ptr<const PixelImage>& image) {
+    Cached* c = Entry(image);
+    if (c == nullptr) {
+        return {};
+    }
+    if (c->texture == nullptr) {
+        c->texture = MakeTexture(renderer_, image->width(), image->height(), SDL_TEXTUREACCESS_STATIC);
+        if (c->texture == nullptr) {
+            return {};
+        }
+        SDL_UpdateTexture(c->texture, nullptr, image->pixels().data(), image->width() * 4);
+    }
+    return {c->texture, c->coverage};
+}
+
+// What SDL's software renderer does for a copy pixel for pixel, straight from the picture's own
+// pixels, so that the picture needs no texture holding a second copy of them.
+bool SdlDrawer::BlitDirect(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& from,
+                           const SDL_Rect& dst, Rgba8 color, bool cover) {
+    Cached* c = Entry(image);
+    if (c == nullptr) {
+        return false;
+    }
+    if (c->surface == nullptr) {
+        c->surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()),
+                                                        image->width(), image->height(), 32,
+                                                        image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (c->surface == nullptr) {
+            return false;
+        }
+    }
+    SDL_RenderFlush(renderer_);  // fills queued before this copy land first
+    SDL_SetSurfaceColorMod(c->surface, color.r, color.g, color.b);
+    SDL_SetSurfaceAlphaMod(c->surface, color.a);
+    SDL_SetSurfaceBlendMode(c->surface, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect clip{clip_.x, clip_.y, clip_.width, clip_.height};
+    SDL_SetClipRect(direct_, &clip);
+    SDL_Rect source = from;
+    SDL_Rect to = dst;
+    return SDL_BlitSurface(c->surface, &source, direct_, &to) == 0;
 }
 
 // Every scaled draw is scaled whole first, also the ones that keep no copy: SDL scales a clipped
@@ -335,10 +378,11 @@ void SdlDrawer::Describe(const DrawList& frame) {
         if (!rects || s.bounds.empty()) {
             continue;
         }
-        Found base = batch.texture ? Upload(batch.texture) : Found{};
-        if (batch.texture && base.texture == nullptr) {
+        const Cached* picture = batch.texture ? Entry(batch.texture) : nullptr;
+        if (batch.texture && picture == nullptr) {
             continue;
         }
+        Found base = picture != nullptr ? Found{nullptr, picture->coverage} : Found{};
         for (size_t q = 0; q < item.vertexCount / 4; ++q) {
             const Vertex* c = v + q * 4;
             SDL_Rect dst;
@@ -561,10 +605,11 @@ void SdlDrawer::DrawRegion(const DrawList& frame, const PixelRect& area) {
 
 void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
     const DrawBatch& batch = frame.batches()[item.batch];
-    Found base = batch.texture ? Upload(batch.texture) : Found{};
-    if (batch.texture && base.texture == nullptr) {
+    const Cached* picture = batch.texture ? Entry(batch.texture) : nullptr;
+    if (batch.texture && picture == nullptr) {
         return;
     }
+    Found base = picture != nullptr ? Found{nullptr, picture->coverage} : Found{};
     const Vertex* v = frame.vertices().data() + item.firstVertex;
     for (size_t q = 0; q < item.vertexCount / 4; ++q) {
         const Vertex* c = v + q * 4;
@@ -584,11 +629,13 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
         // Neighbouring cells share their rounded edges, so they meet without a seam, which the
         // software triangle path does not promise.
         Found t = base;
+        bool fromPicture = true;
         SDL_Rect from = region;  // in the texture drawn
         if ((dst.w != region.w || dst.h != region.h) && dst.w <= kMaxScreenSide && dst.h <= kMaxScreenSide) {
             if (Found scaled = ScaledTextureFor(batch.texture, region, dst.w, dst.h);
                 scaled.texture != nullptr) {
                 t = scaled;
+                fromPicture = false;
                 from = SDL_Rect{0, 0, dst.w, dst.h};
             }
         }
@@ -596,8 +643,8 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
         // blend at a fraction of its cost (backgrounds, panels).
         bool pixelForPixel = from.w == dst.w && from.h == dst.h;
         bool cover = c[0].color.a == 255 &&
-                     (t.coverage.opaque || (pixelForPixel && !t.temporary && t.texture == base.texture &&
-                                            RegionOpaque(*batch.texture, t.coverage, from)));
+                     (t.coverage.opaque ||
+                      (pixelForPixel && fromPicture && RegionOpaque(*batch.texture, t.coverage, from)));
         if (pixelForPixel && !cover) {
             // Blending a wholly transparent pixel leaves the one below as it was: copy only the
             // box of the picture that shows.
@@ -605,7 +652,17 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
             dst = SDL_Rect{dst.x + shown.x - from.x, dst.y + shown.y - from.y, shown.width, shown.height};
             from = SDL_Rect{shown.x, shown.y, shown.width, shown.height};
         }
-        if (dst.w > 0 && dst.h > 0) {
+        if (dst.w <= 0 || dst.h <= 0) {
+            continue;
+        }
+        if (fromPicture && pixelForPixel && direct_ != nullptr &&
+            BlitDirect(batch.texture, from, dst, c[0].color, cover)) {
+            continue;
+        }
+        if (fromPicture) {
+            t.texture = Upload(batch.texture).texture;
+        }
+        if (t.texture != nullptr) {
             SDL_SetTextureBlendMode(t.texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(t.texture, c[0].color.r, c[0].color.g, c[0].color.b);
             SDL_SetTextureAlphaMod(t.texture, c[0].color.a);
@@ -659,7 +716,7 @@ void SdlDrawer::DropStaleScaled() {
 void SdlDrawer::DropDeadTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.image.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            Release(it->second);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -678,6 +735,7 @@ void SdlDrawer::Draw(const DrawList& frame) {
         DrawRegion(frame, area);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
     previous_.swap(items_);
     if (uploadedThisFrame_) {
         DropDeadTextures();

@@ -33,7 +33,10 @@ public:
         Undefined,    // a back buffer after a present: draw every frame whole
     };
 
-    SdlDrawer(SDL_Renderer* renderer, Target target);
+    // `direct`: the surface a software renderer draws into, when the caller owns it; pictures
+    // copied pixel for pixel are then blitted from their own pixels, with no texture holding a
+    // second copy of them.
+    SdlDrawer(SDL_Renderer* renderer, Target target, SDL_Surface* direct = nullptr);
     ~SdlDrawer();
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -42,6 +45,7 @@ public:
     // The target lost its pixels (made anew, reset by the driver): the next frame is drawn whole.
     void Invalidate() { whole_ = true; }
 
+    // Pictures known to the drawer (with a texture or drawn from their own pixels).
     size_t cachedTextureCount() const { return cache_.size(); }
     size_t scaledTextureCount() const { return scaled_.size(); }
     // What the last frame drew: none when nothing changed, the whole output when drawn whole.
@@ -58,7 +62,8 @@ public:
 private:
     struct Cached {
         std::weak_ptr<const PixelImage> image;
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // made when first drawn through the renderer
+        SDL_Surface* surface = nullptr;  // over the picture's pixels, for direct copies
         Coverage coverage;
     };
 
@@ -90,7 +95,11 @@ private:
         PixelRect rect;
     };
 
+    Cached* Entry(const std::shared_ptr<const PixelImage>& image);
     Found Upload(const std::shared_ptr<const PixelImage>& image);
+    bool BlitDirect(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& from, const SDL_Rect& dst,
+                    Rgba8 color, bool cover);
+    void Release(Cached& c);
     bool RegionOpaque(const PixelImage& image, const Coverage& whole, const SDL_Rect& region);
     bool CopiesOpaque(const std::shared_ptr<const PixelImage>& image, const Found& base,
                       const SDL_Rect& region, const SDL_Rect& dst);
@@ -110,6 +119,7 @@ private:
     void DropStaleScaled();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* direct_;
     bool software_ = false;
     bool keepsPixels_ = false;
     std::unordered_map<uint64_t, Cached> cache_;
