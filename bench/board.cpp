@@ -199,6 +199,9 @@ void BoardCounters(benchmark::State& state, const engine::OffscreenRenderBackend
     }
     state.counters["redrawn Mpx"] = static_cast<double>(area) / 1e6;
     state.counters["items drawn"] = static_cast<double>(backend.drawer()->lastDrawnItems());
+    // Memory the drawing holds besides the decoded pictures: textures, scaled copies, the picture.
+    state.counters["drawing MB"] =
+        static_cast<double>(backend.drawer()->TextureBytes() + 1080 * 1920 * 4) / 1e6;
 }
 
 // One whole frame of the board in play: logic, tweens, layout, the frame's draw list and drawing

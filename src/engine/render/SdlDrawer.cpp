@@ -191,6 +191,19 @@ SdlDrawer::~SdlDrawer() {
     }
 }
 
+size_t SdlDrawer::TextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, c] : cache_) {
+        if (auto image = c.image.lock(); image && c.texture != nullptr) {
+            bytes += static_cast<size_t>(image->width()) * image->height() * 4;
+        }
+    }
+    for (const auto& [key, c] : scaled_) {
+        bytes += static_cast<size_t>(std::get<5>(key)) * std::get<6>(key) * 4;
+    }
+    return bytes;
+}
+
 void SdlDrawer::Release(Cached& c) {
     if (c.texture != nullptr) {
         SDL_DestroyTexture(c.texture);

@@ -48,6 +48,8 @@ public:
     // Pictures known to the drawer (with a texture or drawn from their own pixels).
     size_t cachedTextureCount() const { return cache_.size(); }
     size_t scaledTextureCount() const { return scaled_.size(); }
+    // Bytes of pixels in the textures and scaled copies the drawer holds.
+    size_t TextureBytes() const;
     // What the last frame drew: none when nothing changed, the whole output when drawn whole.
     const std::vector<PixelRect>& lastRedrawn() const { return region_.rects(); }
     // Items the last frame drew, counted once for each rectangle they were drawn in.
