@@ -573,3 +573,56 @@ TEST(Render, DirtyRegionsJoinIntoAFewRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless, pictures copied pixel for pixel are blitted straight from their own pixels: the same
+// pixels SDL's renderer gives from a texture of them, with no texture holding a second copy.
+TEST(Render, OffscreenCopiesFromThePicturesOwnPixelsAsATextureWould) {
+    UiScene s(750, 1334);  // one pixel per unit: native-size pictures are not scaled
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    BuildGoldenScene(s);
+    auto* native = s.ImageBox("native", {-200, -500}, {64, 48});
+    native->SetSprite(FixtureSprite());
+    native->SetColor(Color::FromBytes(255, 200, 150, 220));
+    s.Step();
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlDrawer textures(renderer, SdlDrawer::Target::Undefined);
+        textures.Draw(pass.lastFrame());
+        EXPECT_GT(textures.TextureBytes(), 64u * 48 * 4);
+    }
+    auto direct = backend.Capture();
+    int differing = 0;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(surface->pixels) +
+                                                            static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            differing += row[x] != direct->pixels()[static_cast<size_t>(y) * surface->w + x];
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// Pictures and texts drawn at their own size need no texture at all.
+TEST(Render, OffscreenPicturesAtTheirOwnSizeHoldNoTexture) {
+    UiScene plain(750, 1334);
+    OffscreenRenderBackend plainBackend;
+    RenderPass plainPass(plain.world, plainBackend);
+    auto* picture = plain.ImageBox("picture", {0, 0}, {10, 10});
+    picture->SetSprite(FixtureSprite());
+    picture->SetNativeSize();
+    auto* label = plain.Box("label", {0, 200}, {400, 80})->AddComponent<Text>();
+    label->SetFont(DejaVu());
+    label->SetText("no second copy");
+    plain.Step();
+    EXPECT_EQ(plainBackend.drawer()->TextureBytes(), 0u);
+    EXPECT_GT(plainBackend.drawer()->lastDrawnItems(), 1u);
+}
+
+}  // namespace
