@@ -82,6 +82,31 @@ struct PooledTween {
         Goto(timing.elapsed, extras);
     }
 
+    // The frame of a tween under way with nothing more to it (no callbacks, not paused, not
+    // ending in this frame, its object alive), as Advance would play it: the common case, in as
+    // few steps as it takes. Moves the playhead and gives the eased fraction that Apply writes;
+    // false, with nothing changed, when the frame needs Advance.
+    bool PrepareUnderWay(double dt, float& eased) {
+        if (timing.flags != PooledTiming::kStarted || !(dt > 0)) {
+            return false;
+        }
+        const double duration = timing.duration;
+        const double elapsed = timing.elapsed + dt;
+        const double p = std::max(elapsed - timing.delay, 0.0);
+        const bool endless = timing.loops < 0 && duration > 0;
+        if (!endless && p >= duration * std::max(timing.loops, 1) - TweenNode::kEpsilon) {
+            return false;
+        }
+        if (timing.contextId != 0 && !Object::IsAlive(timing.contextId)) {
+            return false;
+        }
+        timing.elapsed = elapsed;
+        eased = EasedAt(p, duration);
+        return true;
+    }
+
+    void Apply(float eased) { access->set(context, ValueTween<T>::Interpolate(start, end, eased)); }
+
     // As TweenNode::Complete.
     void Complete(TweenExtras* extras) {
         if (timing.Has(PooledTiming::kKilled)) {
@@ -143,15 +168,25 @@ private:
         return static_cast<int64_t>(std::floor((p + TweenNode::kEpsilon) / timing.duration));
     }
 
-    void Render(int64_t loop, double u, const TweenExtras* extras) {
-        if (!ContextAlive(extras)) {
-            return;
-        }
+    float Eased(int64_t loop, double u) const {
         // A yoyo's direction changes from tween to tween: chosen without a branch.
         double forward = timing.IsForward(loop) ? 1.0 : 0.0;
-        float eased =
-            Easing::Evaluate(timing.ease(), static_cast<float>(forward * u + (1 - forward) * (1 - u)));
-        access->set(context, ValueTween<T>::Interpolate(start, end, eased));
+        return Easing::Evaluate(timing.ease(), static_cast<float>(forward * u + (1 - forward) * (1 - u)));
+    }
+
+    void Render(int64_t loop, double u, const TweenExtras* extras) {
+        if (ContextAlive(extras)) {
+            Apply(Eased(loop, u));
+        }
+    }
+
+    // The eased fraction at `p` (not negative) of a tween that is not at its end.
+    float EasedAt(double p, double duration) const {
+        // p and duration are positive here, so truncating is flooring, without a call. The two
+        // divisions do not wait for each other: the fraction is the whole quotient less the loop.
+        auto loop = static_cast<int64_t>((p + TweenNode::kEpsilon) / duration);
+        double u = std::clamp(p / duration - static_cast<double>(loop), 0.0, 1.0);
+        return Eased(loop, u);
     }
 
     void GotoNow(double time, TweenExtras* extras) {
@@ -188,11 +223,9 @@ private:
             return;
         }
         timing.Clear(PooledTiming::kAtEnd);
-        // p and duration are positive here, so truncating is flooring, without a call. The two
-        // divisions do not wait for each other: the fraction is the whole quotient less the loop.
-        auto loop = static_cast<int64_t>((p + TweenNode::kEpsilon) / duration);
-        double u = std::clamp(p / duration - static_cast<double>(loop), 0.0, 1.0);
-        Render(loop, u, extras);
+        if (ContextAlive(extras)) {
+            Apply(EasedAt(p, duration));
+        }
         if (extras != nullptr && extras->onUpdate && !timing.Has(PooledTiming::kKilled) &&
             !TargetGone(extras)) {
             Call(extras->onUpdate);

@@ -48,10 +48,14 @@ public:
 
     // Starts a frame: what was added since the last one joins in (its ids are all newer).
     void BeginPass() {
-        active_.insert(active_.end(), pending_.begin(), pending_.end());
-        pending_.clear();
         next_ = 0;
         kept_ = 0;
+        if (pending_.empty()) {
+            return;
+        }
+        active_.insert(active_.end(), pending_.begin(), pending_.end());
+        // Let go of the deque's blocks and its map too: a burst of new tweens costs nothing after.
+        std::deque<PooledTween<T>>().swap(pending_);
     }
 
     // The id of the next tween this pass has yet to reach; the largest id when there is none.
@@ -62,26 +66,38 @@ public:
     // Advances the tweens with ids below `limit`, dropping those that are done by their turn; the
     // ids of the dropped ones that had extras go to `dropped`.
     void RunUntil(uint64_t limit, double dt, Extras& extras, std::vector<uint64_t>& dropped) {
+        // Nothing joins the array during a pass (new tweens wait in pending_), so its place and the
+        // cursors stay in registers across the setters' calls.
+        PooledTween<T>* items = active_.data();
         const size_t count = active_.size();
-        for (; next_ < count; ++next_) {
-            PooledTween<T>& t = active_[next_];
+        size_t next = next_;
+        size_t kept = kept_;
+        for (; next < count; ++next) {
+            PooledTween<T>& t = items[next];
             if (t.timing.id >= limit) {
                 break;
             }
-            if (!t.timing.IsDone()) {
-                t.Advance(dt, t.timing.Has(PooledTiming::kHasExtras) ? &extras.at(t.timing.id) : nullptr);
-            }
-            if (t.timing.IsDone()) {
-                if (t.timing.Has(PooledTiming::kHasExtras)) {
-                    dropped.push_back(t.timing.id);
+            float eased = 0;
+            if (t.PrepareUnderWay(dt, eased)) {
+                t.Apply(eased);
+            } else {
+                if (!t.timing.IsDone()) {
+                    t.Advance(dt, t.timing.Has(PooledTiming::kHasExtras) ? &extras.at(t.timing.id) : nullptr);
                 }
-                continue;
+                if (t.timing.IsDone()) {
+                    if (t.timing.Has(PooledTiming::kHasExtras)) {
+                        dropped.push_back(t.timing.id);
+                    }
+                    continue;
+                }
             }
-            if (kept_ != next_) {
-                active_[kept_] = t;
+            if (kept != next) {
+                items[kept] = t;
             }
-            ++kept_;
+            ++kept;
         }
+        next_ = next;
+        kept_ = kept;
     }
 
     // Ends the frame: the tweens passed over stay, those after them (killed in a callback after
