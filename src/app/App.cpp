@@ -1,10 +1,12 @@
 #include "app/App.h"
 
 #include <cxxabi.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -19,7 +21,12 @@
 #include "ads/TestAdNetwork.h"
 #include "ads/TestAdOverlay.h"
 #include "app/AutomationDriver.h"
+#include "app/Autoplayer.h"
+#include "app/BoardCommand.h"
 #include "app/LineReader.h"
+#include "app/RunRecorder.h"
+#include "app/RunReplayer.h"
+#include "app/StoreSnapshot.h"
 #include "board/BoardPreview.h"
 #include "cashout/LocalWebView.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -31,7 +38,9 @@
 #include "engine/input/InputModule.h"
 #include "engine/platform/Directories.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Font.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Screen.h"
@@ -44,6 +53,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "engine/util/RandomStreams.h"
+#include "services/DataControl.h"
 
 namespace app {
 namespace {
@@ -78,14 +88,25 @@ std::string SecondsText(double seconds) {
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
+    // The recorded run's clock reads the world, so it goes before the world does.
+    if (recorder_ || replay_) {
+        stockroom::DataControl::SetClock(nullptr);
+    }
+    replayer_.reset();
+    recorder_.reset();
     // The world goes first: its objects may still talk to the SDKs and the store as they go.
     renderPass_.reset();
+    discard_.reset();
     input_.reset();
     world_.reset();
     audio_.reset();
     stockroom::Sdks::Uninstall();
     if (engine::PlayerPrefs::IsOpen()) {
         engine::PlayerPrefs::Close();
+    }
+    if (!replayScratch_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(replayScratch_, ignored);
     }
 }
 
@@ -176,6 +197,11 @@ bool App::SetUp() {
     offscreen_ = std::make_unique<engine::OffscreenRenderBackend>();
     if (window_) {
         renderPass_ = std::make_unique<engine::RenderPass>(*world_, *window_);
+    } else if (options_.autoplay || !options_.replay.empty()) {
+        // A long autoplay or a replay builds every frame as always but draws none; a screenshot
+        // draws the last.
+        discard_ = std::make_unique<engine::NullRenderBackend>();
+        renderPass_ = std::make_unique<engine::RenderPass>(*world_, *discard_);
     } else {
         renderPass_ = std::make_unique<engine::RenderPass>(*world_, *offscreen_);
     }
@@ -202,6 +228,9 @@ bool App::OpenFirstScene() {
 }
 
 void App::StepOnce(float dt) {
+    if (recorder_) {
+        recorder_->BeforeStep(dt);
+    }
     world_->Step(dt);
 }
 
@@ -227,13 +256,18 @@ std::optional<std::string> App::Tap(engine::GameObject& target) {
     if (!point) {
         throw std::runtime_error("'" + target.Path() + "' is not drawn by any canvas");
     }
-    auto hit = engine::Raycaster::Raycast(*world_, *point);
+    return TapAt(*point);
+}
+
+std::optional<std::string> App::TapAt(glm::vec2 point) {
+    engine::Canvas::UpdateCanvases(*world_);
+    auto hit = engine::Raycaster::Raycast(*world_, point);
     // Named before the tap is handled: a tap on a close button destroys what it hit.
     std::optional<std::string> hitPath;
     if (hit && hit->gameObject != nullptr) {
         hitPath = hit->gameObject->Path();
     }
-    input_->Tap(*point);
+    input_->Tap(point);
     StepOnce(options_.dt);  // the tap is handled in the next frame's input phase
     return hitPath;
 }
@@ -374,6 +408,8 @@ int App::RunAutomation() {
                 break;
             }
         } else {
+            // No frame runs while a headless game waits: what a command reported (the store, for
+            // the kill test) is still all there is when the next one arrives.
             line = input.Next();
         }
         if (line && input.lastLineTooLong()) {
@@ -393,17 +429,186 @@ int App::RunAutomation() {
     return 0;
 }
 
+int App::LoadReplay() {
+    try {
+        replay_ = RunRecord::Read(options_.replay);
+    } catch (const RunRecord::Error& e) {
+        engine::Log::Error(e.what());
+        return 2;
+    }
+    const RunRecord::Settings& s = replay_->settings;
+    options_.seed = s.seed;
+    options_.dt = s.dt;
+    options_.screen = std::make_pair(s.screenWidth, s.screenHeight);
+    if (s.safeArea) {
+        options_.safeArea =
+            std::vector<float>{s.safeArea->x, s.safeArea->y, s.safeArea->width, s.safeArea->height};
+    }
+    options_.boardPreview = s.boardPreview;
+    options_.adFill = s.adFill;
+    options_.adLatency = s.adLatency;
+    options_.adCountdown = s.adCountdown;
+    // The recorded run began from its own store: a replay starts one of its own and never
+    // touches the player's.
+    if (options_.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-replay-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            engine::Log::Error("cannot make a data directory for the replay under " +
+                               std::filesystem::temp_directory_path().string());
+            return 1;
+        }
+        replayScratch_ = pattern;
+        options_.dataDir = pattern;
+    } else if (std::error_code error; std::filesystem::exists(
+                   std::filesystem::path(options_.dataDir) / engine::SqlitePrefsStore::kFileName, error)) {
+        engine::Log::Error("--replay needs a data directory without a store; " + options_.dataDir +
+                           " has one");
+        return 2;
+    }
+    return 0;
+}
+
+bool App::StartRecordOrReplay() {
+    RunRecord::Settings settings;
+    if (replay_) {
+        settings = replay_->settings;
+        try {
+            StoreSnapshot::Load(settings.prefs);
+        } catch (const std::exception& e) {
+            engine::Log::Error("the record " + options_.replay + " cannot be played: " + e.what());
+            return false;
+        }
+        replayer_ = std::make_unique<RunReplayer>(*replay_, *world_, *input_);
+    } else if (!options_.record.empty()) {
+        const stockroom::TestAdNetwork::Settings ads;
+        settings.seed = engine::RandomStreams::RunSeed();
+        settings.dt = options_.dt;
+        settings.screenWidth = engine::Screen::width();
+        settings.screenHeight = engine::Screen::height();
+        if (options_.safeArea) {
+            const auto& a = *options_.safeArea;
+            settings.safeArea = engine::Rect{a[0], a[1], a[2], a[3]};
+        }
+        settings.adFill = options_.adFill.value_or(ads.fillRate);
+        settings.adLatency = options_.adLatency.value_or(ads.loadLatency);
+        settings.adCountdown = options_.adCountdown.value_or(ads.countdown);
+        settings.boardPreview = options_.boardPreview;
+        settings.clockMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+        settings.prefs = StoreSnapshot::Take();
+        try {
+            recorder_ = std::make_unique<RunRecorder>(options_.record, settings, *world_, *input_);
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+            return false;
+        }
+        engine::Log::Info("recording the run to " + options_.record + " (seed " +
+                          std::to_string(settings.seed) + ")");
+    } else {
+        return true;
+    }
+    // The date the game reads is the recorded start plus the time the run has run, so that a
+    // replay reads the same dates whenever it plays.
+    const auto start = std::chrono::system_clock::time_point(std::chrono::milliseconds(settings.clockMs));
+    const engine::World* world = world_.get();
+    stockroom::DataControl::SetClock([start, world] {
+        return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                           std::chrono::duration<double>(world->unscaledTime()));
+    });
+    return true;
+}
+
+int App::RunReplay() {
+    while (!stopRequested && !replayer_->done()) {
+        StepOnce(replayer_->NextStep());
+    }
+    const RunRecord::End& recorded = replay_->end;
+    if (!replayer_->done()) {
+        engine::Log::Error("the replay was stopped at frame " + std::to_string(world_->frameCount()) +
+                           " of " + std::to_string(recorded.frames));
+        return 1;
+    }
+    std::vector<std::string> differences = StoreSnapshot::Differences(recorded.prefs, StoreSnapshot::Take());
+    nlohmann::ordered_json board = BoardCommand::Answer(*world_)["board"];
+    if (board != recorded.board) {
+        for (const auto& change : nlohmann::ordered_json::diff(recorded.board, board)) {
+            differences.push_back(
+                "the board: " +
+                change.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        }
+    }
+    if (!differences.empty()) {
+        engine::Log::Error("the replay of " + options_.replay + " ended otherwise than its record, after " +
+                           std::to_string(recorded.frames) + " frame(s):");
+        for (const std::string& line : differences) {
+            engine::Log::Error("  " + line);
+        }
+        return 1;
+    }
+    engine::Log::Info("the replay of " + options_.replay + " ended as recorded, after " +
+                      std::to_string(recorded.frames) + " frame(s): the same store and the same board");
+    return 0;
+}
+
+int App::RunAutoplay() {
+    Autoplayer::Settings settings;
+    settings.seed = engine::RandomStreams::RunSeed();
+    settings.picks = options_.autoplayPicks;
+    Autoplayer player(*world_, *input_, settings);
+    std::optional<int64_t> frames;
+    if (options_.frames) {
+        frames = *options_.frames;
+    } else if (options_.seconds) {
+        frames = static_cast<int64_t>(std::ceil(*options_.seconds / options_.dt - 1e-6));
+    }
+    engine::Log::Info("autoplay: seed " + std::to_string(settings.seed));
+    // In a window the fixed steps keep the game's own pace, so a person can watch the play.
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    for (int64_t frame = 0; !stopRequested && !player.finished() && (!frames || frame < *frames); ++frame) {
+        if (window_) {
+            if (window_->closeRequested()) {
+                break;
+            }
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.dt));
+            std::this_thread::sleep_until(next);
+        }
+        StepOnce(options_.dt);
+        player.AfterFrame();
+    }
+    engine::Log::Info("autoplay: " + std::to_string(world_->frameCount()) + " frames, " +
+                      std::to_string(static_cast<int64_t>(world_->time())) + " s of play");
+    std::cout << player.Summary() << std::endl;
+    return player.stats().violations > 0 ? kAutoplayFault : 0;
+}
+
 int App::Run() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    if (!options_.replay.empty()) {
+        if (int refused = LoadReplay(); refused != 0) {
+            return refused;
+        }
+    }
     if (!SetUp()) {
         return 1;
+    }
+    if (!StartRecordOrReplay()) {
+        return replay_ ? 2 : 1;
     }
     if (!OpenFirstScene()) {
         return 1;
     }
     renderPass_->RenderNow();
-    int status = options_.automation ? RunAutomation() : options_.headless ? RunHeadless() : RunWindow();
+    int status = replay_               ? RunReplay()
+                 : options_.automation ? RunAutomation()
+                 : options_.autoplay   ? RunAutoplay()
+                 : options_.headless   ? RunHeadless()
+                                       : RunWindow();
+    if (recorder_ && !recorder_->Finish(BoardCommand::Answer(*world_)["board"])) {
+        status = status == 0 ? 1 : status;
+    }
     if (!options_.screenshot.empty()) {
         try {
             Screenshot(options_.screenshot);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/AutomationHost.h"
 #include "app/CommandLine.h"
+#include "app/RunRecord.h"
 
 namespace engine {
 class World;
@@ -14,10 +16,14 @@ class RenderBackend;
 class RenderPass;
 class OffscreenRenderBackend;
 class WindowRenderBackend;
+class NullRenderBackend;
 class AudioSystem;
 }  // namespace engine
 
 namespace app {
+
+class RunRecorder;
+class RunReplayer;
 
 // The running game: sets up directories, the player's data, the outside SDKs, the world with its
 // input and rendering, opens the first scene and runs the frame loop (window, headless or under
@@ -27,6 +33,9 @@ public:
     explicit App(Options options);
     ~App() override;
 
+    // The exit status of an autoplay whose checks found a fault.
+    static constexpr int kAutoplayFault = 3;
+
     // Returns the process exit status.
     int Run();
 
@@ -34,6 +43,7 @@ public:
     void AdvanceFrames(int64_t frames) override;
     double FixedStep() const override { return options_.dt; }
     std::optional<std::string> Tap(engine::GameObject& target) override;
+    std::optional<std::string> TapAt(glm::vec2 point) override;
     void Describe(engine::GameObject& object, nlohmann::ordered_json& out) override;
     nlohmann::json GetField(engine::GameObject& object, const std::string& component,
                             const std::string& field) override;
@@ -51,6 +61,12 @@ private:
     int RunHeadless();
     int RunWindow();
     int RunAutomation();
+    int RunAutoplay();
+    // Reads the record of --replay and takes its settings; 0, or the exit status of a refusal.
+    int LoadReplay();
+    // Starts --record or --replay on the set-up world, their clock included; false on failure.
+    bool StartRecordOrReplay();
+    int RunReplay();
 
     Options options_;
     std::unique_ptr<engine::AudioSystem> audio_;
@@ -58,7 +74,12 @@ private:
     std::unique_ptr<engine::InputModule> input_;
     std::unique_ptr<engine::OffscreenRenderBackend> offscreen_;
     std::unique_ptr<engine::WindowRenderBackend> window_;
+    std::unique_ptr<engine::NullRenderBackend> discard_;
     std::unique_ptr<engine::RenderPass> renderPass_;
+    std::unique_ptr<RunRecorder> recorder_;
+    std::optional<RunRecord> replay_;
+    std::unique_ptr<RunReplayer> replayer_;
+    std::filesystem::path replayScratch_;  // a replay's own data directory, removed at the end
 };
 
 }  // namespace app

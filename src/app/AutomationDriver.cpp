@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/BoardCommand.h"
+#include "app/StoreSnapshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/JsonDepth.h"
 
 namespace app {
@@ -38,6 +38,19 @@ std::string RequiredString(const json& command, const char* key) {
         throw CommandError(std::string("\"") + key + "\" must be a string");
     }
     return value.get<std::string>();
+}
+
+// The farthest off the screen a tap may land, in pixels; beyond it a position is a mistake.
+constexpr double kMaxTapOffset = 1'000'000;
+
+glm::vec2 ScreenPoint(const json& at) {
+    auto coordinate = [](const json& v) {
+        return v.is_number() && std::abs(v.get<double>()) <= kMaxTapOffset;
+    };
+    if (!at.is_array() || at.size() != 2 || !coordinate(at[0]) || !coordinate(at[1])) {
+        throw CommandError("\"at\" must be [x, y] in screen pixels");
+    }
+    return {at[0].get<float>(), at[1].get<float>()};
 }
 
 void ForEachObject(engine::World& world, const std::function<bool(engine::GameObject&)>& visit) {
@@ -140,6 +153,10 @@ ordered_json AutomationDriver::Dispatch(const json& command) {
         host_.AdvanceFrames(static_cast<int64_t>(std::max(0.0, frames)));
         return Clock();
     }
+    if (cmd == "tap" && command.contains("at")) {
+        auto hit = host_.TapAt(ScreenPoint(command["at"]));
+        return {{"ok", true}, {"hit", hit ? json(*hit) : json(nullptr)}};
+    }
     if (cmd == "tap") {
         std::string target = RequiredString(command, "target");
         engine::GameObject* object = Resolve(world_, target);
@@ -182,11 +199,7 @@ ordered_json AutomationDriver::Dispatch(const json& command) {
         return {{"ok", true}, {"scene", world_.sceneName()}, {"roots", std::move(roots)}};
     }
     if (cmd == "prefs") {
-        ordered_json values = ordered_json::object();
-        for (const auto& entry : engine::PlayerPrefs::All()) {
-            values[entry.key] = entry.isInt ? ordered_json(entry.intValue) : ordered_json(entry.textValue);
-        }
-        return {{"ok", true}, {"prefs", std::move(values)}};
+        return {{"ok", true}, {"prefs", StoreSnapshot::Take()}};
     }
     if (cmd == "screenshot") {
         std::string path = RequiredString(command, "path");

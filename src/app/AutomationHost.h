@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -23,6 +25,12 @@ public:
     // A press and release at the centre of `target`, through the real raycast; the path of the
     // object that took the tap, or nothing when the tap hit nothing.
     virtual std::optional<std::string> Tap(engine::GameObject& target) = 0;
+    // The same at a point of the screen, in pixels from the top-left corner. A host without a
+    // screen of its own (a test's, a fuzzer's) refuses it.
+    virtual std::optional<std::string> TapAt(glm::vec2 point) {
+        (void)point;
+        throw std::runtime_error("this host has no screen to tap at a point");
+    }
     // Adds what the presentation knows (text, fill, rect in screen pixels, component names).
     virtual void Describe(engine::GameObject& object, nlohmann::ordered_json& out) = 0;
     // A serialized field's value; throws std::runtime_error with a message when there is none.

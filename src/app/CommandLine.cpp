@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace app {
@@ -63,12 +64,16 @@ std::string Usage() {
            "  --safe-area X,Y,W,H    safe area in pixels, each within -8192..8192\n"
            "  --screenshot FILE      save a PNG of the last frame\n"
            "  --automation           read JSON commands on standard input\n"
+           "  --autoplay             a player taps through the whole game, checking it as it goes\n"
+           "  --autoplay-picks N     end the autoplay after N picks\n"
            "  --board-preview LEVEL  show the board of a level (from 1)\n"
            "  --ad-fill F            test ad network fill rate, 0..1\n"
            "  --ad-latency S         test ad network load time in seconds\n"
            "  --ad-countdown S       test ad length in seconds\n"
            "  --browser PATH         the browser used for the cash-out page\n"
            "  --command-timeout S    wall time one automation command may take (default 60)\n"
+           "  --record FILE          write the seed, the settings and every input of this run\n"
+           "  --replay FILE          play a recorded run back headless and check how it ends\n"
            "  --version              print the game's name and version\n"
            "  --help                 this text\n";
 }
@@ -89,6 +94,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     using Handler = std::function<bool(const std::string&)>;
     const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
                                                 {"--automation", &o.automation},
+                                                {"--autoplay", &o.autoplay},
                                                 {"--help", &o.help},
                                                 {"--version", &o.version}};
     const std::map<std::string, Handler> valued = {
@@ -163,13 +169,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              float s;
              return ParseFloat(v, s) && s > 0 && (o.commandTimeout = s, true);
          }},
+        {"--autoplay-picks",
+         [&](const std::string& v) {
+             int64_t n;
+             return ParseNumber(v, n) && n >= 1 && (o.autoplayPicks = n, true);
+         }},
         {"--browser",
          [&](const std::string& v) {
              o.browser = v;
              return !v.empty();
          }},
+        {"--record",
+         [&](const std::string& v) {
+             o.record = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [&](const std::string& v) {
+             o.replay = v;
+             return !v.empty();
+         }},
     };
 
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -177,6 +199,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             inlineValue = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
+        given.insert(name);
         if (auto f = flags.find(name); f != flags.end() && !inlineValue) {
             *f->second = true;
             continue;
@@ -195,6 +218,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             result.error = "bad value '" + value + "' for " + name;
             return result;
         }
+    }
+    if (o.autoplayPicks && !o.autoplay) {
+        result.error = "--autoplay-picks needs --autoplay";
+    } else if (o.autoplay && (o.automation || o.boardPreview)) {
+        result.error = std::string("--autoplay cannot be combined with ") +
+                       (o.automation ? "--automation" : "--board-preview");
+    }
+    if (result.error.empty() && !o.replay.empty()) {
+        // A replay runs as its record says; anything that would shape it differently is refused.
+        for (const char* shaping : {"--automation", "--autoplay", "--autoplay-picks", "--record", "--dt",
+                                    "--frames", "--seconds", "--seed", "--screen", "--safe-area",
+                                    "--board-preview", "--ad-fill", "--ad-latency", "--ad-countdown"}) {
+            if (given.contains(shaping)) {
+                result.error =
+                    std::string("--replay takes the run's settings from its record; leave out ") + shaping;
+                return result;
+            }
+        }
+        o.headless = true;
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@ namespace app {
 struct Options {
     bool headless = false;
     bool automation = false;
+    bool autoplay = false;
+    // With autoplay: the picks after which the run ends.
+    std::optional<int64_t> autoplayPicks;
     float dt = 1.0f / 60.0f;
     std::optional<int> frames;
     std::optional<float> seconds;
@@ -26,6 +30,9 @@ struct Options {
     std::optional<float> adLatency;
     std::optional<float> adCountdown;
     std::string browser;
+    // Where to write a record of this run, and a record to play back headless instead.
+    std::string record;
+    std::string replay;
     // The wall time one automation command may take, in seconds.
     double commandTimeout = 60;
     bool help = false;

@@ -182,6 +182,8 @@ public:
     static std::shared_ptr<CommponentCoinAwardData> RewardFor(CardType picked);
     // Match steps still to come for picks already made.
     int PendingMatchSteps() const { return pendingMatchSteps_; }
+    // Counts the boards this controller has laid out.
+    int BoardSerial() const { return boardSerial_; }
 
     // Settling and level end.
     void LoopCheckRow();

@@ -27,6 +27,10 @@ public:
         tapped = target.Path();
         return target.Path();
     }
+    std::optional<std::string> TapAt(glm::vec2 point) override {
+        tappedAt = point;
+        return std::nullopt;
+    }
     void Describe(engine::GameObject&, nlohmann::ordered_json& out) override { out["text"] = "hello"; }
     json GetField(engine::GameObject&, const std::string& component, const std::string& field) override {
         if (component != "Probe") {
@@ -40,6 +44,7 @@ public:
     engine::World& world;
     double dt = 0.1;
     std::string tapped, shot;
+    std::optional<glm::vec2> tappedAt;
 };
 
 class AutomationDriverTest : public ::testing::Test {
@@ -99,6 +104,22 @@ TEST_F(AutomationDriverTest, TapTakesTheFirstActiveObjectOrAPath) {
     EXPECT_EQ(Ask(R"({"cmd":"tap","target":"Canvas/Play"})")["hit"], "Canvas/Play");
     json missing = Ask(R"({"cmd":"tap","target":"Nothing"})");
     EXPECT_EQ(missing["ok"], false);
+}
+
+TEST_F(AutomationDriverTest, TapAtTakesAScreenPointInBounds) {
+    json a = Ask(R"({"cmd":"tap","at":[12.5,-3]})");
+    EXPECT_EQ(a["ok"], true);
+    EXPECT_TRUE(a["hit"].is_null());
+    ASSERT_TRUE(host.tappedAt);
+    EXPECT_EQ(*host.tappedAt, glm::vec2(12.5f, -3));
+    host.tappedAt.reset();
+    for (const char* line : {R"({"cmd":"tap","at":[1]})", R"({"cmd":"tap","at":[1,"2"]})",
+                             R"({"cmd":"tap","at":{"x":1,"y":2}})", R"({"cmd":"tap","at":[1e300,0]})"}) {
+        json bad = Ask(line);
+        EXPECT_EQ(bad["ok"], false) << line;
+        EXPECT_EQ(bad["error"], "\"at\" must be [x, y] in screen pixels") << line;
+    }
+    EXPECT_FALSE(host.tappedAt);
 }
 
 TEST_F(AutomationDriverTest, FindTreePrefsGetAndScreenshot) {

@@ -75,8 +75,43 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {"--board-preview", "0"},
         {"--board-preview", "-2147483648"},
         {"--version=1"},
+        {"--autoplay-picks", "0"},
+        {"--autoplay", "--autoplay-picks", "many"},
+        {"--autoplay", "--autoplay-picks", "-5"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
+}
+
+TEST(CommandLine, AutoplayTakesItsPicksAndNoOtherDriver) {
+    auto r = ParseCommandLine({"--autoplay", "--autoplay-picks", "10000", "--headless"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(*r.options.autoplayPicks, 10000);
+    EXPECT_FALSE(ParseCommandLine({"--autoplay"}).options.autoplayPicks);
+
+    EXPECT_EQ(ParseCommandLine({"--autoplay-picks", "5"}).error, "--autoplay-picks needs --autoplay");
+    EXPECT_EQ(ParseCommandLine({"--autoplay", "--automation"}).error,
+              "--autoplay cannot be combined with --automation");
+    EXPECT_EQ(ParseCommandLine({"--board-preview", "3", "--autoplay"}).error,
+              "--autoplay cannot be combined with --board-preview");
+}
+
+// A replay runs headless as its record says: what would shape the run is refused by name.
+TEST(CommandLine, AReplayTakesOnlyWhereItsFilesGo) {
+    auto ok = ParseCommandLine({"--replay", "run.rec", "--data-dir", "/tmp/d", "--screenshot", "s.png"});
+    ASSERT_EQ(ok.error, "");
+    EXPECT_EQ(ok.options.replay, "run.rec");
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_EQ(ParseCommandLine({"--record", "run.rec", "--seed", "3"}).options.record, "run.rec");
+    for (const char* shaping :
+         {"--seed=3", "--dt=0.1", "--screen=100x100", "--ad-fill=0", "--frames=5", "--record=x"}) {
+        std::string name = std::string(shaping).substr(0, std::string(shaping).find('='));
+        EXPECT_EQ(ParseCommandLine({"--replay", "run.rec", shaping}).error,
+                  "--replay takes the run's settings from its record; leave out " + name);
+    }
+    EXPECT_EQ(ParseCommandLine({"--replay", "run.rec", "--automation"}).error,
+              "--replay takes the run's settings from its record; leave out --automation");
+    EXPECT_NE(ParseCommandLine({"--replay="}).error, "");
 }

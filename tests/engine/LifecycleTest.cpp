@@ -48,6 +48,24 @@ TEST_F(LifecycleTest, AwakeAndEnableAtOnceThenStartBeforeFirstUpdate) {
     EXPECT_EQ(Take(), (Lines{"a.Update"}));
 }
 
+// A scene loaded at the end of a frame has started before the next frame's input reaches it: a
+// tap in the first frame finds its controllers set up.
+TEST_F(LifecycleTest, WhatWokeBeforeTheFrameStartsBeforeItsInputAndWhatInputWakesStartsAfter) {
+    Ref<GameObject> late;
+    world.AddPhaseHook(engine::FramePhase::Input, [&](float) {
+        journal.push_back("input");
+        if (!late) {
+            late = GameObject::Create("late");
+            late->AddComponent<Probe>("late");
+        }
+    });
+    GameObject::Create("a")->AddComponent<Probe>("a");
+    Take();
+    world.Step(0.1f);
+    EXPECT_EQ(Take(), (Lines{"a.Start", "input", "late.Awake", "late.OnEnable", "late.Start", "a.Update",
+                             "late.Update"}));
+}
+
 TEST_F(LifecycleTest, InstanceUnderInactiveParentWakesNothingUntilSwitchedOn) {
     auto* parent = GameObject::Create("parent");
     parent->SetActive(false);

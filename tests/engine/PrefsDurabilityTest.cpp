@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -82,6 +83,63 @@ TEST(PrefsDurability, EveryAcknowledgedSetSurvivesSigkill) {
     PlayerPrefs::Close();
 }
 
+// The files of the store's directory, without the probes of its write check.
+std::vector<std::string> FileNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.path().filename().string().starts_with(".write-probe")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The very first start killed at moments spread over its making of the store: whatever a kill
+// leaves, the next start opens without calling anything damaged or moving anything aside.
+TEST(PrefsDurability, AFirstStartKilledWhileMakingTheStoreLeavesNoDamage) {
+    testsupport::TempDir dir;
+    PlayerPrefs::Close();
+    for (int i = 0; i < 40; ++i) {
+        const auto data = dir / std::to_string(i);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                PlayerPrefs::Open(data);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(i * 100));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        CapturingLogSink log;
+        PlayerPrefs::Open(data);
+        PlayerPrefs::SetInt("Coins", i);
+        PlayerPrefs::Close();
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << "killed after " << i * 100 << " us";
+        EXPECT_EQ(FileNames(data), std::vector<std::string>{"prefs.db"})
+            << "killed after " << i * 100 << " us";
+    }
+}
+
+// What a start killed half way through making the store leaves is cleared by the next one.
+TEST(PrefsDurability, TheLeftoversOfAnUnfinishedStoreAreCleared) {
+    testsupport::TempDir dir;
+    PlayerPrefs::Close();
+    Files::WriteText(dir / "prefs.db.new", "half a database");
+    Files::WriteText(dir / "prefs.db.new-journal", std::string(512, 'j'));
+    CapturingLogSink log;
+    PlayerPrefs::Open(dir.Path());
+    PlayerPrefs::SetInt("Coins", 5);
+    PlayerPrefs::Close();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"prefs.db"});
+}
+
 void WriteGarbage(const std::filesystem::path& file) {
     std::string text;
     while (text.size() < 8192) {
@@ -124,11 +182,15 @@ struct DamageCase {
 
 class PrefsDamagedFile : public testing::TestWithParam<DamageCase> {};
 
+// A journal left beside the damaged file, as a start killed in the middle of a write leaves one.
+const std::string kStaleJournal(1024, 'j');
+
 TEST_P(PrefsDamagedFile, IsKeptAsideReportedAndAFreshStoreStarts) {
     testsupport::TempDir dir;
     const auto file = dir / "prefs.db";
     GetParam().make(file);
     const std::vector<uint8_t> original = Files::Read(file);
+    Files::WriteText(dir / "prefs.db-journal", kStaleJournal);
 
     {
         CapturingLogSink log;
@@ -144,12 +206,19 @@ TEST_P(PrefsDamagedFile, IsKeptAsideReportedAndAFreshStoreStarts) {
     std::vector<std::filesystem::path> aside;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal")) {
+        if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-journal")) {
             aside.push_back(entry.path());
         }
     }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(Files::Read(aside[0]), original) << "the damaged file must be kept as it was";
+    // Its rollback journal goes with it rather than being played into the fresh store. SQLite
+    // itself drops a journal without a valid header once it opens the file; an empty file is
+    // refused before that, so its journal is there to be kept.
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db-journal"));
+    if (std::string(GetParam().name) == "Empty") {
+        EXPECT_EQ(Files::ReadText(aside[0].string() + "-journal"), kStaleJournal);
+    }
 
     CapturingLogSink log;
     PlayerPrefs::Open(dir.Path());

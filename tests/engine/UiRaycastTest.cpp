@@ -34,6 +34,18 @@ TEST_P(TapTest, ClicksTheExpectedButton) {
     UiScene scene;
     c.build(scene);
     scene.Step();
+    // One walk for several points finds what one raycast per point finds.
+    std::vector<glm::vec2> points = {UiScene::ToScreen(c.tap), UiScene::ToScreen(c.tap + glm::vec2(37, -21)),
+                                     UiScene::ToScreen({0, 0}), UiScene::ToScreen({-330, 600})};
+    auto each = Raycaster::RaycastEach(scene.world, points);
+    ASSERT_EQ(each.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        auto one = Raycaster::Raycast(scene.world, points[i]);
+        ASSERT_EQ(each[i].has_value(), one.has_value()) << "point " << i;
+        if (one) {
+            EXPECT_EQ(each[i]->gameObject, one->gameObject) << "point " << i;
+        }
+    }
     scene.Tap(c.tap);
     std::vector<std::string> expected;
     if (*c.clicked != '\0') {

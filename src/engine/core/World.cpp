@@ -58,6 +58,9 @@ void World::Step(float unscaledDelta) {
     unscaledTime_ += unscaledDeltaTime_;
     ++frameCount_;
 
+    // What woke since the last frame (a scene loaded at its end) starts before input reaches it;
+    // what input wakes starts right after.
+    RunStarts();
     RunPhaseHooks(FramePhase::Input, deltaTime_);
     RunStarts();
     RunUpdates();

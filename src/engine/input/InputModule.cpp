@@ -89,6 +89,9 @@ void InputModule::Process() {
     std::vector<Event> events = std::move(queue_);
     queue_.clear();
     for (const Event& e : events) {
+        if (observer_) {
+            observer_(e);
+        }
         switch (e.kind) {
             case Kind::Down:
                 HandleDown(e);
@@ -104,6 +107,10 @@ void InputModule::Process() {
                 break;
         }
     }
+}
+
+Component* InputModule::ClickHandlerOf(GameObject* hit) {
+    return FindHandler<PointerClickHandler>(hit);
 }
 
 GameObject* InputModule::HitAt(glm::vec2 position) const {

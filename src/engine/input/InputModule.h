@@ -39,6 +39,10 @@ public:
     // A press and release at one point.
     void Tap(glm::vec2 position, int pointerId = kMousePointer);
 
+    // The click handler a press on `hit` goes to: the first enabled one on it or its nearest
+    // ancestor; null for none.
+    static Component* ClickHandlerOf(GameObject* hit);
+
     // Called at the start of each input phase to collect platform events (the window's pump).
     void SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
@@ -47,14 +51,21 @@ public:
     size_t pendingEventCount() const { return queue_.size(); }
     bool IsPointerDown(int pointerId) const { return pointers_.contains(pointerId); }
 
-private:
     enum class Kind { Down, Move, Up, Scroll };
+    // One queued pointer event; `delta` is the wheel's for a scroll, else zero.
     struct Event {
         Kind kind;
         int pointerId;
         glm::vec2 position;
         glm::vec2 delta;
     };
+    // Queues an event as it was once seen (a replay of a recorded run).
+    void Push(const Event& event) { queue_.push_back(event); }
+    // Told of every event just before it is handled, in order, whatever queued it: the window's
+    // pump, automation, a test or a replay. A recorder watches here.
+    void SetObserver(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
+
+private:
     struct Pointer {
         PointerEventData data;
         Ref<Component> press;  // got the press; gets the release
@@ -72,6 +83,7 @@ private:
     World& world_;
     int hook_ = 0;
     std::function<void()> pump_;
+    std::function<void(const Event&)> observer_;
     std::vector<Event> queue_;
     std::map<int, Pointer> pointers_;
 };

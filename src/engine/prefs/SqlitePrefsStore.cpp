@@ -71,11 +71,16 @@ private:
 SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& dataDir)
     : dir_(dataDir), file_(dataDir / kFileName) {
     Files::EnsureWritableDirectory(dir_);
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error) && !error) {
+        CreateFresh();
+    }
     std::string reason;
     if (TryOpen(reason)) {
         return;
     }
     MoveAside(reason);
+    CreateFresh();
     if (!TryOpen(reason)) {
         CloseHandles();
         throw std::runtime_error("cannot create a fresh preferences store at " + file_.string() + ": " +
@@ -104,7 +109,7 @@ bool SqlitePrefsStore::TryOpen(std::string& reason) {
             !error) {
             throw OpenFailure("the file is empty", SQLITE_NOTADB);
         }
-        int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         if (code != SQLITE_OK) {
             Fail("cannot open", code);
         }
@@ -189,6 +194,41 @@ bool SqlitePrefsStore::TryOpen(std::string& reason) {
     }
 }
 
+void SqlitePrefsStore::CreateFresh() {
+    // Made under a passing name and renamed into place once whole: a start killed half way
+    // leaves only the passing files, never a prefs.db that the next start must take for damage.
+    const std::filesystem::path making = file_.string() + ".new";
+    std::error_code error;
+    for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
+        std::filesystem::remove(making.string() + companion, error);
+        if (error) {
+            throw std::runtime_error("cannot remove " + making.string() + companion +
+                                     ", left by a start that did not finish: " + error.message());
+        }
+    }
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(making.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    char* message = nullptr;
+    if (code == SQLITE_OK) {
+        code = sqlite3_exec(db, (std::string("BEGIN IMMEDIATE;") + kCreateSchema + "COMMIT;").c_str(),
+                            nullptr, nullptr, &message);
+    }
+    std::string detail = message != nullptr ? message : sqlite3_errstr(code);
+    sqlite3_free(message);
+    if (sqlite3_close(db) != SQLITE_OK && code == SQLITE_OK) {
+        code = SQLITE_ERROR;
+        detail = "cannot close it";
+    }
+    if (code != SQLITE_OK) {
+        throw std::runtime_error("cannot create the preferences store " + making.string() + ": " + detail);
+    }
+    std::filesystem::rename(making, file_, error);
+    if (error) {
+        throw std::runtime_error("cannot move the new preferences store into place as " + file_.string() +
+                                 ": " + error.message());
+    }
+}
+
 void SqlitePrefsStore::MoveAside(const std::string& reason) {
     const std::filesystem::path aside = Files::AsideName(file_, "corrupt");
     std::error_code error;
@@ -199,13 +239,15 @@ void SqlitePrefsStore::MoveAside(const std::string& reason) {
                                      " is unreadable and cannot be moved aside: " + error.message());
         }
     }
-    // The journal belongs to the damaged file and must not be replayed into the fresh one.
-    std::filesystem::path wal = file_.string() + "-wal";
-    if (std::filesystem::exists(wal, error)) {
-        std::filesystem::rename(wal, aside.string() + "-wal", error);
-        if (error) {
-            throw std::runtime_error("cannot move aside the journal " + wal.string() + ": " +
-                                     error.message());
+    // The journals belong to the damaged file and must not be replayed into the fresh one.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        std::filesystem::path journal = file_.string() + suffix;
+        if (std::filesystem::exists(journal, error)) {
+            std::filesystem::rename(journal, aside.string() + suffix, error);
+            if (error) {
+                throw std::runtime_error("cannot move aside the journal " + journal.string() + ": " +
+                                         error.message());
+            }
         }
     }
     std::filesystem::remove(file_.string() + "-shm", error);

@@ -26,7 +26,8 @@ public:
 
     // Creates `dataDir` when missing and throws std::runtime_error naming it when it cannot be
     // created or written. A file that is not a readable store of ours is renamed aside with a time
-    // stamp (never overwritten), an error is logged and a fresh store starts.
+    // stamp (never overwritten), with its journals, an error is logged and a fresh store starts.
+    // A fresh store is made as prefs.db.new and renamed into place once whole.
     explicit SqlitePrefsStore(const std::filesystem::path& dataDir);
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -54,6 +55,8 @@ private:
 
     // Opens the file and checks it is ours; false (with `reason`) when it is damaged or foreign.
     bool TryOpen(std::string& reason);
+    // Makes a new, empty store at the file's place.
+    void CreateFresh();
     void MoveAside(const std::string& reason);
     void CloseHandles();
     Row Read(const std::string& key);

@@ -26,6 +26,10 @@ public:
     static std::optional<RaycastHit> Raycast(const World& world, glm::vec2 screenPoint);
     // Every hit, topmost first.
     static std::vector<RaycastHit> RaycastAll(const World& world, glm::vec2 screenPoint);
+    // The topmost hit at each of several points, found in one walk of the interface: what
+    // Raycast gives for each, at the cost of one.
+    static std::vector<std::optional<RaycastHit>> RaycastEach(const World& world,
+                                                              const std::vector<glm::vec2>& screenPoints);
 };
 
 }  // namespace engine
