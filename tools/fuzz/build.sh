@@ -9,6 +9,10 @@ out="$root/build/fuzz"
 # difference across sections").
 flags="-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
 
+mkdir -p "$out"
+# Two runs started together build in turn rather than in the same tree at once.
+exec 9>"$out/.build-lock"
+flock 9
 cmake -S "$root" -B "$out" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
