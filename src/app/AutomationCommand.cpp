@@ -34,6 +34,9 @@ AutomationCommand AutomationCommand::Parse(const std::string& line) {
         command = engine::ParseJsonBounded<json>(line);
     } catch (const json::parse_error&) {
         throw Error("not JSON");
+    } catch (const json::exception& e) {
+        // A number too large for a double.
+        throw Error(e.what());
     } catch (const engine::JsonTooDeep& e) {
         throw Error(e.what());
     }

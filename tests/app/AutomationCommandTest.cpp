@@ -46,6 +46,8 @@ TEST(AutomationCommand, RefusesMalformedLinesWithTheAnswersError) {
          "\"frames\" must be a whole number from 0 to 1000000"},
         {R"({"cmd":"wait","seconds":"1"})", "\"seconds\" must be a number from 0 to 86400"},
         {R"({"cmd":"wait","seconds":86400.5})", "\"seconds\" must be a number from 0 to 86400"},
+        {R"({"cmd":"wait","seconds":2e308})",
+         "[json.exception.out_of_range.406] number overflow parsing '2e308'"},
         {R"({"cmd":"tap"})", "missing \"target\""},
         {R"({"cmd":"get","target":"Menu","field":"x"})", "missing \"component\""},
         {R"({"cmd":"get","target":"Menu","component":"Text","field":null})", "\"field\" must be a string"},
