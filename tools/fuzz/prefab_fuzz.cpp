@@ -6,6 +6,9 @@
 // SerialError (or AssetError, for an asset it names) and nothing else. What is read and checked
 // is then built below a switched-off holder (so nothing wakes), which must not fail; what was
 // built is written back, and that text must read, check and build again into the same text.
+// A prefab made only of engine components (pictures, texts, buttons, layouts, skeletons, ...) is
+// then also built awake under a canvas, run for a few frames and drawn, for the sanitizers to
+// judge; game components need the game around them, so those stay asleep.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +20,16 @@
 #include "engine/assets/AssetError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/Screen.h"
+#include "engine/serial/ClassInfo.h"
 #include "engine/serial/PrefabBuilder.h"
 #include "engine/serial/PrefabData.h"
 #include "engine/serial/PrefabWriter.h"
 #include "engine/serial/SerialError.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
 
 using engine::GameObject;
@@ -109,6 +118,41 @@ Json BuildAndWrite(PrefabData& data, GameObject& holder) {
     }
 }
 
+bool OnlyEngineComponents(const engine::PrefabNode& node) {
+    for (const auto& c : node.components) {
+        if (!c.type->qualifiedName().starts_with("engine.")) {
+            return false;
+        }
+    }
+    for (const auto& child : node.children) {
+        if (!OnlyEngineComponents(child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Wake(const PrefabData& data) {
+    engine::Screen::SetSize(360, 640);
+    engine::World world;
+    auto* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>()->SetWorldCamera(camera);
+    engine::NullRenderBackend backend;
+    engine::RenderPass pass(world, backend);
+    PrefabBuilder::Options options;
+    options.parent = canvas;
+    try {
+        PrefabBuilder::BuildPrefab(data, Catalogue(), options);
+    } catch (const std::exception&) {
+        __builtin_trap();
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(1.0f / 60);
+    }
+    engine::Screen::Reset();
+}
+
 void RoundTrip(std::string_view text, bool scene) {
     PrefabData data;
     if (!ReadAndCheck(text, scene, data)) {
@@ -123,6 +167,9 @@ void RoundTrip(std::string_view text, bool scene) {
     const std::string rewritten = written.dump();
     Check(ReadAndCheck(rewritten, scene, again));
     Check(Same(BuildAndWrite(again, *holder), written));
+    if (!scene && OnlyEngineComponents(data.roots().front())) {
+        Wake(data);
+    }
 }
 
 }  // namespace
