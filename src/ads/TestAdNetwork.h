@@ -31,6 +31,9 @@ public:
         float initLatency = 0.2f;
     };
 
+    // The random stream the game seeds the network from: fills and revenues follow the run seed.
+    static constexpr const char* kRandomStream = "ads.network";
+
     explicit TestAdNetwork(Settings settings, uint64_t seed = 1);
     ~TestAdNetwork() override;
 

@@ -43,7 +43,7 @@
 #include "engine/ui/Raycaster.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
-#include "engine/util/Random.h"
+#include "engine/util/RandomStreams.h"
 
 namespace app {
 namespace {
@@ -122,9 +122,8 @@ bool App::SetUp() {
     } else {
         engine::Log::Error("the body font " + bodyFont.string() + " is missing; texts will not be drawn");
     }
-    if (options_.seed) {
-        engine::Random::SeedEngine(*options_.seed);
-    }
+    // Every stream of the run derives from one seed, so a clock-seeded run can be repeated too.
+    engine::RandomStreams::Seed(options_.seed.value_or(engine::RandomStreams::ClockSeed()));
     stockroom::EventsFile::SetPath(engine::Directories::Data() / "events.jsonl");
 
     // Headless runs never touch a sound device; a window falls back to silence when it has none.
@@ -136,7 +135,8 @@ bool App::SetUp() {
     adSettings.fillRate = options_.adFill.value_or(adSettings.fillRate);
     adSettings.loadLatency = options_.adLatency.value_or(adSettings.loadLatency);
     adSettings.countdown = options_.adCountdown.value_or(adSettings.countdown);
-    auto adNetwork = std::make_unique<stockroom::TestAdNetwork>(adSettings, options_.seed.value_or(1));
+    auto adNetwork = std::make_unique<stockroom::TestAdNetwork>(
+        adSettings, engine::RandomStreams::SeedOf(stockroom::TestAdNetwork::kRandomStream));
     adNetwork->SetOverlay(std::make_unique<stockroom::TestAdOverlay>());
     stockroom::Sdks::Install(std::move(adNetwork), std::make_unique<stockroom::LocalAttributionSdk>(),
                              std::make_unique<stockroom::LocalAnalyticsSdk>(),

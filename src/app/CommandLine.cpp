@@ -55,7 +55,7 @@ std::string Usage() {
            "  --dt SECONDS           the fixed step (default 1/60)\n"
            "  --frames N             run N frames, then exit\n"
            "  --seconds S            run S seconds of game time, then exit\n"
-           "  --seed N               seed of the engine's random generator\n"
+           "  --seed N               seed of every random draw (default: from the clock)\n"
            "  --data-dir DIR         where the player's data lives\n"
            "  --cache-dir DIR        where disposable files go (default: cache/ under --data-dir)\n"
            "  --assets DIR           the packaged assets directory\n"

@@ -20,6 +20,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
 namespace stockroom {
@@ -94,13 +95,15 @@ void BuildBoardPreviewScene(int level) {
     board->shelfControl = templateOf("GamePrefabs/ShelfControl.prefab")->GetComponent<ShelfControl>();
     board->itemControl = templateOf("GamePrefabs/ItemControl.prefab")->GetComponent<ItemControl>();
 
-    // Between the top bar (103 units) and the bottom area (295 units and the inset), exactly the
-    // height the board sizes its rows for.
-    float bottom = 295 + engine::Screen::safeArea().y;
+    // Between the top bar with its progress strip and the bottom area, each inside the safe area:
+    // exactly the height the board sizes its rows for.
+    engine::SafeInsets insets = engine::SafeArea::Insets();
+    float bottom = GameControl::kBottomArea + insets.bottom;
+    float top = GameControl::kTopArea + insets.top;
     auto* fade = Stretched("Board", screen);
     fade->AddComponent<engine::FadeGroup>();
-    Show(Stretched("Frame", fade, {6, bottom - 14}, {6, 103 - 14}), "Games101/board_frame.png", true);
-    auto* view = Stretched("View", fade, {0, bottom}, {0, 103});
+    Show(Stretched("Frame", fade, {6, bottom - 14}, {6, top - 14}), "Games101/board_frame.png", true);
+    auto* view = Stretched("View", fade, {0, bottom}, {0, top});
     view->AddComponent<engine::RectMask>();
     // Column 0 starts 320 units left of a row's origin and six columns reach 403 units right of
     // it, so the rows' origin sits 41.5 units left of the middle to centre the board.
@@ -111,9 +114,9 @@ void BuildBoardPreviewScene(int level) {
     r.SetOffsetMax({320, 0});
     board->panleContainer = &r;
 
-    auto* top = Placed("TopBar", screen, {0.5f, 1}, {0, -51.5f}, {750, 103});
-    Show(top, "ui/banner.png", true);
-    auto* title = Stretched("Level", top)->AddComponent<engine::Text>();
+    auto* banner = Placed("TopBar", screen, {0.5f, 1}, {0, -51.5f - insets.top}, {750, 103});
+    Show(banner, "ui/banner.png", true);
+    auto* title = Stretched("Level", banner)->AddComponent<engine::Text>();
     title->SetText("Level " + std::to_string(level));
     title->SetFontSize(44);
     title->SetAlignment(engine::Alignment::MiddleCenter);

@@ -49,6 +49,10 @@ namespace {
 
 constexpr const char* kGuideKey = "IsGuide";
 
+engine::Random& BoardRandom() {
+    return engine::RandomStreams::Get(GameControl::kBoardStream);
+}
+
 // Shows a window by its class name without waiting for it; when the window cannot be shown,
 // `ifNotShown` (may be empty) runs instead, so the board is never left waiting on it.
 engine::Task<> ShowWindow(std::string className, PanelData data, std::function<void()> ifNotShown) {
@@ -127,13 +131,13 @@ void GameControl::Start() {
     Refresh();
 }
 
-RowMetrics GameControl::ComputeRowMetrics(float width, float height, float safeAreaY) {
-    // The board gets what the top bar (103) and the slot bar with the props (295) leave over.
-    // A screen wider than it is tall leaves nothing, so never plan for less than one row of the
-    // smallest height the rows take.
+RowMetrics GameControl::ComputeRowMetrics(float width, float height, const engine::SafeInsets& insets) {
+    // The board gets what the safe area keeps after the top bar with its progress strip (138) and
+    // the slot bar with the props (295). A screen wider than it is tall leaves nothing, so never plan for
+    // less than one row of the smallest height the rows take.
     constexpr float kMinRowArea = 130;
-    float a =
-        height * engine::Canvas::kReferenceWidth / width - safeAreaY - TopAdap::kBarHeight - kBottomArea;
+    float a = engine::Canvas::ReferenceSizeOf(width, height).y - insets.top - insets.bottom - kTopArea -
+              kBottomArea;
     if (!(a >= kMinRowArea)) {
         a = kMinRowArea;
     }
@@ -155,7 +159,7 @@ RowMetrics GameControl::ComputeRowMetrics(float width, float height, float safeA
 void GameControl::GetDisplayLocation() {
     RowMetrics m =
         ComputeRowMetrics(static_cast<float>(engine::Screen::width()),
-                          static_cast<float>(engine::Screen::height()), engine::Screen::safeArea().y);
+                          static_cast<float>(engine::Screen::height()), engine::SafeArea::Insets());
     displayLocation = m.displayLocation;
     interval = m.interval;
 }
@@ -231,8 +235,8 @@ ShelfControl* GameControl::MakeShelf() {
 void GameControl::FillRow(RowItem& row) {
     row.gameObject()->SetActive(true);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int start = Config.Level == 1 ? GetItemIndex(row.rowIndex) : engine::Random::Range(0, _capacity);
-        int width = engine::Random::Range(_minColumn, _maxColumn);
+        int start = Config.Level == 1 ? GetItemIndex(row.rowIndex) : BoardRandom().RangeInt(0, _capacity);
+        int width = BoardRandom().RangeInt(_minColumn, _maxColumn);
         if (start + width <= _capacity && row.CanPush(start, width)) {
             ShelfControl* shelf = MakeShelf();
             shelf->Init(row.rowIndex, start, width);
@@ -242,7 +246,7 @@ void GameControl::FillRow(RowItem& row) {
 }
 
 int GameControl::GetItemIndex(int num) {
-    int pick = engine::Random::Range(0, 2);
+    int pick = BoardRandom().RangeInt(0, 2);
     return num % 2 != 0 ? _n2[pick] : _n[pick];
 }
 
@@ -297,7 +301,7 @@ void GameControl::SetCardType(std::vector<engine::Ref<ItemControl>>& cardList) {
         guide->gameObject()->SetActive(false);
     }
 
-    Shuffle(cardList);
+    Shuffle(cardList, BoardRandom());
     int count = static_cast<int>(cardList.size());
     int a = GenerateRulesExpand::GCR(count);
     int b = GenerateRulesExpand::GYR(count);
@@ -309,7 +313,7 @@ void GameControl::SetCardType(std::vector<engine::Ref<ItemControl>>& cardList) {
                    DataControl::GetTxCardNumber() < DataControl::kPiecesPerGiftCard) {
             num = 22;
         } else if (index % 3 == 0) {
-            num = engine::Random::Range(1, Config.ElementNumber);
+            num = BoardRandom().RangeInt(1, Config.ElementNumber);
         }
         ItemControl& good = *cardList[static_cast<size_t>(index)];
         good.cardType = GetCardType(num);
@@ -465,7 +469,7 @@ std::shared_ptr<CommponentCoinAwardData> GameControl::RewardFor(CardType picked)
     }
     if (picked == kCashKind) {
         reward->CurrencyType = CommponentCoinAwardData::Cash;
-        reward->Number = engine::Random::Range(kCashMin, kCashMaxExclusive);
+        reward->Number = engine::RandomStreams::Get(kCashStream).RangeInt(kCashMin, kCashMaxExclusive);
         reward->Multiple = kCashMultiple;
         reward->NotReceived = true;
         engine::Ref<GoldControl> gold = GoldControl::Instance;
@@ -647,9 +651,9 @@ void GameControl::Unlimited(const std::vector<engine::Ref<ItemControl>>& cardLis
         if (!good) {
             continue;
         }
-        int num = engine::Random::Range(1, Config.ElementNumber);
-        if (engine::Random::Range(0, 100) > kEndlessSpecialAbove) {
-            num = engine::Random::Range(21, 23);
+        int num = BoardRandom().RangeInt(1, Config.ElementNumber);
+        if (BoardRandom().RangeInt(0, 100) > kEndlessSpecialAbove) {
+            num = BoardRandom().RangeInt(21, 23);
         }
         good->cardType = GetCardType(num);
         good->SetCardType();
@@ -813,14 +817,15 @@ void GameControl::RandomProps() {
 }
 
 void GameControl::RandomCardType() {
-    Shuffle(GameItems);
+    engine::Random& random = engine::RandomStreams::Get(kShuffleStream);
+    Shuffle(GameItems, random);
     std::vector<CardType> kinds;
     kinds.reserve(GameItems.size());
     for (const auto& good : GameItems) {
         kinds.push_back(good ? good->cardType : CardType::Nil);
     }
     for (const auto& good : GameItems) {
-        int pick = engine::Random::Range(0, static_cast<int>(kinds.size()));
+        int pick = random.RangeInt(0, static_cast<int>(kinds.size()));
         CardType kind = kinds[static_cast<size_t>(pick)];
         kinds.erase(kinds.begin() + pick);
         if (good) {

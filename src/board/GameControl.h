@@ -17,7 +17,10 @@
 #include "engine/serial/Reflect.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/util/Random.h"
+#include "engine/util/RandomStreams.h"
+#include "services/TopAdap.h"
 
 namespace engine {
 class FadeGroup;
@@ -49,8 +52,10 @@ struct RowMetrics {
 class GameControl : public engine::Behaviour {
     ENGINE_CLASS(GameControl, engine::Behaviour)
 public:
-    // The space the board leaves over, in reference units: the slot bar with the props below it.
+    // The space the board leaves over in the safe area, in reference units: the slot bar with the
+    // props below it, and the top bar with the level-progress strip above it.
     static constexpr float kBottomArea = 295;
+    static constexpr float kTopArea = TopAdap::kBarHeight + TopAdap::kProgressHeight;
     // Levels from this one on refill their rows and cannot be emptied.
     static constexpr int kEndlessLevel = 5;
     // Triples of these kinds pay a reward: dollars drawn from [kCashMin, kCashMaxExclusive), or
@@ -118,9 +123,9 @@ public:
     void OnDestroy() override;
 
     void GetDisplayLocation();
-    // The row metrics of a screen `width` × `height` pixels whose safe area starts `safeAreaY`
-    // pixels from the bottom.
-    static RowMetrics ComputeRowMetrics(float width, float height, float safeAreaY);
+    // The row metrics of a screen `width` × `height` pixels whose safe area stands `insets` (in
+    // reference units) in from its edges.
+    static RowMetrics ComputeRowMetrics(float width, float height, const engine::SafeInsets& insets = {});
 
     void Refresh();
     void Init();
@@ -137,11 +142,10 @@ public:
     // Generation numbers 1..23 to kinds; anything else is Nil.
     static CardType GetCardType(int num);
 
-    // Reorders in place with a fresh clock-seeded generator. The partner of each position is drawn
-    // from [0, count - 1), so the last position is never drawn as a partner.
+    // Reorders in place with `random`. The partner of each position is drawn from
+    // [0, count - 1), so the last position is never drawn as a partner.
     template <class T>
-    static std::vector<T>& Shuffle(std::vector<T>& list) {
-        engine::Random random = engine::Random::FromClock();
+    static std::vector<T>& Shuffle(std::vector<T>& list, engine::Random& random) {
         int count = static_cast<int>(list.size());
         for (int i = 0; i < count; ++i) {
             int j = random.RangeInt(0, count - 1);
@@ -151,6 +155,17 @@ public:
         }
         return list;
     }
+    // The same on the shuffle's own stream, clock-seeded unless the run has a seed.
+    template <class T>
+    static std::vector<T>& Shuffle(std::vector<T>& list) {
+        return Shuffle(list, engine::RandomStreams::Get(kShuffleStream));
+    }
+
+    // The random streams of the board: the layout, the dealing and the endless refills; the
+    // shuffle prop; the cash amounts of rewards.
+    static constexpr const char* kBoardStream = "board";
+    static constexpr const char* kShuffleStream = "board.shuffle";
+    static constexpr const char* kCashStream = "board.cash";
 
     // A new shelf from the template, under the row container until it is placed.
     ShelfControl* MakeShelf();

@@ -10,7 +10,7 @@
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"
-#include "engine/util/Random.h"
+#include "engine/util/RandomStreams.h"
 #include "panels/UGUIButtonEvent.h"
 #include "panels/UIFrame.h"
 #include "panels/UILayerDeclaration.h"
@@ -146,7 +146,7 @@ int LuckyWheel::Award(SpinKind kind) {
     // The spin is recorded before its prize is stored: a stop between the two can cost the
     // prize, never pay it twice.
     SpinRights::Take(kind);
-    int index = WheelOdds::Draw(engine::Random::Engine());
+    int index = WheelOdds::Draw(engine::RandomStreams::Get(kWheelStream));
     Store(index);
     AnalyticsControl::Event(
         "LUCKY_WHEEL", std::string(kind == SpinKind::Free ? "FREE_" : "AD_") + WheelOdds::Prizes[index].code);

@@ -24,6 +24,8 @@ class LuckyWheel : public UIBase {
     ENGINE_CLASS(LuckyWheel, UIBase)
 public:
     static constexpr const char* kNoSpinsHint = "No spins left today, come back tomorrow";
+    // The random stream the prizes are drawn from.
+    static constexpr const char* kWheelStream = "wheel";
 
     engine::Ref<engine::RectTransform> wheel;           // the disc that turns
     std::vector<engine::Ref<engine::Image>> slotIcons;  // one per prize, on the disc

@@ -13,7 +13,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"
-#include "engine/util/Random.h"
+#include "engine/util/RandomStreams.h"
 #include "services/SoundControl.h"
 
 namespace stockroom {
@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kShuffleAnimation = "animation";
 constexpr const char* kUndoAnimation = "animation";
 constexpr const char* kUndoSecondAnimation = "xiaochu";
+constexpr const char* kScatterStream = "effects.scatter";
 const glm::vec3 kUndoTurnTo{0, 180, -30};
 const glm::vec3 kUndoRest{0, 180, 0};
 
@@ -103,7 +104,7 @@ void RewardEffects::Fly(const engine::Ref<engine::Image>& icon,
     try {
         for (int i = 0; i < kFlyingIcons; ++i) {
             engine::Image* copy = engine::Instantiate(*icon, parent->gameObject(), false);
-            glm::vec2 p = engine::Random::PointInsideUnitCircle() * kScatterRadius;
+            glm::vec2 p = engine::RandomStreams::Get(kScatterStream).InsideUnitCircle() * kScatterRadius;
             copy->transform().SetLocalPosition({p.x, p.y, 0});
             copy->gameObject()->SetActive(true);
             copies.emplace_back(copy->gameObject());

@@ -1,7 +1,7 @@
 #include "services/TopAdap.h"
 
-#include "engine/render/Screen.h"
 #include "engine/serial/ClassBuilder.h"
+#include "engine/ui/SafeArea.h"
 
 namespace stockroom {
 
@@ -48,9 +48,9 @@ void TopAdap::OnDestroy() {
 }
 
 void TopAdap::UpR() {
-    // The safe area's distance from the screen's bottom edge in pixels, taken as reference units
-    // unconverted: the bar's layout is made for that.
-    float inset = engine::Screen::safeArea().y;
+    // The distance of the safe area from the screen's top edge: a notch or a status bar. (The
+    // distance from the bottom edge, which a home indicator takes, says nothing about the top.)
+    float inset = engine::SafeArea::Insets().top;
     if (_rt) {
         PinToParentTop(*_rt, inset, 0);
     }

@@ -11,7 +11,7 @@
 namespace stockroom {
 
 // The top bar: keeps clear of the screen's safe area and carries the level-progress widgets the
-// board fills in.
+// board fills in, on a strip under the bar while the game screen is up.
 class TopAdap : public engine::Behaviour {
     ENGINE_CLASS(TopAdap, engine::Behaviour)
 public:
@@ -19,6 +19,8 @@ public:
 
     // Height of the bar's background below the safe-area inset, in reference units.
     static constexpr float kBarHeight = 103.0f;
+    // Height of the level-progress strip under the bar.
+    static constexpr float kProgressHeight = 35.0f;
 
     engine::Ref<engine::Image> image;
     engine::Ref<engine::Image> outerBorder;
@@ -29,7 +31,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Fits the bar to the safe area.
+    // Fits the bar to the top of the safe area.
     void UpR();
 
 private:

@@ -95,3 +95,26 @@ TEST_F(TestAdNetworkTest, OverlayCountsDownAndItsCloseButtonClosesTheAd) {
 }
 
 }  // namespace
+
+TEST(TestAdNetworkSeed, TheFillFollowsTheSeed) {
+    engine::World world;
+    auto fills = [&](uint64_t seed) {
+        TestAdNetwork half{TestAdNetwork::Settings{0.5f, 0.1f, 3.0f, 0.2f}, seed};
+        std::string pattern;
+        half.rewarded.onLoaded = [&](auto&&...) { pattern += '1'; };
+        half.rewarded.onLoadFailed = [&](auto&&...) { pattern += '0'; };
+        for (int i = 0; i < 40; ++i) {
+            half.LoadRewardedAd("unit");
+            world.Step(0.2f);
+            if (half.IsRewardedAdReady("unit")) {
+                half.ShowRewardedAd("unit", "", "");
+                half.Close();
+            }
+        }
+        return pattern;
+    };
+    std::string first = fills(11);
+    EXPECT_EQ(first.size(), 40u);
+    EXPECT_EQ(fills(11), first);
+    EXPECT_NE(fills(12), first);
+}

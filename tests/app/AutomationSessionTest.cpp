@@ -165,7 +165,7 @@ TEST(AutomationSession, AWindowRunAnswersEveryCommandOfOneWrite) {
                  "\n");
     auto answers = session.Answers(3, std::chrono::seconds(30));
     ASSERT_EQ(answers.size(), 3u);
-    EXPECT_EQ(answers[1]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/@Play");
+    EXPECT_EQ(answers[1]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/@Play");
     EXPECT_EQ(answers[2]["prefs"]["GAME_GUIDE_YM"], 0);
 
     session.Send(R"({"cmd":"quit"})"
@@ -176,32 +176,33 @@ TEST(AutomationSession, AWindowRunAnswersEveryCommandOfOneWrite) {
 }
 
 TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
-    auto answers = RunSession(R"({"cmd":"step","frames":1})"
-                              "\n"
-                              R"({"cmd":"find","target":"Percent"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":5.5})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Next"})"
-                              "\n"
-                              R"({"cmd":"bogus"})"
-                              "\n"
-                              R"({"cmd":"tap","target":"Canvas/UIRoot/Layers/PanelLayer/Zhu/TxHint/@Next"})"
-                              "\n"
-                              R"({"cmd":"find","target":"TxHint"})"
-                              "\n"
-                              R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"num"})"
-                              "\n"
-                              R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"nope"})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Play"})"
-                              "\n"
-                              R"({"cmd":"prefs"})"
-                              "\n"
-                              R"({"cmd":"quit"})"
-                              "\n"
-                              R"({"cmd":"step","frames":1})"
-                              "\n");
+    auto answers =
+        RunSession(R"({"cmd":"step","frames":1})"
+                   "\n"
+                   R"({"cmd":"find","target":"Percent"})"
+                   "\n"
+                   R"({"cmd":"wait","seconds":5.5})"
+                   "\n"
+                   R"({"cmd":"tap","target":"@Next"})"
+                   "\n"
+                   R"({"cmd":"bogus"})"
+                   "\n"
+                   R"({"cmd":"tap","target":"Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next"})"
+                   "\n"
+                   R"({"cmd":"find","target":"TxHint"})"
+                   "\n"
+                   R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"num"})"
+                   "\n"
+                   R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"nope"})"
+                   "\n"
+                   R"({"cmd":"tap","target":"@Play"})"
+                   "\n"
+                   R"({"cmd":"prefs"})"
+                   "\n"
+                   R"({"cmd":"quit"})"
+                   "\n"
+                   R"({"cmd":"step","frames":1})"
+                   "\n");
     ASSERT_EQ(answers.size(), 12u);  // nothing is read after quit
     EXPECT_EQ(answers[0]["frame"], 1);
     EXPECT_EQ(answers[1]["objects"][0]["text"], "0%");
@@ -209,13 +210,13 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
     ASSERT_EQ(rect.size(), 4u);
     EXPECT_GT(rect[2].get<double>(), 0);
     // The first press completes the typing hint, the second finishes it.
-    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/TxHint/@Next");
+    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next");
     EXPECT_EQ(answers[4]["ok"], false);
     EXPECT_EQ(answers[5]["ok"], true);
     EXPECT_EQ(answers[6]["objects"][0]["active"], false);
     EXPECT_EQ(answers[7]["value"], 2);
     EXPECT_EQ(answers[8]["ok"], false);
-    EXPECT_EQ(answers[9]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/@Play");
+    EXPECT_EQ(answers[9]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/@Play");
     EXPECT_EQ(answers[10]["prefs"]["First"], 1);
     EXPECT_EQ(answers[10]["prefs"]["GAME_GUIDE_YM"], 0);
     EXPECT_EQ(answers[11]["ok"], true);
@@ -250,7 +251,7 @@ TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
                               "\n",
                               "--ad-fill 1 --ad-latency 0.5 --ad-countdown 1");
     ASSERT_EQ(answers.size(), 12u);
-    EXPECT_EQ(answers[5]["hit"], "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Window/@Spin");
+    EXPECT_EQ(answers[5]["hit"], "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Safe/Area/Window/@Spin");
     std::string closed = answers[9]["hit"].get<std::string>();
     EXPECT_EQ(closed.substr(closed.rfind('/') + 1), "@CloseAd");
     auto prefs = answers[10]["prefs"];
@@ -375,14 +376,15 @@ TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
                               R"({"cmd":"quit"})"
                               "\n");
     ASSERT_EQ(answers.size(), 7u);
-    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/WindowLayer/Sp/Window/@Close");
+    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/WindowLayer/Sp/Safe/Area/Window/@Close");
     EXPECT_TRUE(answers[5]["objects"].empty());  // the shop is gone
 }
 
 namespace {
 
 TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
-    const std::string good = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/View/Rows/0/Shelf0/Item0/button";
+    const std::string good =
+        "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/Column/View/Rows/0/Shelf0/Item0/button";
     auto answers = RunSession(R"({"cmd":"board"})"
                               "\n"
                               R"({"cmd":"wait","seconds":6})"
@@ -439,6 +441,30 @@ TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
     EXPECT_EQ(after["mask"], true);
     EXPECT_EQ(after["goods"][0]["state"], "bar");
     EXPECT_EQ(after["goods"][0]["pickable"], false);
+}
+
+// The run seed deals the board: the same seed twice gives the same board, another seed another.
+TEST(AutomationSession, TheSeedDealsTheBoard) {
+    auto boardOf = [](const std::string& seed) {
+        auto answers = RunSession(R"({"cmd":"wait","seconds":6})"
+                                  "\n"
+                                  R"({"cmd":"tap","target":"@Next"})"
+                                  "\n"
+                                  R"({"cmd":"tap","target":"@Next"})"
+                                  "\n"
+                                  R"({"cmd":"tap","target":"@Play"})"
+                                  "\n"
+                                  R"({"cmd":"wait","seconds":1.5})"
+                                  "\n"
+                                  R"({"cmd":"board"})"
+                                  "\n",
+                                  "--seed " + seed);
+        return answers.size() == 6 ? answers[5]["board"] : nlohmann::json();
+    };
+    nlohmann::json first = boardOf("7");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(boardOf("7"), first);
+    EXPECT_NE(boardOf("8"), first);
 }
 
 // The tutorial on a fresh install, played through the guide's cut-out as a finger would: the three

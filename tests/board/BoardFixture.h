@@ -15,7 +15,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/util/Random.h"
+#include "engine/util/RandomStreams.h"
 
 namespace boardtest {
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         engine::PlayerPrefs::OpenInMemory();
         engine::Screen::SetSize(1080, 1920);
-        engine::Random::SeedEngine(20261222);
+        engine::RandomStreams::Seed(20261222);
 
         templates = engine::GameObject::Create("Templates");
         templates->SetActive(false);

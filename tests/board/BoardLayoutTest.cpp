@@ -8,27 +8,35 @@
 #include "board/ShelfGameConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassRegistry.h"
+#include "engine/ui/SafeArea.h"
 
 using namespace stockroom;
 using boardtest::BoardFixture;
 
 TEST(GameControlRows, RowMetricsFollowTheScreen) {
+    // The board gets the safe area's height less the top bar with its progress strip (138) and the
+    // bottom area (295), in reference units.
     struct Case {
         float width, height;
+        engine::SafeInsets insets;
         int rows;
         float rowHeight, overlap;
     };
     const Case cases[] = {
-        {1080, 1920, 7, 133.62f, 16.70f},
-        {720, 1280, 7, 133.62f, 16.70f},  // same shape, same rows
-        {1080, 2400, 9, 140.96f, 14.10f},
-        {1000, 1000, 3, 117.33f, 29.33f},
-        // Wider than tall: nothing left for the board, still one row of a usable height.
-        {1920, 1080, 1, 130.0f, 65.0f},
-        {2560, 1080, 1, 130.0f, 65.0f},
+        {1080, 1920, {}, 7, 128.62f, 16.08f},
+        {720, 1280, {}, 7, 128.62f, 16.08f},  // same shape, same rows
+        {1080, 2400, {}, 9, 137.07f, 13.71f},
+        // Wider than 9:16 the screen is 1333⅓ units high, so a tablet or a landscape window lays
+        // out the rows of a 9:16 phone.
+        {1536, 2048, {}, 7, 128.62f, 16.08f},
+        {1920, 1080, {}, 7, 128.62f, 16.08f},
+        // A notch and a home indicator come off the board's height.
+        {1080, 2400, {0, 38.89f, 0, 66.67f}, 8, 141.01f, 15.67f},
+        // Insets that leave nothing still give one row of a usable height.
+        {1080, 1920, {0, 0, 0, 900}, 1, 130.0f, 65.0f},
     };
     for (const Case& c : cases) {
-        RowMetrics m = GameControl::ComputeRowMetrics(c.width, c.height, 0);
+        RowMetrics m = GameControl::ComputeRowMetrics(c.width, c.height, c.insets);
         EXPECT_EQ(m.rows, c.rows) << c.width << "x" << c.height;
         EXPECT_NEAR(m.displayLocation, c.rowHeight, 0.01f) << c.width << "x" << c.height;
         EXPECT_NEAR(m.interval, c.overlap, 0.01f) << c.width << "x" << c.height;
@@ -38,16 +46,18 @@ TEST(GameControlRows, RowMetricsFollowTheScreen) {
 TEST_F(BoardFixture, DisplayLocationReadsTheScreenAndItsSafeArea) {
     Wake();
     board->GetDisplayLocation();
-    EXPECT_NEAR(board->displayLocation, 133.62f, 0.01f);
-    EXPECT_NEAR(board->interval, 16.70f, 0.01f);
+    EXPECT_NEAR(board->displayLocation, 128.62f, 0.01f);
+    EXPECT_NEAR(board->interval, 16.08f, 0.01f);
 
-    // 80 pixels of inset at the bottom come off the board's height as they are: 6 rows are left.
-    engine::Screen::SetSafeArea({0, 80, 1080, 1840});
+    // 80 pixels at the bottom and 100 at the top, in units of 1080 / 750 pixels, come off the
+    // board's height: 6 rows are left.
+    engine::Screen::SetSafeArea({0, 80, 1080, 1740});
     board->GetDisplayLocation();
-    EXPECT_NEAR(board->displayLocation, (1333.333f - 398 - 80) / 6, 0.01f);
+    EXPECT_NEAR(board->displayLocation, (1333.333f - 433 - 180 / 1.44f) / 6, 0.01f);
 
     engine::Screen::Reset();
     engine::Screen::SetSize(1920, 1080);
+    engine::Screen::SetSafeArea({0, 0, 1920, 10});
     board->GetDisplayLocation();
     EXPECT_TRUE(std::isfinite(board->displayLocation));
     EXPECT_GT(board->displayLocation, 0);

@@ -36,12 +36,14 @@ protected:
     }
 };
 
-// The safe area starts `inset` pixels above the screen's bottom edge; the bar sits that far below
-// the top of its parent and its background reaches up to the parent's top edge.
+// The safe area ends `inset` pixels below the screen's top edge (a notch) and starts 34 above its
+// bottom edge (a home indicator, which the top bar ignores). On a screen of 750 pixels across a
+// pixel is a reference unit: the bar sits `inset` below the top of its parent and its background
+// reaches up to the parent's top edge.
 TEST_P(TopAdapTest, FitsTheBarToTheSafeArea) {
     const int inset = GetParam();
     Screen::SetSize(750, 1334);
-    Screen::SetSafeArea(Rect{0, static_cast<float>(inset), 750, 1334.0f - inset});
+    Screen::SetSafeArea(Rect{0, 34, 750, 1334.0f - 34 - inset});
 
     auto* canvas = GameObject::Create("Canvas");
     canvas->transform().SetSizeDelta({750, 1334});

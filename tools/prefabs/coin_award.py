@@ -2,7 +2,7 @@
 caption per ad multiple (x1, x2, x15) and the plain "No, thanks" under the window."""
 
 from . import theme
-from .kit import Node, at, backdrop, component, fill, image, label, picture, ref, window
+from .kit import Node, at, backdrop, component, fill, image, label, picture, ref, window, window_area
 from .windows_common import CAPTION_STYLE, NUMBER_STYLE, ad_caption, bare_button, card, decline_button
 
 ADDRESS = "UIPrefabs/CoinAward.prefab"
@@ -30,4 +30,4 @@ def build():
     return Node("CoinAward",
                 component("CoinAward", currencyType=CURRENCY_ICONS, icon=ref(icon, "Image"),
                           number=ref(number, "Text"), clan=[ref(v) for v in variants], adIcon=ref(glow)),
-                rect=fill(), children=[backdrop(), frame])
+                rect=fill(), children=[backdrop(), window_area(frame)])

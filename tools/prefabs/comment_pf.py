@@ -2,7 +2,8 @@
 then Later and Rate."""
 
 from . import theme
-from .kit import Node, at, backdrop, big_button, button, component, fill, image, label, picture, ref, window
+from .kit import (Node, at, backdrop, big_button, button, component, fill, image, label, picture, ref, window,
+                  window_area)
 
 ADDRESS = "UIPrefabs/CommentPF.prefab"
 
@@ -24,4 +25,4 @@ def build():
               big_button("@Later", "Later", at(-135, -170, 240, 96), "ui/btn_grey.png"),
               big_button("@Confrm", "Rate", at(135, -170, 240, 96)))
     root.components.append(component("CommentPF", star=[ref(s, "RectTransform") for s in stars]))
-    return root.add(backdrop(), frame)
+    return root.add(backdrop(), window_area(frame))

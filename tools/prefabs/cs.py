@@ -1,7 +1,7 @@
 """The cash balance window: the balance in whole dollars and a cash-out button."""
 
 from . import theme
-from .kit import Node, at, backdrop, big_button, component, fill, label, picture, ref, sliced, window
+from .kit import Node, at, backdrop, big_button, component, fill, label, picture, ref, sliced, window, window_area
 
 ADDRESS = "UIPrefabs/Cs.prefab"
 
@@ -17,4 +17,4 @@ def build():
                    children=[picture("Cash", "ui/cash.png", at(-150, 0, 150), preserveAspect=True), amount]),
               label("Note", "Finish levels to earn more", at(0, -90, 520, 40), theme.CAPTION_STYLE, fontSize=24),
               big_button("@Cs", "Cash out", at(0, -190, 320, 96)))
-    return Node("Cs", component("Cs", csText=ref(amount, "Text")), rect=fill(), children=[backdrop(), frame])
+    return Node("Cs", component("Cs", csText=ref(amount, "Text")), rect=fill(), children=[backdrop(), window_area(frame)])

@@ -2,14 +2,15 @@
 the guide, with the board controller GameControl beside the panel GameNr on its root."""
 
 from . import item_control, row_item, shelf_control, theme
-from .kit import (BOTTOM, BOTTOM_RIGHT, TOP_RIGHT, Node, Rect, at, backdrop, big_button, button, component, fill,
-                  image, label, picture, ref, small_button, window)
+from .kit import (BOTTOM, BOTTOM_RIGHT, TOP_RIGHT, Node, Rect, at, backdrop, big_button, button, component, cover, fill,
+                  image, label, picture, ref, safe_area, small_button, window, window_area)
 
 ADDRESS = "UIPrefabs/GameNr.prefab"
 
-# Reference units. The board gets what the top bar and the bottom area leave (GameControl sizes its
-# rows for exactly this); the slot bar and the props sit in the bottom area.
-TOP_BAR = 103
+# Reference units inside the screen's safe area. The board gets what the top bar with its progress
+# strip and the bottom area leave (GameControl sizes its rows for exactly this); the slot bar and
+# the props sit in the bottom area.
+TOP_AREA = 103 + 35
 BOTTOM_AREA = 295
 SLOTS = 8
 SLOT = 82
@@ -87,11 +88,17 @@ def build():
     rows = Node("Rows", rect=Rect((0.5, 0), (0.5, 0), pos=((ROWS_RIGHT - ROWS_LEFT) / 2, 0),
                                  size=(ROWS_LEFT + ROWS_RIGHT, 0)))
     target = Node("Target", rect=at(0, 0, 10))
-    view = Node("View", component("RectMask"), rect=stretched(0, BOTTOM_AREA, 0, TOP_BAR), children=[rows, target])
+    view = Node("View", component("RectMask"), rect=stretched(0, BOTTOM_AREA, 0, TOP_AREA), children=[rows, target])
     board = Node("Board", component("FadeGroup"), rect=fill(), children=[
-        picture("Wall", "Games101/game_bg.png", Rect(BOTTOM, BOTTOM, BOTTOM, size=(750, 1625))),
-        picture("Frame", "Games101/board_frame.png", stretched(6, BOTTOM_AREA - 14, 6, TOP_BAR - 14), type="Sliced"),
-        view,
+        cover("Wall", "Games101/game_bg.png", (750, 1625)),
+        safe_area("Safe", [
+            # A phone's width, centred, so a wider screen (a tablet) frames the board alone.
+            Node("Column", rect=Rect((0.5, 0), (0.5, 1), size=(750, 0)), children=[
+                picture("Frame", "Games101/board_frame.png", stretched(6, BOTTOM_AREA - 14, 6, TOP_AREA - 14),
+                        type="Sliced"),
+                view,
+            ]),
+        ]),
     ])
 
     lock = picture("Lock", "ui/lock.png", at(0, 0, 56))
@@ -123,7 +130,7 @@ def build():
         label("Text", "Watch a video to unlock\nan 8th slot for this level", at(0, -70, 500, 90), OFFER_STYLE),
         big_button("@Free", "Unlock", at(0, 80, 320, 116, anchor=BOTTOM), icon="ui/ad_badge.png"),
     )
-    inventory = Node("Inventory", rect=fill(), active=False, children=[backdrop(), offer])
+    inventory = Node("Inventory", rect=fill(), active=False, children=[backdrop(), window_area(offer)])
 
     # The board copies its rows, shelves and goods from these; they stay switched off.
     templates = Node("Templates", rect=fill(), active=False,
@@ -148,5 +155,5 @@ def build():
                   box=ref(box, "RectTransform"), target=ref(target, "RectTransform"), addRowIcon=ref(cells[-1]),
                   closeInventory=ref(inventory), mask=ref(mask), train=ref(train, "RectTransform")),
         rect=fill(),
-        children=[board, train, props, mask, guide, inventory, templates],
+        children=[board, safe_area("Bottom", [train, props]), mask, guide, inventory, templates],
     )

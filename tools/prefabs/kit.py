@@ -9,7 +9,7 @@ Worked example, `tools/prefabs/ui_coin_award.py` (one module per prefab, listed 
 `__init__.py`; the whole walkthrough with the C++ class and a test is docs/adding-a-window.md):
 
     from . import theme
-    from .kit import BOTTOM, Node, at, backdrop, big_button, component, fill, label, ref, window
+    from .kit import BOTTOM, Node, at, backdrop, big_button, component, fill, label, ref, window, window_area
 
     ADDRESS = "UIPrefabs/UICoinAward.prefab"
 
@@ -18,9 +18,9 @@ Worked example, `tools/prefabs/ui_coin_award.py` (one module per prefab, listed 
         amount = label("Amount", "+100", at(0, 20, 400, 80), theme.TITLE_STYLE)
         frame.add(amount, big_button("@Claim", "Claim", at(0, 70, 300, 116, anchor=BOTTOM)))
         return Node("UICoinAward", component("UICoinAward", autoDestroy=False, amountText=ref(amount, "Text")),
-                    rect=fill(), children=[backdrop(), frame])
+                    rect=fill(), children=[backdrop(), window_area(frame)])
 
-`ref(amount, "Text")` becomes the path "Window/Amount:Text" when written, so a renamed or moved
+`ref(amount, "Text")` becomes the path "Safe/Area/Window/Amount:Text" when written, so a renamed or moved
 node keeps its references right; a plain string path works too. Run tools/make_prefabs.py to
 write the file, and commit both.
 
@@ -209,6 +209,28 @@ def count_badge(value, pos=theme.RED_DOT_AT, name="Count", size=theme.COUNT_BADG
 def picture(name, sprite, rect, active=True, **fields):
     """A picture that does not catch presses."""
     return Node(name, image(sprite, raycastTarget=False, **fields), rect=rect, active=active)
+
+
+def cover(name, sprite, size):
+    """A backdrop picture of `size` (its sprite's shape) grown or shrunk without stretching until
+    it covers its parent, standing on the parent's bottom edge: every screen shape is filled."""
+    width, height = size
+    return Node(name, image(sprite, raycastTarget=False),
+                component("AspectRatioFitter", aspectMode="EnvelopeParent", aspectRatio=width / height),
+                rect=Rect(BOTTOM, BOTTOM, BOTTOM, size=size))
+
+
+def safe_area(name, children=()):
+    """A node over the screen's safe area (clear of a notch and the home indicator); its parent
+    must cover the whole screen."""
+    return Node(name, component("SafeArea"), rect=fill(), children=list(children))
+
+
+def window_area(*children):
+    """Where a window's frame goes: the safe area below the top bar, which is drawn over windows.
+    A frame centred in it is clear of the notch, the home indicator and the bar on every screen."""
+    area = Node("Area", rect=fill(y=-theme.TOP_BAR / 2, h=-theme.TOP_BAR), children=list(children))
+    return safe_area("Safe", [area])
 
 
 def small_button(name, sprite, rect, press=theme.PRESS, **fields):

@@ -5,7 +5,8 @@ own table; here are only their places."""
 import math
 
 from . import theme
-from .kit import BOTTOM, LEFT, Node, at, backdrop, big_button, component, fill, image, label, picture, ref, sliced, window
+from .kit import (BOTTOM, LEFT, Node, at, backdrop, big_button, component, fill, image, label, picture, ref, sliced,
+                  window, window_area)
 
 ADDRESS = "UIPrefabs/LuckyWheel.prefab"
 
@@ -41,7 +42,6 @@ def odds_row(i):
 
 def build():
     frame = window("Window", "Lucky Wheel", (680, 1040))
-    frame.rect = at(0, -30, 680, 1040)  # a little low, so the ribbon clears the top bar
     slots = [slot(i) for i in range(PRIZES)]
     disc = Node("Wheel", image("ui/wheel.png", raycastTarget=False), rect=at(0, WHEEL_Y, DISC), children=slots)
     rows = [odds_row(i) for i in range(PRIZES)]
@@ -69,4 +69,4 @@ def build():
         adIcon=ref(ad_icon),
         statusText=ref(status, "Text"),
     )
-    return Node("LuckyWheel", component("LuckyWheel", **fields), rect=fill(), children=[backdrop(), frame])
+    return Node("LuckyWheel", component("LuckyWheel", **fields), rect=fill(), children=[backdrop(), window_area(frame)])

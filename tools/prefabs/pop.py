@@ -2,7 +2,7 @@
 button."""
 
 from . import theme
-from .kit import LEFT, Node, at, backdrop, component, fill, image, label, picture, ref, window
+from .kit import LEFT, Node, at, backdrop, component, fill, image, label, picture, ref, window, window_area
 from .windows_common import CAPTION_STYLE, NUMBER_STYLE, ad_caption, bare_button, card
 
 ADDRESS = "UIPrefabs/Pop.prefab"
@@ -28,4 +28,4 @@ def build():
               buy, clam,
               label("Caption", "You have none left: get one more", at(0, -222, 520, 40), CAPTION_STYLE))
     return Node("Pop", component("Pop", icon=ref(icon, "Image"), propsSprite=PROP_PICTURES),
-                rect=fill(), children=[backdrop(), frame])
+                rect=fill(), children=[backdrop(), window_area(frame)])

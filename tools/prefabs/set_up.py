@@ -2,7 +2,7 @@
 (hidden until the window shows in one) and OK."""
 
 from . import theme
-from .kit import Node, at, backdrop, big_button, button, component, fill, image, label, ref, window
+from .kit import Node, at, backdrop, big_button, button, component, fill, image, label, ref, window, window_area
 
 ADDRESS = "UIPrefabs/SetUp.prefab"
 
@@ -30,4 +30,4 @@ def build():
                           soundSprites=["ui/sound_on.png", "ui/sound_off.png"],
                           backgroundMusicSprites=["ui/music_on.png", "ui/music_off.png"], homeButton=ref(home),
                           privacyPolicyButton=ref(privacy, "RectTransform"), bottomButton=ref(ok, "RectTransform")),
-                rect=fill(), children=[backdrop(), frame])
+                rect=fill(), children=[backdrop(), window_area(frame)])

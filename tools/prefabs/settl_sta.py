@@ -3,7 +3,7 @@ shower), the revive view (the countdown clock, Revive for an ad, No thanks) and 
 (Restart). The level title on the ribbon of the revive and fail views is one label above both."""
 
 from . import theme
-from .kit import Node, at, backdrop, big_button, component, fill, label, picture, ref, skeleton, window
+from .kit import Node, at, backdrop, big_button, component, fill, label, picture, ref, skeleton, window, window_area
 from .windows_common import BIG_TITLE_STYLE, CAPTION_STYLE, NUMBER_STYLE, ad_caption, bare_button, card, decline_button
 
 ADDRESS = "UIPrefabs/SettlSta.prefab"
@@ -68,4 +68,4 @@ def build():
                           victorySkeleton=ref(won.find("CoinShower"), "SkeletonAnimation"),
                           resurrectionImage=ref(lost), countdown=ref(countdown, "Text"), failImage=ref(failed),
                           failText=ref(fail_text, "Text"), levelText=ref(level, "Text")),
-                rect=fill(), children=[backdrop(), won, lost, failed, level])
+                rect=fill(), children=[backdrop(), window_area(won, lost, failed, level)])

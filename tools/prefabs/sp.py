@@ -1,6 +1,6 @@
 """The shop: an undo and a shuffle, 100 coins each, and a close button."""
 
-from .kit import Node, at, backdrop, component, fill, label, picture, window
+from .kit import Node, at, backdrop, component, fill, label, picture, window, window_area
 from .pop import price_caption
 from .windows_common import CAPTION_STYLE, NUMBER_STYLE, bare_button, card
 
@@ -25,4 +25,4 @@ def build():
     frame = window("Window", "Shop", SIZE)
     frame.add(row("Undo", 100, "ui/prop_undo.png", "Undo", "Takes back\nyour last pick", "@Buy"),
               row("Shuffle", -120, "ui/prop_shuffle.png", "Shuffle", "Mixes the goods\non the shelves", "@Buy2"))
-    return Node("Sp", component("Sp"), rect=fill(), children=[backdrop(), frame])
+    return Node("Sp", component("Sp"), rect=fill(), children=[backdrop(), window_area(frame)])

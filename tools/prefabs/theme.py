@@ -22,6 +22,7 @@ DIM = "#1a0a20b3"  # backdrop behind a window
 CLEAR = "#ffffff00"  # invisible, still catches presses
 
 # Sizes.
+TOP_BAR = 103  # the top bar (coins, cash, settings) under the safe area's top edge, drawn over everything
 MENU_BUTTON = 130  # round menu button (hit area)
 MENU_ICON = 118  # its picture
 MENU_FX_SCALE = 1.7  # effect skeletons drawn around menu buttons

@@ -1,7 +1,7 @@
 """The gift-card progress window: the pieces collected out of a hundred and a cash-out button."""
 
 from . import theme
-from .kit import Node, at, backdrop, big_button, component, fill, label, picture, progress_bar, ref, window
+from .kit import Node, at, backdrop, big_button, component, fill, label, picture, progress_bar, ref, window, window_area
 
 ADDRESS = "UIPrefabs/TXC.prefab"
 
@@ -19,4 +19,4 @@ def build():
               bar,
               big_button("@CO", "Cash out", at(0, -200, 320, 96)))
     return Node("TXC", component("TXC", progressBar=ref(bar.find("Fill"), "Image"), progressBarText=ref(count, "Text")),
-                rect=fill(), children=[backdrop(), frame])
+                rect=fill(), children=[backdrop(), window_area(frame)])

@@ -1,7 +1,7 @@
 """The daily sign-in: seven day cards with their coins, the seventh wide, each with its mask."""
 
 from . import theme
-from .kit import Node, at, backdrop, button, component, fill, image, label, picture, ref, sliced, window
+from .kit import Node, at, backdrop, button, component, fill, image, label, picture, ref, sliced, window, window_area
 
 ADDRESS = "UIPrefabs/UISignIn.prefab"
 
@@ -38,4 +38,4 @@ def build():
                 component("UISignIn", item=[ref(d, "RectTransform") for d in days],
                           mask=[ref(d.find("Mask")) for d in days],
                           itemState=["ui/day_item.png", "ui/day_item_due.png"]),
-                rect=fill(), children=[backdrop(), frame])
+                rect=fill(), children=[backdrop(), window_area(frame)])

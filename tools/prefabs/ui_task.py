@@ -2,8 +2,8 @@
 copies twenty times into each list."""
 
 from . import theme
-from .kit import (LEFT, Node, at, backdrop, button, component, fill, image, label, picture, progress_bar, ref,
-                  sliced, window)
+from .kit import (LEFT, Node, at, backdrop, button, component, fill, image, label, picture, progress_bar, ref, sliced,
+                  window, window_area)
 
 ADDRESS = "UIPrefabs/UITask.prefab"
 
@@ -80,4 +80,4 @@ def build():
                           eliminationScrollView=ref(matching_view, "ScrollView"),
                           levelContent=ref(level_content, "RectTransform"),
                           eliminationContent=ref(matching_content, "RectTransform"), taskZi=ref(row, "TaskZi")),
-                rect=fill(), children=[backdrop(), frame])
+                rect=fill(), children=[backdrop(), window_area(frame)])

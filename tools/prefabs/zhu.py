@@ -2,17 +2,26 @@
 hint bubble with its guide hand."""
 
 from . import theme
-from .kit import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, TOP, Node, Rect, at, button, component, fill, icon_button,
-                  image, label, picture, progress_bar, ref, skeleton, sliced, small_button)
+from .kit import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, TOP, Node, Rect, at, button, component, cover, fill,
+                  icon_button, image, label, picture, progress_bar, ref, safe_area, skeleton, sliced, small_button)
 
 ADDRESS = "UIPrefabs/Zhu.prefab"
 
 SHOWCASE_GOODS = (8, 19, 20, 4)
 
+# The menu is laid out in the safe area, from 1250 units high (a small phone under a notch) up.
+# The logo and the cash-out card hang from the top, Play, the hint bubble and the two button
+# columns stand on the bottom, so neither group runs into the other on the shortest screen; the
+# showcase rides between them.
+LOGO_Y = -232
+CARD_Y = -420
+BUTTON_ROWS = (700, 510, 320)  # centres above the bottom edge, top row first
+SHOWCASE_Y = 43  # above the middle
+
 
 def cash_out_card():
     card = Node("CashOutCard", sliced("ui/panel_inner.png", color=theme.CARD_TINT),
-                rect=at(0, -452, 620, 132, anchor=TOP))
+                rect=at(0, CARD_Y, 620, 132, anchor=TOP))
     return card.add(
         Node("Gift", image("ui/giftcard.png", preserveAspect=True), rect=at(-232, 2, 108)),
         label("Title", "Amazon gift card", at(60, 30, 440, 44), theme.CARD_TITLE_STYLE),
@@ -22,7 +31,7 @@ def cash_out_card():
 
 
 def showcase():
-    node = Node("Showcase", rect=at(0, -16, 380, 150))
+    node = Node("Showcase", rect=at(0, SHOWCASE_Y, 380, 150))
     node.add(picture("Back", "Games101/shelf_back.png", fill(y=7, h=-14), type="Sliced"))
     for i, kind in enumerate(SHOWCASE_GOODS):
         node.add(picture(f"Good{kind}", f"Games101/tb_{kind}.png",
@@ -37,13 +46,18 @@ def menu_buttons():
         data = f"skeletons/{name}_button.skel.json"
         return (data, "animation", True) if loop else (data,)
 
+    top, middle, low = BUTTON_ROWS
+
+    def place(x, y):
+        return at(x, y, theme.MENU_BUTTON, anchor=BOTTOM)
+
     return Node("Buttons", rect=fill(), children=[
-        icon_button("@SignIn", "ui/btn_signin.png", at(-296, 96, theme.MENU_BUTTON), "Daily", fx("signin"), False),
-        icon_button("@Task", "ui/btn_task.png", at(-296, -104, theme.MENU_BUTTON), "Tasks", fx("task"), False),
-        icon_button("@Shop", "ui/btn_shop.png", at(296, 96, theme.MENU_BUTTON), "Shop"),
-        icon_button("@TX", "ui/btn_cashout.png", at(296, -104, theme.MENU_BUTTON), "Cash out", fx("tx", True), True),
+        icon_button("@SignIn", "ui/btn_signin.png", place(-296, top), "Daily", fx("signin"), False),
+        icon_button("@Task", "ui/btn_task.png", place(-296, middle), "Tasks", fx("task"), False),
+        icon_button("@Shop", "ui/btn_shop.png", place(296, top), "Shop"),
+        icon_button("@TX", "ui/btn_cashout.png", place(296, middle), "Cash out", fx("tx", True), True),
         # Under Tasks: clear of the hint bubble and of Play, which are narrower than the columns.
-        icon_button("@LuckyGame", "ui/btn_wheel.png", at(-296, -304, theme.MENU_BUTTON), "Lucky spin", dot=False),
+        icon_button("@LuckyGame", "ui/btn_wheel.png", place(-296, low), "Lucky spin", dot=False),
     ])
 
 
@@ -78,13 +92,15 @@ def build():
         guideSz=ref(guide_hand),
     )
     return Node("Zhu", component("Zhu", **fields), rect=fill(), children=[
-        Node("Background", image("ui/menu_bg.png"), rect=at(0, 0, 750, 1625, anchor=BOTTOM, pivot=BOTTOM)),
-        picture("Logo", "ui/logo.png", at(0, -262, 640, 240, anchor=TOP)),
-        card,
-        showcase(),
-        buttons,
-        guide,
-        small_button("@Play", "ui/btn_play.png", at(0, 262, 400, 150, anchor=BOTTOM), press=theme.PRESS_BIG),
-        guide_hand,
-        hint,
+        cover("Background", "ui/menu_bg.png", (750, 1625)),
+        safe_area("Safe", [
+            picture("Logo", "ui/logo.png", at(0, LOGO_Y, 640, 240, anchor=TOP)),
+            card,
+            showcase(),
+            buttons,
+            guide,
+            small_button("@Play", "ui/btn_play.png", at(0, 262, 400, 150, anchor=BOTTOM), press=theme.PRESS_BIG),
+            guide_hand,
+            hint,
+        ]),
     ])

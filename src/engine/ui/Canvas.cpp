@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/serial/ClassBuilder.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/CutoutOverlay.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -32,7 +34,8 @@ namespace {
           ClassRegistry::Find<Button>(), ClassRegistry::Find<FadeGroup>(), ClassRegistry::Find<RectMask>(),
           ClassRegistry::Find<LayoutElement>(), ClassRegistry::Find<HorizontalLayoutGroup>(),
           ClassRegistry::Find<VerticalLayoutGroup>(), ClassRegistry::Find<ContentSizeFitter>(),
-          ClassRegistry::Find<ScrollView>(), ClassRegistry::Find<CutoutOverlay>()}) {
+          ClassRegistry::Find<ScrollView>(), ClassRegistry::Find<CutoutOverlay>(),
+          ClassRegistry::Find<SafeArea>(), ClassRegistry::Find<AspectRatioFitter>()}) {
         static_cast<void>(c);
     }
     return true;
@@ -85,16 +88,24 @@ void Canvas::OnEnable() {
 }
 
 glm::vec2 Canvas::ReferenceSize() {
-    return {kReferenceWidth, kReferenceWidth * static_cast<float>(Screen::height()) / Screen::width()};
+    return ReferenceSizeOf(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+glm::vec2 Canvas::ReferenceSizeOf(float width, float height) {
+    // Compared as whole shapes so that an exact 9:16 screen is laid out by width.
+    if (height * 9 >= width * 16) {
+        return {kReferenceWidth, kReferenceWidth * height / width};
+    }
+    return {kReferenceHeight * width / height, kReferenceHeight};
 }
 
 float Canvas::PixelsPerUnit(int pixelWidth) {
-    return static_cast<float>(pixelWidth) / kReferenceWidth;
+    return static_cast<float>(pixelWidth) / ReferenceSize().x;
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screen) {
-    float unitsPerPixel = kReferenceWidth / Screen::width();
     glm::vec2 size = ReferenceSize();
+    float unitsPerPixel = size.x / Screen::width();
     return {screen.x * unitsPerPixel - size.x * 0.5f, size.y * 0.5f - screen.y * unitsPerPixel};
 }
 

@@ -16,13 +16,16 @@ namespace engine {
 class World;
 
 // The root of a drawn user interface. A canvas with no canvas above it is a root canvas: its rect
-// is the screen in reference units, 750 across and 750 × height / width high, origin at its centre,
-// y up. Its subtree draws in hierarchy order, later siblings on top; root canvases draw in order
-// of their sorting order, then of the hierarchy.
+// is the screen in reference units, origin at its centre, y up. A screen of 9:16 or taller is 750
+// units across; a wider one (a tablet) is 1333⅓ units high instead, so the layout made for phones
+// keeps its height and gains room at the sides. Its subtree draws in hierarchy order, later siblings on top;
+// root canvases draw in order of their sorting order, then of the hierarchy.
 class Canvas final : public Behaviour {
     ENGINE_CLASS(Canvas, Behaviour)
 public:
     static constexpr float kReferenceWidth = 750;
+    // The height of the widest screen shape laid out by width (9:16).
+    static constexpr float kReferenceHeight = kReferenceWidth * 16 / 9;
 
     // The camera the canvas is shown through; the panel manager refuses a canvas without one.
     Ref<Camera> worldCamera() const { return worldCamera_; }
@@ -39,7 +42,9 @@ public:
 
     // The screen in reference units.
     static glm::vec2 ReferenceSize();
-    // Output pixels per reference unit for an output `pixelWidth` wide.
+    // A screen of `width` × `height` pixels in reference units.
+    static glm::vec2 ReferenceSizeOf(float width, float height);
+    // Output pixels per reference unit for an output `pixelWidth` wide showing the whole screen.
     static float PixelsPerUnit(int pixelWidth);
     // Screen pixels (origin top-left, y down) to root-canvas units (origin centre, y up) and back.
     static glm::vec2 ScreenToCanvas(glm::vec2 screen);

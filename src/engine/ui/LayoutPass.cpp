@@ -1,21 +1,32 @@
 #include "engine/ui/LayoutPass.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine {
 namespace {
 
 struct Controllers {
+    std::vector<Behaviour*> frames;   // safe areas and aspect fitters, parents first
     std::vector<Behaviour*> ordered;  // fitters and groups, parents first
     std::vector<ScrollView*> scrollViews;
 };
 
 void Collect(GameObject& o, Controllers& out) {
     size_t n = o.componentCount();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = o.GetComponentAt(i);
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (b != nullptr && b->enabled() &&
+            (dynamic_cast<SafeArea*>(c) != nullptr || dynamic_cast<AspectRatioFitter*>(c) != nullptr)) {
+            out.frames.push_back(b);
+        }
+    }
     for (size_t i = 0; i < n; ++i) {
         if (auto* f = dynamic_cast<ContentSizeFitter*>(o.GetComponentAt(i)); f != nullptr && f->enabled()) {
             out.ordered.push_back(f);
@@ -43,6 +54,13 @@ void LayoutPass::Run(const std::vector<Canvas*>& roots) {
     Controllers c;
     for (Canvas* root : roots) {
         Collect(*root->gameObject(), c);
+    }
+    for (Behaviour* b : c.frames) {
+        if (auto* s = dynamic_cast<SafeArea*>(b)) {
+            s->Apply();
+        } else {
+            static_cast<AspectRatioFitter*>(b)->Apply();
+        }
     }
     for (int axis = 0; axis < 2; ++axis) {
         for (Behaviour* b : c.ordered) {
