@@ -61,11 +61,11 @@ void TestAdOverlay::Open(const std::string& format, float countdown, std::functi
     // The dimmed backdrop catches every press, so nothing beneath the ad can be tapped.
     auto* shade = Box("Shade", root, {0, 0}, {0, 0});
     shade->transform().SetAnchors({0, 0}, {1, 1});
-    shade->AddComponent<engine::Image>()->SetColor(engine::Color(0.08f, 0.05f, 0.2f, 0.94f));
+    shade->AddComponent<engine::Image>()->SetColor(engine::Color{0.08f, 0.05f, 0.2f, 0.94f});
 
     auto* card = Box("Card", root, {0, 40}, {620, 760});
     auto* cardImage = card->AddComponent<engine::Image>();
-    cardImage->SetColor(engine::Color(0.36f, 0.22f, 0.85f, 1));
+    cardImage->SetColor(engine::Color{0.36f, 0.22f, 0.85f, 1});
     UseSprite(cardImage, "ui/panel.png");
     Label(card, "Title", "<b>Test ad</b>", 64, {0, 280}, {560, 90});
     Label(card, "Kind", rewarded_ ? "Watch to the end for your reward" : "A short break", 32, {0, 200},
@@ -80,7 +80,7 @@ void TestAdOverlay::Open(const std::string& format, float countdown, std::functi
     close->transform().SetAnchors({0.5f, 1}, {0.5f, 1});
     close->transform().SetAnchoredPosition({290, -120});
     auto* closeImage = close->AddComponent<engine::Image>();
-    closeImage->SetColor(engine::Color(0.95f, 0.3f, 0.35f, 1));
+    closeImage->SetColor(engine::Color{0.95f, 0.3f, 0.35f, 1});
     UseSprite(closeImage, "ui/btn_close.png");
     closeImage->SetType(engine::Image::Type::Simple);
     auto* button = close->AddComponent<engine::Button>();

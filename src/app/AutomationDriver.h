@@ -13,6 +13,8 @@ class GameObject;
 
 namespace app {
 
+struct AutomationCommand;
+
 // The automation channel: one JSON command per line in, one JSON answer per line out. Anything
 // malformed or unknown is answered with {"ok":false,"error":...} and the game goes on.
 class AutomationDriver {
@@ -27,7 +29,7 @@ public:
     static engine::GameObject* Resolve(engine::World& world, const std::string& target);
 
 private:
-    nlohmann::ordered_json Dispatch(const nlohmann::json& command);
+    nlohmann::ordered_json Dispatch(const AutomationCommand& command);
     nlohmann::ordered_json Clock() const;
     nlohmann::ordered_json Tree(engine::GameObject& object) const;
 

@@ -15,6 +15,7 @@
 #include "engine/serial/ClassRegistry.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/PrefabBuilder.h"
+#include "engine/serial/PrefabData.h"
 #include "engine/serial/PrefabWriter.h"
 #include "engine/serial/SerialError.h"
 #include "engine/util/Log.h"
@@ -302,6 +303,29 @@ TEST(Prefab, BadInputFailsWithFileObjectAndFieldAndLeavesTheSceneAsItWas) {
         }
         EXPECT_EQ(world.rootCount(), roots) << c.name;
         EXPECT_EQ(engine::Object::LiveCount(), objects) << c.name;
+    }
+}
+
+// Read directly rather than through the catalogue (which adds the address itself), malformed text
+// is a SerialError that names the file. A number past the range of a double is refused by the JSON
+// library as out of range, not as a parse error, and escaped as such; and the file's name was moved
+// away before the parse error was made. Both found by fuzzing the reader.
+TEST(Prefab, MalformedJsonIsASerialErrorNamingTheFile) {
+    for (const std::string prefab :
+         {R"({"name": "Root", "rect": {"sizeDelta": [1e400, 10]}})", R"({"name": "Root", "rect": )"}) {
+        const std::string scene = R"({"roots": [)" + prefab + "]}";
+        for (bool isScene : {false, true}) {
+            try {
+                isScene ? engine::PrefabData::ParseScene(scene, "scenes/Big.scene")
+                        : engine::PrefabData::ParsePrefab(prefab, "UIPrefabs/Big.prefab");
+                ADD_FAILURE() << "parsed";
+            } catch (const engine::SerialError& e) {
+                EXPECT_EQ(std::string(e.what()).find(isScene ? "scenes/Big.scene: malformed JSON: "
+                                                             : "UIPrefabs/Big.prefab: malformed JSON: "),
+                          0u)
+                    << e.what();
+            }
+        }
     }
 }
 

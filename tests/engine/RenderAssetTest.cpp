@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "engine/assets/AssetCatalogue.h"
@@ -261,6 +263,26 @@ TEST(SpriteAsset, SettingsBesideThePictureGiveBorderAndPixelsPerUnit) {
     EXPECT_THROW(sprite->ApplySettings("not json"), std::runtime_error);
     EXPECT_TRUE(sprite->border().IsZero());  // nothing half applied
     EXPECT_EQ(sprite->pixelsPerUnit(), 1);
+}
+
+// A pixels per unit that reads as a tiny or huge float made native sizes and sliced borders
+// infinite (found by fuzzing the settings reader).
+TEST(SpriteAsset, PixelsPerUnitStaysWithinAHundredthToAHundred) {
+    auto sprite = Sprite::LoadFile(kFixtures + "ui_sprite.png");
+    for (const char* value : {"0", "-1", "1.441e-45", "0.009", "100.5", "1e39", "1e300"}) {
+        const std::string settings =
+            std::string(R"({"border": [1, 1, 1, 1], "pixelsPerUnit": )") + value + "}";
+        EXPECT_THROW(sprite->ApplySettings(settings), std::runtime_error) << value;
+        EXPECT_EQ(sprite->pixelsPerUnit(), 1) << value;
+        EXPECT_TRUE(sprite->border().IsZero()) << value;
+    }
+    for (float ppu : {1e-45f, 0.0099f, 101.0f, std::numeric_limits<float>::infinity()}) {
+        EXPECT_THROW(sprite->SetPixelsPerUnit(ppu), std::invalid_argument) << ppu;
+    }
+    sprite->ApplySettings(R"({"pixelsPerUnit": 0.01})");
+    EXPECT_FLOAT_EQ(sprite->pixelsPerUnit(), 0.01f);
+    sprite->SetPixelsPerUnit(100);
+    EXPECT_TRUE(std::isfinite(sprite->nativeSize().x) && sprite->nativeSize().x > 0);
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST(SerialClass, FindsClassesByShortAndQualifiedNameAndListsInheritedFields) {
     for (const engine::FieldInfo* f : byShort->Fields()) {
         names.push_back(f->name());
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"count", "speed", "label", "kind", "points", "tint", "Data", "ref", "Doubled"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"count", "speed", "label", "kind", "points", "tint", "Data",
+                                               "ref", "Doubled"}));
     EXPECT_EQ(byShort->FindField("points")->typeName(), "list of vec2");
     EXPECT_FALSE(byShort->FindField("Data")->serialized());
 }
@@ -106,6 +106,11 @@ TEST(SerialClass, SetsFieldsByNameFromJsonAndRefusesWrongTypes) {
         {"count", "seven", "SerialParent.count: expected a whole number, got \"seven\""},
         {"count", 1.5, "expected a whole number"},
         {"speed", true, "SerialChild.speed: expected a number"},
+        // Past the float range a number became infinity, written back as null (found by fuzzing
+        // the prefab reader).
+        {"speed", 1e39, "SerialChild.speed: expected a number that fits float"},
+        {"points", Json::parse("[[1, 2], [3, -2e41]]"), "[1]: expected a number that fits float"},
+        {"tint", Json::parse("[1, 1, 1e39, 1]"), "expected a number that fits float"},
         {"points", Json::parse("[[1, 2], [3]]"), "[1]: expected an array of 2 numbers"},
         {"tint", "#12345", "expected a colour"},
         {"missing", 1, "SerialChild has no field 'missing'"},

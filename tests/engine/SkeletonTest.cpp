@@ -321,6 +321,7 @@ TEST(SkeletonData, DamagedFilesFailWithTheAddressAndTheFault) {
     };
     std::vector<Case> cases = {
         {"{", "not valid JSON"},
+        {R"({"bones": [{"name": "a", "x": 1e400}]})", "not valid JSON: [json.exception.out_of_range.406]"},
         {"[]", "expected an object"},
         {R"({"bones": []})", "'bones' must be a list of at least one bone"},
         {R"({"bones": [{"name": "a", "parent": "b"}]})",

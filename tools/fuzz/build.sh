@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build/fuzz (separate from the gcc dev and release
-# builds). Usage: tools/fuzz/build.sh   then see README.md for running.
+# builds): build/fuzz/tools/fuzz/<name>_fuzz for every entry point of tools/fuzz/CMakeLists.txt.
+# Usage: tools/fuzz/build.sh [NAME...]   (no names: all of them); then see README.md.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="$root/build/fuzz"
@@ -8,17 +9,22 @@ out="$root/build/fuzz"
 # difference across sections").
 flags="-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
 
+mkdir -p "$out"
+# Two runs started together build in turn rather than in the same tree at once.
+exec 9>"$out/.build-lock"
+flock 9
 cmake -S "$root" -B "$out" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$flags -fsanitize=fuzzer-no-link" \
     -DCMAKE_CXX_FLAGS="$flags -fsanitize=fuzzer-no-link" \
-    -DSTOCKROOM_TESTS=OFF -DSTOCKROOM_BENCH=OFF >/dev/null
-cmake --build "$out" --target cashout engine -j "${JOBS:-6}"
-
-clang++ -std=c++20 $flags -fsanitize=fuzzer -I"$root/src" \
-    "$root/tools/fuzz/webview_message_fuzz.cpp" \
-    "$out/src/cashout/libcashout.a" "$out/src/engine/libengine.a" \
-    -lsqlite3 -lcurl -lpthread \
-    -o "$out/webview_message_fuzz"
-echo "built $out/webview_message_fuzz"
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DSTOCKROOM_TESTS=OFF -DSTOCKROOM_BENCH=OFF -DSTOCKROOM_FUZZ=ON >/dev/null
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+    names=(webview_message prefab skeleton sprite_settings automation_command)
+fi
+cmake --build "$out" --target "${names[@]/%/_fuzz}" -j "${JOBS:-6}"
+for name in "${names[@]}"; do
+    echo "built $out/tools/fuzz/${name}_fuzz"
+done

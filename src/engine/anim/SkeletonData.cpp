@@ -175,7 +175,8 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
     json root;
     try {
         root = ParseJsonBounded<json>(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A parse error, or a number too large for a double (an out_of_range, not a parse error).
         r.Fail("", std::string("not valid JSON: ") + e.what());
     } catch (const JsonTooDeep& e) {
         r.Fail("", e.what());

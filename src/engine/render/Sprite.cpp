@@ -161,8 +161,8 @@ void Sprite::SetBorder(SpriteBorder border) {
 namespace engine {
 
 void Sprite::SetPixelsPerUnit(float ppu) {
-    if (!(ppu > 0)) {
-        throw std::invalid_argument("sprite '" + name_ + "' pixels per unit must be positive");
+    if (!(ppu >= kMinPixelsPerUnit && ppu <= kMaxPixelsPerUnit)) {
+        throw std::invalid_argument("sprite '" + name_ + "' pixels per unit must be from 0.01 to 100");
     }
     pixelsPerUnit_ = ppu;
 }
@@ -193,8 +193,11 @@ void Sprite::ApplySettings(std::string_view text) {
             border = {value[0].get<float>(), value[3].get<float>(), value[2].get<float>(),
                       value[1].get<float>()};
         } else if (key == "pixelsPerUnit") {
-            if (!value.is_number() || !(value.get<float>() > 0)) {
-                throw std::runtime_error(where + ": pixelsPerUnit must be a positive number");
+            // Compared as read, before it is narrowed: 1e-45 would pass as a positive float and
+            // make every size drawn from the picture infinite.
+            if (!value.is_number() || !(value.get<double>() >= kMinPixelsPerUnit) ||
+                !(value.get<double>() <= kMaxPixelsPerUnit)) {
+                throw std::runtime_error(where + ": pixelsPerUnit must be a number from 0.01 to 100");
             }
             ppu = value.get<float>();
         } else {

@@ -54,7 +54,11 @@ public:
     // In pixels.
     glm::vec2 size() const { return {region_.width, region_.height}; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
-    // Throws std::invalid_argument unless positive.
+    // Far wider than any art needs, and narrow enough that every size drawn from a picture of up
+    // to 8192 pixels a side stays finite (a pixels per unit of 1e-45 made them infinite).
+    static constexpr float kMinPixelsPerUnit = 0.01f;
+    static constexpr float kMaxPixelsPerUnit = 100;
+    // Throws std::invalid_argument outside kMinPixelsPerUnit..kMaxPixelsPerUnit.
     void SetPixelsPerUnit(float ppu);
     // In reference units.
     glm::vec2 nativeSize() const { return size() / pixelsPerUnit_; }

@@ -18,7 +18,8 @@ public:
 };
 
 // J::parse, refusing with JsonTooDeep what nests deeper than kMaxJsonDepth; malformed text throws
-// J::parse_error, or without `allowExceptions` is a discarded value, as J::parse does.
+// J::parse_error and a number too large for a double J::out_of_range (catch J::exception for
+// both), or without `allowExceptions` either is a discarded value, as J::parse does.
 template <class J>
 J ParseJsonBounded(std::string_view text, bool allowExceptions = true) {
     return J::parse(

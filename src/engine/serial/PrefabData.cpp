@@ -311,19 +311,24 @@ bool IsUnset(const PrefabComponent& c, const FieldInfo& field) {
 Json PrefabData::ParseJson(std::string_view text, const std::string& source) {
     try {
         return ParseJsonBounded<Json>(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A parse error, or a number too large for a double (an out_of_range, not a parse error).
         throw SerialError(source + ": malformed JSON: " + e.what());
     } catch (const JsonTooDeep& e) {
         throw SerialError(source + ": " + e.what());
     }
 }
 
+// Parsed before `source` is moved on: as one call's arguments, the move could come first (it does
+// with gcc) and the error would name no file.
 PrefabData PrefabData::ParsePrefab(std::string_view text, std::string source) {
-    return FromPrefabJson(ParseJson(text, source), std::move(source));
+    Json root = ParseJson(text, source);
+    return FromPrefabJson(std::move(root), std::move(source));
 }
 
 PrefabData PrefabData::ParseScene(std::string_view text, std::string source) {
-    return FromSceneJson(ParseJson(text, source), std::move(source));
+    Json document = ParseJson(text, source);
+    return FromSceneJson(std::move(document), std::move(source));
 }
 
 PrefabData PrefabData::FromPrefabJson(Json root, std::string source) {

@@ -35,7 +35,7 @@ glm::vec4 ColorTraits::Parse(const Json& j) {
     }
     glm::vec4 c;
     for (glm::length_t i = 0; i < 4; ++i) {
-        c[i] = static_cast<float>(serial_detail::Number(j[static_cast<size_t>(i)], what));
+        c[i] = serial_detail::Floating(j[static_cast<size_t>(i)], what);
     }
     return c;
 }

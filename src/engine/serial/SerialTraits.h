@@ -84,6 +84,17 @@ inline double Number(const Json& j, const char* what) {
     return j.get<double>();
 }
 
+// A number past the range of T would become infinity, which the writer writes as null: the value
+// could not be read back.
+template <std::floating_point T = float>
+T Floating(const Json& j, const char* what) {
+    double d = Number(j, what);
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+        Expected("a number that fits float", j);
+    }
+    return static_cast<T>(d);
+}
+
 }  // namespace serial_detail
 
 template <>
@@ -128,9 +139,7 @@ template <std::floating_point T>
 struct SerialTraits<T> {
     static std::string TypeName() { return "float"; }
     static Json Write(const T& v, WriteContext&) { return v; }
-    static void Read(const Json& j, T& out, ReadContext&) {
-        out = static_cast<T>(serial_detail::Number(j, "a number"));
-    }
+    static void Read(const Json& j, T& out, ReadContext&) { out = serial_detail::Floating<T>(j, "a number"); }
 };
 
 template <>
@@ -222,7 +231,7 @@ struct SerialTraits<glm::vec<N, float, glm::defaultp>> {
         }
         V v;
         for (glm::length_t i = 0; i < N; ++i) {
-            v[i] = static_cast<float>(serial_detail::Number(j[static_cast<size_t>(i)], what.c_str()));
+            v[i] = serial_detail::Floating(j[static_cast<size_t>(i)], what.c_str());
         }
         out = v;
     }

@@ -30,7 +30,7 @@ struct SerialTraits<Padding> {
             if (side == nullptr) {
                 throw SerialError("padding has no side '" + key + "'");
             }
-            *side = static_cast<float>(serial_detail::Number(value, "a number"));
+            *side = serial_detail::Floating(value, "a number");
         }
         out = p;
     }
