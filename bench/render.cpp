@@ -1,5 +1,6 @@
 // The offscreen software render of one 1080 × 1920 frame with 300 sprites and 50 texts, the
-// busiest screen the game shows (a full board with its bars and labels).
+// busiest screen the game shows (a full board with its bars and labels): drawn whole, unchanged,
+// and with every text changing.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -85,10 +86,11 @@ struct BoardScene {
     std::vector<Text*> texts;
 };
 
-// Steady frames: pictures and text already uploaded, as on most frames of play.
+// Steady frames drawn whole: pictures and text already uploaded, as after a change that reaches
+// all of the screen.
 void BM_OffscreenFrame(benchmark::State& state) {
     BoardScene scene;
-    OffscreenRenderBackend backend;
+    OffscreenRenderBackend backend(OffscreenRenderBackend::Redraw::Everything);
     RenderPass pass(scene.world, backend);
     pass.RenderNow();
     for (auto _ : state) {
@@ -99,7 +101,20 @@ void BM_OffscreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
-// The floor for the frame above: plain SDL drawing the same rectangles of the same pictures, each
+// The same frames with nothing changed, as the offscreen picture draws them: nothing is drawn.
+void BM_OffscreenFrameUnchanged(benchmark::State& state) {
+    BoardScene scene;
+    OffscreenRenderBackend backend;
+    RenderPass pass(scene.world, backend);
+    pass.RenderNow();
+    for (auto _ : state) {
+        pass.RenderNow();
+    }
+    state.counters["redrawn rects"] = static_cast<double>(backend.drawer()->lastRedrawn().size());
+}
+BENCHMARK(BM_OffscreenFrameUnchanged)->Unit(benchmark::kMillisecond);
+
+// The floor for the frame drawn whole: plain SDL drawing the same rectangles of the same pictures, each
 // already scaled to the size it is drawn at, with nothing in between.
 void BM_RawSdlSameFrame(benchmark::State& state) {
     BoardScene scene;

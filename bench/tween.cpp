@@ -84,7 +84,21 @@ void AdvanceTweens(benchmark::State& state, World& world, Start start) {
     state.SetLabel("vs BM_RawEasingLoop");
 }
 
+// Floats written in place: the pooled kind, with no getter or setter to call.
 void BM_FloatTweens(benchmark::State& state) {
+    World world;
+    std::vector<float> values(kTweens);
+    AdvanceTweens(state, world, [&values] {
+        for (int i = 0; i < kTweens; ++i) {
+            Tweens::To(values[static_cast<size_t>(i)], 100, 0.3f + 0.01f * static_cast<float>(i % 50))
+                .SetLoops(-1, LoopType::Yoyo);
+        }
+    });
+}
+BENCHMARK(BM_FloatTweens)->Unit(benchmark::kMicrosecond);
+
+// The same floats through a getter and a setter of the caller's (std::function): a node each.
+void BM_FloatTweensThroughFunctions(benchmark::State& state) {
     World world;
     std::vector<float> values(kTweens);
     AdvanceTweens(state, world, [&values] {
@@ -96,7 +110,7 @@ void BM_FloatTweens(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_FloatTweens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloatTweensThroughFunctions)->Unit(benchmark::kMicrosecond);
 
 // The same count of moves on transforms, the tween the game starts most.
 void BM_TransformTweens(benchmark::State& state) {

@@ -17,8 +17,9 @@ install(FILES
     DESTINATION share/doc/stockroom)
 
 # `cpack` in a build tree makes the Debian package. dpkg-shlibdeps turns the libraries the
-# executable links (the SDL2 family, SQLite, libcurl, vorbisfile, the C and C++ runtimes) into
-# the package's dependencies; chromium only shows the cash-out page, so it is recommended.
+# executable links (the SDL2 family, SQLite, vorbisfile, the C and C++ runtimes) into the
+# package's dependencies; the ones it opens at run time are named here. chromium only shows the
+# cash-out page, so it is recommended.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME stockroom)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -31,5 +32,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Stockroom developers <dev@stockroom.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS chromium)
 include(CPack)

@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <typeindex>
 #include <vector>
 
 #include "SerialTestComponents.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/assets/BytesAsset.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/async/Task.h"
 #include "engine/core/World.h"
 #include "engine/serial/Instantiate.h"
+#include "engine/serial/ReadContext.h"
+#include "engine/util/Log.h"
 
 using engine::AssetCatalogue;
 using engine::AssetError;
@@ -49,6 +55,35 @@ engine::Task<> LoadTwoAndInstantiate(AssetCatalogue& catalogue, std::vector<std:
     auto prefab = co_await catalogue.Load<engine::PrefabAsset>("UIPrefabs/Panel.prefab");
     steps->push_back(engine::Instantiate(prefab)->name());
 }
+
+// A test picture whose decoding waits until the test lets it go on.
+struct GatedPicture {
+    static constexpr std::string_view kAssetTypeName = "gated picture";
+    static bool AcceptsExtension(std::string_view ext) { return ext == ".tpic"; }
+    static std::shared_ptr<GatedPicture> Decode(std::span<const std::byte> bytes,
+                                                const std::string& address) {
+        while (!open) {
+            std::this_thread::yield();
+        }
+        auto picture = std::make_shared<GatedPicture>();
+        picture->height = TestPicture::Decode(bytes, address)->height;
+        return picture;
+    }
+    static inline std::atomic<bool> open{false};
+    int height = 0;
+};
+
+// Reads asset references against one catalogue, as a scene's reader does.
+class CatalogueContext final : public engine::ReadContext {
+public:
+    explicit CatalogueContext(AssetCatalogue& catalogue) : ReadContext(false), catalogue_(catalogue) {}
+    AssetCatalogue& catalogue() override { return catalogue_; }
+    engine::GameObject* ResolveObject(const engine::Json&) override { return nullptr; }
+    engine::Component* ResolveComponent(const engine::Json&, std::type_index) override { return nullptr; }
+
+private:
+    AssetCatalogue& catalogue_;
+};
 
 }  // namespace
 
@@ -119,6 +154,44 @@ TEST(AssetCatalogue, PrefetchedAssetsLoadAsTheyWouldWithout) {
               std::string::npos);
     EXPECT_NE(ErrorOf([&] { catalogue.LoadNow<TestPicture>("../a.tpic"); }).find("is refused"),
               std::string::npos);
+}
+
+// A reference read while its picture still decodes does not wait for it: it arrives once the
+// decode is done, as the same object a load gives; a damaged one is logged and never arrives.
+TEST(AssetCatalogue, AReferenceToAPictureStillDecodingArrivesLater) {
+    engine::CapturingLogSink log;
+    AssetCatalogue catalogue(kFixtures);
+    CatalogueContext context(catalogue);
+    GatedPicture::open = false;
+    catalogue.Prefetch<GatedPicture>("Pictures/a.tpic");
+    catalogue.Prefetch<GatedPicture>("Pictures/broken.tpic");
+    engine::AssetRef<GatedPicture> good, broken;
+    engine::SerialTraits<engine::AssetRef<GatedPicture>>::Read("Pictures/a.tpic", good, context);
+    engine::SerialTraits<engine::AssetRef<GatedPicture>>::Read("Pictures/broken.tpic", broken, context);
+    EXPECT_EQ(good.address, "Pictures/a.tpic");
+    EXPECT_FALSE(good.Arrive());
+    EXPECT_FALSE(broken.Arrive());
+
+    GatedPicture::open = true;
+    while (catalogue.Arriving<GatedPicture>("Pictures/a.tpic") ||
+           catalogue.Arriving<GatedPicture>("Pictures/broken.tpic")) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(good.Arrive());
+    EXPECT_EQ(good->height, 3);
+    EXPECT_EQ(good.asset, catalogue.LoadNow<GatedPicture>("Pictures/a.tpic"));
+    EXPECT_FALSE(broken.Arrive());
+    EXPECT_FALSE(broken.Arrive());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("asset 'Pictures/broken.tpic' is damaged"));
+
+    // Once decoded, a reference is read loaded at once; a missing picture still fails the read.
+    engine::AssetRef<GatedPicture> later;
+    engine::SerialTraits<engine::AssetRef<GatedPicture>>::Read("Pictures/a.tpic", later, context);
+    EXPECT_EQ(later.asset, good.asset);
+    EXPECT_THROW(
+        engine::SerialTraits<engine::AssetRef<GatedPicture>>::Read("Pictures/none.tpic", later, context),
+        engine::SerialError);
 }
 
 TEST(AssetCatalogue, TextMustBeUtf8) {

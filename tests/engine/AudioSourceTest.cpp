@@ -279,4 +279,31 @@ TEST(AudioDevice, TwoSourcesSoundOnTheirOwnChannels) {
     EXPECT_EQ(device->ChannelOf(musicVoice), -1);
 }
 
+// The device opens on the system's own thread: until it has, sources play into silence (and keep
+// time), and once it has, what they play next sounds.
+TEST(AudioDevice, OpensInTheBackgroundSilentUntilThen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    World world;
+    auto* fx = GameObject::Create("fx")->AddComponent<AudioSource>();
+    fx->SetClip(Tone("click.wav", 30.0));
+    {
+        AudioSystem audio(AudioSystem::Mode::Auto);
+        // Asked for at once, before the device can be open: dropped, never a crash.
+        fx->Play();
+        EXPECT_TRUE(fx->isPlaying());
+        audio.WaitUntilOpened();
+        auto* device = dynamic_cast<MixerAudioOutput*>(&audio.output());
+        if (device == nullptr) {
+            GTEST_SKIP() << "no audio device";
+        }
+        EXPECT_FALSE(audio.isSilent());
+        fx->Play();
+        EXPECT_TRUE(device->IsSounding(fx->InstanceId()));
+    }
+    // Closed with its system; a system made and dropped while still opening closes just as well.
+    { AudioSystem quick(AudioSystem::Mode::Auto); }
+    std::string error;
+    EXPECT_NE(MixerAudioOutput::Open(error), nullptr) << error;
+}
+
 }  // namespace

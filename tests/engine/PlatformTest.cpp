@@ -10,6 +10,7 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/util/Log.h"
 #include "support/TempDir.h"
 
@@ -190,6 +191,27 @@ TEST(PlatformDeviceId, AnInvalidFileIsKeptAsideAndReplaced) {
         }
     }
     EXPECT_EQ(kept, 1);
+}
+
+// A library opened at run time fails loudly, naming what is missing.
+TEST(SharedLibrary, MissingLibrariesAndSymbolsAreNamed) {
+    try {
+        engine::SharedLibrary("libstockroom-absent.so.9");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("libstockroom-absent.so.9"), std::string::npos)
+            << error.what();
+    }
+    engine::SharedLibrary c("libc.so.6");
+    using Length = size_t (*)(const char*);
+    EXPECT_EQ(c.Function<Length>("strlen")("four"), 4u);
+    try {
+        c.Function<Length>("stockroom_absent_symbol");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("stockroom_absent_symbol"), std::string::npos)
+            << error.what();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "UiTestSupport.h"
 #include "engine/render/Font.h"
@@ -179,7 +180,8 @@ TEST(Render, SteadyScaledPicturesGetAScaledCopyThatLooksTheSame) {
     for (Case c : {Case{Image::Type::Simple, 1}, Case{Image::Type::Sliced, 9}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
         UiScene s(375, 667);  // half a pixel per unit: every sprite is scaled
-        OffscreenRenderBackend backend;
+        // Drawn whole every frame, so that the unchanged picture is drawn again and keeps a copy.
+        OffscreenRenderBackend backend(OffscreenRenderBackend::Redraw::Everything);
         RenderPass pass(s.world, backend);
         auto* image = s.ImageBox("good", {0, 0}, {300, 240});
         image->SetSprite(FixtureSprite());
@@ -189,15 +191,8 @@ TEST(Render, SteadyScaledPicturesGetAScaledCopyThatLooksTheSame) {
         EXPECT_EQ(backend.drawer()->scaledTextureCount(), 0u);
         s.Step(2);
         EXPECT_EQ(backend.drawer()->scaledTextureCount(), c.copies);
-        auto later = backend.Capture();
-        int off = 0;
-        for (int y = 0; y < first->height(); ++y) {
-            for (int x = 0; x < first->width(); ++x) {
-                Rgba8 a = first->Pixel(x, y), b = later->Pixel(x, y);
-                off += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 48;
-            }
-        }
-        EXPECT_LT(off, 150 * 120 / 50);  // a few pixels along the colour edges at most
+        // The first frame scales the picture whole too, so the copy gives the very same pixels.
+        EXPECT_EQ(backend.Capture()->pixels(), first->pixels());
 
         // A size that changes every frame (a scale tween, growing fast enough here that even the
         // corners change) makes no copies; unused ones are let go.
@@ -382,7 +377,7 @@ TEST(Render, ASlicedImageAtFractionalSizesShowsNoSeams) {
 
 TEST(Render, GoldenScreenshotOfATestScene) {
     UiScene s(375, 667);
-    OffscreenRenderBackend backend;
+    OffscreenRenderBackend backend(OffscreenRenderBackend::Redraw::Everything);
     RenderPass pass(s.world, backend);
     BuildGoldenScene(s);
     s.Step();
@@ -421,6 +416,213 @@ TEST(Render, GoldenScreenshotOfATestScene) {
         EXPECT_TRUE(same) << off << " of " << pixels << " pixels differ, mean difference " << total / pixels
                           << "; this frame is in ui_golden_scene.actual.png in the test directory";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing only what changed must give, frame after frame, exactly the picture drawn whole.
+TEST(Render, ChangedRegionsDrawTheSamePixelsAsWholeFrames) {
+    UiScene s(375, 667);
+    OffscreenRenderBackend changes;
+    OffscreenRenderBackend whole(OffscreenRenderBackend::Redraw::Everything);
+    RenderPass pass(s.world, changes);
+    BuildGoldenScene(s);
+    auto find = [&](const char* name) { return s.canvasObject->Find(name); };
+    auto* title = find("title")->GetComponent<Text>();
+    auto* simple = find("simple");
+    auto* turned = find("turned");
+    auto* block = find("faded/block");
+    auto* content = find("view/content");
+    auto opaque =
+        std::make_shared<Sprite>(std::make_shared<PixelImage>(30, 30, Color::FromBytes(200, 90, 30)));
+    Image* cover = nullptr;
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    std::vector<Change> steps = {
+        {"move",
+         [&] {
+             simple->transform().SetAnchoredPosition({-150, 200.5f});
+         }},
+        {"scale",
+         [&] {
+             simple->transform().SetLocalScale({1.3f, 0.7f, 1});
+         }},
+        {"hide", [&] { block->SetActive(false); }},
+        {"show", [&] { block->SetActive(true); }},
+        {"recolour",
+         [&] { find("panel")->GetComponent<Image>()->SetColor(Color::FromBytes(90, 255, 255, 180)); }},
+        {"text", [&] { title->SetText("Level <b>12</b>"); }},
+        {"fill", [&] { find("bar")->GetComponent<Image>()->SetFillAmount(0.25f); }},
+        {"radial fill", [&] { find("radial")->GetComponent<Image>()->SetFillAmount(0.9f); }},
+        {"fade", [&] { find("faded")->GetComponent<FadeGroup>()->SetAlpha(0.8f); }},
+        {"rotate",
+         [&] {
+             turned->transform().SetLocalEulerAngles({0, 0, 75});
+         }},
+        {"scroll under a mask",
+         [&] {
+             content->transform().SetAnchoredPosition({0, 95});
+         }},
+        {"reorder", [&] { find("panel")->SetAsLastSibling(); }},
+        {"across the corner of a picture drawn with turned ones",
+         [&] {
+             s.ImageBox("spot", {-70, 230}, {20, 20})->SetColor(Color::FromBytes(250, 250, 0));
+         }},
+        {"on across it",
+         [&] {
+             find("spot")->transform().SetAnchoredPosition({-76, 223});
+         }},
+        {"opaque cover over moving things",
+         [&] {
+             cover = s.ImageBox("cover", {0, 200}, {360, 300});
+             cover->SetSprite(opaque);
+             simple->transform().SetAnchoredPosition({-100, 180});
+         }},
+        {"move under the cover",
+         [&] {
+             simple->transform().SetAnchoredPosition({-60, 190});
+         }},
+        {"destroy", [&] { Object::Destroy(turned); }},
+        {"destroy the cover", [&] { Object::Destroy(cover->gameObject()); }},
+        {"background", [&] { s.camera->SetBackgroundColor(Color::FromBytes(10, 70, 20)); }},
+    };
+    s.Step();
+    for (const Change& c : steps) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        s.Step();
+        whole.Submit(pass.lastFrame());
+        ASSERT_EQ(changes.Capture()->pixels(), whole.Capture()->pixels());
+        EXPECT_FALSE(changes.drawer()->lastRedrawn().empty());
+        // And the frame after, with nothing changed: nothing is drawn, and the picture still holds.
+        s.Step();
+        whole.Submit(pass.lastFrame());
+        EXPECT_TRUE(changes.drawer()->lastRedrawn().empty());
+        ASSERT_EQ(changes.Capture()->pixels(), whole.Capture()->pixels());
+    }
+}
+
+// A small change redraws a small part of the screen; under an opaque picture that covers it, only
+// that picture is drawn.
+TEST(Render, ChangedRegionsStayNearTheChangeAndStartAtAnOpaqueCover) {
+    UiScene s(375, 667);
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    s.ImageBox("below", {0, 0}, {750, 1334})->SetColor(Color::FromBytes(255, 0, 0, 128));
+    auto* mover = s.ImageBox("mover", {0, 0}, {40, 40});
+    mover->SetSprite(FixtureSprite());
+    auto opaque = std::make_shared<Sprite>(std::make_shared<PixelImage>(8, 8, Color::FromBytes(0, 0, 255)));
+    auto* cover = s.ImageBox("cover", {0, 300}, {300, 300});
+    cover->SetSprite(opaque);
+    s.Step();
+    EXPECT_EQ(backend.drawer()->lastDrawnItems(), 3u);
+
+    mover->transform().SetAnchoredPosition({5, 0});
+    s.Step();
+    int64_t area = 0;
+    for (const PixelRect& r : backend.drawer()->lastRedrawn()) {
+        area += DirtyRegion::AreaOf(r);
+    }
+    EXPECT_LT(area, 40 * 40);  // the old and new places, half a pixel per unit, with a pixel to spare
+    EXPECT_EQ(backend.drawer()->lastDrawnItems(), 2u);
+
+    mover->transform().SetAnchoredPosition({0, 300});
+    s.Step();
+    mover->transform().SetAnchoredPosition({10, 310});
+    s.Step();
+    EXPECT_EQ(backend.drawer()->lastDrawnItems(), 1u);  // the cover alone: the clear and the rest are hidden
+    EXPECT_EQ(backend.Capture()->Pixel(187, 333 - 150), (Rgba8{0, 0, 255, 255}));
+}
+
+// Rectangles that overlap or nearly touch are joined; many scattered ones become a few; covering
+// most of the output, they become all of it.
+TEST(Render, DirtyRegionsJoinIntoAFewRectangles) {
+    PixelRect screen{0, 0, 1000, 1000};
+    DirtyRegion region;
+    region.Add({10, 10, 50, 50});
+    region.Add({40, 40, 50, 50});
+    region.Add({500, 500, 20, 20});
+    region.Add({-30, -30, 10, 10});  // off the output
+    region.Merge(screen);
+    ASSERT_EQ(region.rects().size(), 2u);
+    EXPECT_EQ(region.rects()[0], (PixelRect{10, 10, 80, 80}));
+    EXPECT_EQ(region.rects()[1], (PixelRect{500, 500, 20, 20}));
+
+    region.Clear();
+    for (int i = 0; i < 300; ++i) {
+        region.Add({(i * 97) % 950, (i * 61) % 950, 8, 8});
+    }
+    region.Merge(screen);
+    EXPECT_LE(region.rects().size(), DirtyRegion::kMaxRects);
+    for (int i = 0; i < 300; ++i) {
+        PixelRect r{(i * 97) % 950, (i * 61) % 950, 8, 8};
+        EXPECT_TRUE(std::any_of(region.rects().begin(), region.rects().end(), [&](const PixelRect& d) {
+            return DirtyRegion::Holds(d, r);
+        })) << i;
+    }
+
+    region.Clear();
+    region.Add({0, 0, 1000, 800});
+    region.Merge(screen);
+    EXPECT_EQ(region.rects(), std::vector<PixelRect>{screen});
+}
+
+}  // namespace
+
+namespace {
+
+// Headless, pictures copied pixel for pixel are blitted straight from their own pixels: the same
+// pixels SDL's renderer gives from a texture of them, with no texture holding a second copy.
+TEST(Render, OffscreenCopiesFromThePicturesOwnPixelsAsATextureWould) {
+    UiScene s(750, 1334);  // one pixel per unit: native-size pictures are not scaled
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    BuildGoldenScene(s);
+    auto* native = s.ImageBox("native", {-200, -500}, {64, 48});
+    native->SetSprite(FixtureSprite());
+    native->SetColor(Color::FromBytes(255, 200, 150, 220));
+    s.Step();
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 750, 1334, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlDrawer textures(renderer, SdlDrawer::Target::Undefined);
+        textures.Draw(pass.lastFrame());
+        EXPECT_GT(textures.TextureBytes(), 64u * 48 * 4);
+    }
+    auto direct = backend.Capture();
+    int differing = 0;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(surface->pixels) +
+                                                            static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            differing += row[x] != direct->pixels()[static_cast<size_t>(y) * surface->w + x];
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// Pictures and texts drawn at their own size need no texture at all.
+TEST(Render, OffscreenPicturesAtTheirOwnSizeHoldNoTexture) {
+    UiScene plain(750, 1334);
+    OffscreenRenderBackend plainBackend;
+    RenderPass plainPass(plain.world, plainBackend);
+    auto* picture = plain.ImageBox("picture", {0, 0}, {10, 10});
+    picture->SetSprite(FixtureSprite());
+    picture->SetNativeSize();
+    auto* label = plain.Box("label", {0, 200}, {400, 80})->AddComponent<Text>();
+    label->SetFont(DejaVu());
+    label->SetText("no second copy");
+    plain.Step();
+    EXPECT_EQ(plainBackend.drawer()->TextureBytes(), 0u);
+    EXPECT_GT(plainBackend.drawer()->lastDrawnItems(), 1u);
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ TEST(WindowBackend, SizesTheScreenAndTurnsMouseAndTouchEventsIntoClicks) {
     s.input.SetEventPump([&] { window.PumpEvents(&s.input); });
     s.ButtonBox("@Play", {0, 0}, {200, 100});
     s.Step();
+    // Drawn into a texture that keeps its pixels: a frame with nothing changed draws nothing.
+    EXPECT_EQ(window.drawer().lastRedrawn(), (std::vector<PixelRect>{PixelRect{0, 0, 540, 960}}));
+    s.Step();
+    EXPECT_TRUE(window.drawer().lastRedrawn().empty());
 
     glm::vec2 centre = Canvas::CanvasToScreen({0, 0});
     PushMouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(centre.x), static_cast<int>(centre.y));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <future>
@@ -82,7 +83,10 @@ public:
     // Starts decoding an asset on a worker thread, so that a LoadNow of it to come waits only for
     // what is left (a large picture decodes while the game sets itself up). Only for types whose
     // Decode touches nothing shared, such as pictures. An address that cannot be read is left
-    // for LoadNow to report; a decode that fails fails that LoadNow as it would have.
+    // for LoadNow to report; a decode that fails fails that LoadNow as it would have. A reference
+    // to it read from a scene or prefab while it decodes does not wait: it arrives later
+    // (AssetRef::Arrive), so only types whose holders take them so are prefetched (pictures,
+    // which images draw once they are there).
     template <AssetType T>
     void Prefetch(const std::string& address) {
         auto key = std::make_pair(address, std::type_index(typeid(T)));
@@ -99,6 +103,14 @@ public:
             std::move(key), std::async(std::launch::async, [bytes = std::move(bytes), address] {
                 return std::shared_ptr<void>(T::Decode(std::span<const std::byte>(bytes), address));
             }));
+    }
+
+    // Whether a Prefetch of the asset is still decoding.
+    template <AssetType T>
+    bool Arriving(const std::string& address) const {
+        auto it = prefetched_.find(std::make_pair(address, std::type_index(typeid(T))));
+        return it != prefetched_.end() &&
+               it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
     }
 
     // Loads on a later frame of the current world, never within the call, so a caller sees the

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,21 +16,19 @@ namespace {
 // Live systems, oldest first; the last one is current.
 std::vector<AudioSystem*> live;
 
-std::unique_ptr<AudioOutput> OpenOutput(AudioSystem::Mode mode) {
-    if (mode == AudioSystem::Mode::Auto) {
-        std::string error;
-        if (auto mixer = MixerAudioOutput::Open(error)) {
-            Log::Info("audio: playing through " + mixer->name());
-            return mixer;
-        }
-        Log::Warning("audio: no audio device (" + error + "); sounds are silent");
-    }
-    return std::make_unique<SilentAudioOutput>();
-}
-
 }  // namespace
 
-AudioSystem::AudioSystem(Mode mode) : AudioSystem(OpenOutput(mode)) {}
+AudioSystem::AudioSystem(Mode mode) : AudioSystem(std::make_unique<SilentAudioOutput>()) {
+    if (mode != Mode::Auto) {
+        return;
+    }
+    opener_ = std::thread([this] {
+        opening_.output = MixerAudioOutput::Open(opening_.error);
+        // SDL keeps the error text of a thread it did not make until it is told to let it go.
+        SDL_TLSCleanup();
+        opened_.store(true, std::memory_order_release);
+    });
+}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output)
     : output_(output ? std::move(output) : std::make_unique<SilentAudioOutput>()) {
@@ -36,11 +36,37 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioOutput> output)
 }
 
 AudioSystem::~AudioSystem() {
+    if (opener_.joinable()) {
+        opener_.join();
+    }
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 AudioSystem* AudioSystem::Current() {
     return live.empty() ? nullptr : live.back();
+}
+
+AudioOutput& AudioSystem::output() {
+    if (opener_.joinable() && opened_.load(std::memory_order_acquire)) {
+        TakeOpened();
+    }
+    return *output_;
+}
+
+void AudioSystem::WaitUntilOpened() {
+    if (opener_.joinable()) {
+        TakeOpened();
+    }
+}
+
+void AudioSystem::TakeOpened() {
+    opener_.join();
+    if (opening_.output) {
+        output_ = std::move(opening_.output);
+        Log::Info("audio: playing through " + output_->name());
+    } else {
+        Log::Warning("audio: no audio device (" + opening_.error + "); sounds are silent");
+    }
 }
 
 }  // namespace engine

@@ -4,15 +4,53 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 
 #include "engine/core/World.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/util/Log.h"
 
 namespace engine {
 namespace {
 
-bool mixerOpen = false;
+// SDL2_mixer is opened with the device, on the audio system's own thread: it and the codecs it
+// links are loaded only by a game that plays sound, and never hold up the first frame.
+struct MixerApi {
+    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_AllocateChannels) AllocateChannels;
+    decltype(&Mix_HaltChannel) HaltChannel;
+    decltype(&Mix_FreeChunk) FreeChunk;
+    decltype(&Mix_CloseAudio) CloseAudio;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&Mix_Volume) Volume;
+    decltype(&Mix_PlayChannel) PlayChannel;
+    decltype(&Mix_Playing) Playing;
+    decltype(&Mix_GetChunk) GetChunk;
+    decltype(&Mix_ExpireChannel) ExpireChannel;
+};
+
+const MixerApi& Mixer() {
+    static const SharedLibrary library("libSDL2_mixer-2.0.so.0");
+    static const MixerApi api{
+        library.Function<decltype(&Mix_OpenAudio)>("Mix_OpenAudio"),
+        library.Function<decltype(&Mix_AllocateChannels)>("Mix_AllocateChannels"),
+        library.Function<decltype(&Mix_HaltChannel)>("Mix_HaltChannel"),
+        library.Function<decltype(&Mix_FreeChunk)>("Mix_FreeChunk"),
+        library.Function<decltype(&Mix_CloseAudio)>("Mix_CloseAudio"),
+        library.Function<decltype(&Mix_LoadWAV_RW)>("Mix_LoadWAV_RW"),
+        library.Function<decltype(&Mix_Volume)>("Mix_Volume"),
+        library.Function<decltype(&Mix_PlayChannel)>("Mix_PlayChannel"),
+        library.Function<decltype(&Mix_Playing)>("Mix_Playing"),
+        library.Function<decltype(&Mix_GetChunk)>("Mix_GetChunk"),
+        library.Function<decltype(&Mix_ExpireChannel)>("Mix_ExpireChannel"),
+    };
+    return api;
+}
+
+// Open may run on the audio system's thread while another system closes on the main one.
+std::atomic<bool> mixerOpen{false};
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -25,37 +63,45 @@ int64_t CurrentFrame() {
 }  // namespace
 
 std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(std::string& error) {
-    if (mixerOpen) {
+    if (mixerOpen.exchange(true)) {
         error = "the audio mixer is already open";
+        return nullptr;
+    }
+    try {
+        Mixer();
+    } catch (const std::exception& e) {
+        error = e.what();
+        mixerOpen = false;
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
+        mixerOpen = false;
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
+    if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixerOpen = false;
         return nullptr;
     }
-    mixerOpen = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     return std::unique_ptr<MixerAudioOutput>(new MixerAudioOutput(driver != nullptr ? driver : "unknown"));
 }
 
 MixerAudioOutput::MixerAudioOutput(std::string driver) : driver_(std::move(driver)) {
-    channelCount_ = Mix_AllocateChannels(8);
+    channelCount_ = Mixer().AllocateChannels(8);
     for (int c = channelCount_ - 1; c >= 0; --c) {
         freeChannels_.push_back(c);
     }
 }
 
 MixerAudioOutput::~MixerAudioOutput() {
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     for (auto& [key, cached] : chunks_) {
-        Mix_FreeChunk(cached.chunk);
+        Mixer().FreeChunk(cached.chunk);
     }
-    Mix_CloseAudio();
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
 }
@@ -70,7 +116,7 @@ MixerAudioOutput::Voice& MixerAudioOutput::VoiceFor(uint64_t voice) {
         return it->second;
     }
     if (freeChannels_.empty()) {
-        int grown = Mix_AllocateChannels(channelCount_ * 2);
+        int grown = Mixer().AllocateChannels(channelCount_ * 2);
         for (int c = grown - 1; c >= channelCount_; --c) {
             freeChannels_.push_back(c);
         }
@@ -89,13 +135,13 @@ Mix_Chunk* MixerAudioOutput::ChunkFor(const std::shared_ptr<const AudioClip>& cl
             return it->second.chunk;
         }
         // A new clip at the address of one that is gone.
-        Mix_FreeChunk(it->second.chunk);
+        Mixer().FreeChunk(it->second.chunk);
         chunks_.erase(it);
     }
     std::vector<std::byte> wav = clip->EncodeWav();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk = Mixer().LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (chunk == nullptr) {
-        Log::Warning("audio clip '" + clip->address() + "' cannot be played: " + Mix_GetError());
+        Log::Warning("audio clip '" + clip->address() + "' cannot be played: " + SDL_GetError());
         return nullptr;
     }
     chunks_.emplace(clip.get(), CachedChunk{clip, chunk});
@@ -107,7 +153,7 @@ void MixerAudioOutput::Play(uint64_t voice, const std::shared_ptr<const AudioCli
     Voice& v = VoiceFor(voice);
     Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
     if (chunk == nullptr) {
-        Mix_HaltChannel(v.channel);
+        Mixer().HaltChannel(v.channel);
         return;
     }
     v.clip = clip;
@@ -115,23 +161,23 @@ void MixerAudioOutput::Play(uint64_t voice, const std::shared_ptr<const AudioCli
     v.loop = loop;
     v.startTicks = SDL_GetTicks64();
     v.startFrame = CurrentFrame();
-    Mix_Volume(v.channel, MixerVolume(volume));
-    if (Mix_PlayChannel(v.channel, chunk, loop ? -1 : 0) < 0) {
-        Log::Warning("audio clip '" + clip->address() + "' cannot be played: " + Mix_GetError());
+    Mixer().Volume(v.channel, MixerVolume(volume));
+    if (Mixer().PlayChannel(v.channel, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("audio clip '" + clip->address() + "' cannot be played: " + SDL_GetError());
     }
 }
 
 void MixerAudioOutput::Stop(uint64_t voice) {
     auto it = voices_.find(voice);
     if (it != voices_.end()) {
-        Mix_HaltChannel(it->second.channel);
+        Mixer().HaltChannel(it->second.channel);
     }
 }
 
 void MixerAudioOutput::SetVolume(uint64_t voice, float volume) {
     auto it = voices_.find(voice);
     if (it != voices_.end()) {
-        Mix_Volume(it->second.channel, MixerVolume(volume));
+        Mixer().Volume(it->second.channel, MixerVolume(volume));
     }
 }
 
@@ -142,20 +188,20 @@ void MixerAudioOutput::SetLoop(uint64_t voice, bool loop) {
     }
     Voice& v = it->second;
     v.loop = loop;
-    if (v.chunk == nullptr || Mix_Playing(v.channel) == 0 || Mix_GetChunk(v.channel) != v.chunk) {
+    if (v.chunk == nullptr || Mixer().Playing(v.channel) == 0 || Mixer().GetChunk(v.channel) != v.chunk) {
         return;
     }
     // The mixer fixes a channel's loop count when it starts. Playing and then setting the loop in
     // the same frame is the usual order, and nothing has been heard yet: start again as asked.
     if (v.startFrame == CurrentFrame()) {
-        Mix_PlayChannel(v.channel, v.chunk, loop ? -1 : 0);
+        Mixer().PlayChannel(v.channel, v.chunk, loop ? -1 : 0);
         return;
     }
     if (!loop) {
         double length = v.clip->length();
         double elapsed = static_cast<double>(SDL_GetTicks64() - v.startTicks) / 1000.0;
         double remaining = length - std::fmod(elapsed, length);
-        Mix_ExpireChannel(v.channel, static_cast<int>(std::ceil(remaining * 1000.0)));
+        Mixer().ExpireChannel(v.channel, static_cast<int>(std::ceil(remaining * 1000.0)));
     }
     // Looping a one-shot that is already under way: the mixer cannot, so it ends after this pass.
 }
@@ -165,15 +211,15 @@ void MixerAudioOutput::Release(uint64_t voice) {
     if (it == voices_.end()) {
         return;
     }
-    Mix_HaltChannel(it->second.channel);
+    Mixer().HaltChannel(it->second.channel);
     freeChannels_.push_back(it->second.channel);
     voices_.erase(it);
 }
 
 bool MixerAudioOutput::IsSounding(uint64_t voice) const {
     auto it = voices_.find(voice);
-    return it != voices_.end() && it->second.chunk != nullptr && Mix_Playing(it->second.channel) != 0 &&
-           Mix_GetChunk(it->second.channel) == it->second.chunk;
+    return it != voices_.end() && it->second.chunk != nullptr && Mixer().Playing(it->second.channel) != 0 &&
+           Mixer().GetChunk(it->second.channel) == it->second.chunk;
 }
 
 int MixerAudioOutput::ChannelOf(uint64_t voice) const {

@@ -22,7 +22,8 @@ void DrawList::BeginItem(const Graphic* graphic, uint64_t id, std::shared_ptr<co
         b.firstIndex = indices_.size();
         batches_.push_back(std::move(b));
     }
-    items_.push_back(DrawItem{graphic, id, batches_.size() - 1, vertices_.size(), 0, clip});
+    items_.push_back(
+        DrawItem{graphic, id, batches_.size() - 1, vertices_.size(), 0, indices_.size(), 0, clip});
 }
 
 size_t DrawList::AddVertex(const Vertex& v) {
@@ -39,6 +40,7 @@ void DrawList::AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
     size_t ic = AddVertex(c);
     indices_.insert(indices_.end(), {static_cast<int>(ia), static_cast<int>(ib), static_cast<int>(ic)});
     batches_.back().indexCount += 3;
+    items_.back().indexCount += 3;
 }
 
 void DrawList::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
@@ -49,6 +51,7 @@ void DrawList::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const 
     int i[4] = {static_cast<int>(ia), static_cast<int>(ib), static_cast<int>(ic), static_cast<int>(id)};
     indices_.insert(indices_.end(), {i[0], i[1], i[2], i[0], i[2], i[3]});
     batches_.back().indexCount += 6;
+    items_.back().indexCount += 6;
 }
 
 void DrawList::EndItem() {

@@ -40,6 +40,8 @@ struct DrawItem {
     size_t batch = 0;
     size_t firstVertex = 0;
     size_t vertexCount = 0;
+    size_t firstIndex = 0;  // into the frame's indices, which count from the batch's first vertex
+    size_t indexCount = 0;
     std::optional<PixelRect> clip;
 };
 

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-OffscreenRenderBackend::OffscreenRenderBackend() = default;
+OffscreenRenderBackend::OffscreenRenderBackend(Redraw redraw) : redraw_(redraw) {}
 
 OffscreenRenderBackend::~OffscreenRenderBackend() {
     Release();
@@ -53,7 +53,9 @@ void OffscreenRenderBackend::EnsureSize(glm::ivec2 size) {
         Release();
         throw std::runtime_error("software renderer cannot start: " + error);
     }
-    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    drawer_ = std::make_unique<SdlDrawer>(
+        renderer_, redraw_ == Redraw::Changes ? SdlDrawer::Target::KeepsPixels : SdlDrawer::Target::Undefined,
+        surface_);
 }
 
 void OffscreenRenderBackend::Submit(const DrawList& frame) {

@@ -11,10 +11,16 @@
 namespace engine {
 
 // Draws frames with SDL's software renderer into a picture in memory, with no display at all;
-// the last frame can be read back or saved as PNG. Its output follows the screen's size.
+// the last frame can be read back or saved as PNG. Its output follows the screen's size. The
+// picture keeps its pixels from frame to frame, so a frame draws only what changed since the last.
 class OffscreenRenderBackend final : public RenderBackend {
 public:
-    OffscreenRenderBackend();
+    enum class Redraw {
+        Changes,     // what changed since the last frame
+        Everything,  // every frame whole (to check the other against)
+    };
+
+    explicit OffscreenRenderBackend(Redraw redraw = Redraw::Changes);
     ~OffscreenRenderBackend() override;
     OffscreenRenderBackend(const OffscreenRenderBackend&) = delete;
     OffscreenRenderBackend& operator=(const OffscreenRenderBackend&) = delete;
@@ -34,6 +40,7 @@ private:
     void EnsureSize(glm::ivec2 size);
     void Release();
 
+    Redraw redraw_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;

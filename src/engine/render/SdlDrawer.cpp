@@ -1,7 +1,10 @@
 #include "engine/render/SdlDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/render/SdlLibrary.h"
@@ -20,6 +23,12 @@ namespace {
 constexpr int kMaxScreenSide = 8192;
 // Far off any screen.
 constexpr int kFarPixels = 1 << 16;
+// Scaled copies not drawn for this many frames are let go.
+constexpr int64_t kScaledKeepFrames = 120;
+// Opaque rectangles smaller than this hide too little to be worth checking others against.
+constexpr int64_t kMinCoverArea = 48 * 48;
+// Growing regions over items that must be drawn whole gives up after this many rounds.
+constexpr int kMaxGrowRounds = 8;
 
 // A screen coordinate as a whole pixel, saturated far off any screen so that a huge transform
 // (a bone scaled a billion times) neither overflows an int nor any difference of two of them.
@@ -31,109 +40,284 @@ int ToPixel(float v) {
     return v < kFar ? static_cast<int>(std::lround(v)) : static_cast<int>(kFar);
 }
 
-// Scaled copies not drawn for this many frames are let go.
-constexpr int64_t kScaledKeepFrames = 120;
-
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const void* pixels, int pitch) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, int access) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
     if (t == nullptr) {
         Log::Error("texture of " + std::to_string(w) + " x " + std::to_string(h) +
                    " pixels cannot be made: " + SdlLibrary::LastError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, pixels, pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
 }
 
-// Rows of `width` pixels, `pitch` bytes apart.
-bool AllOpaque(const void* pixels, int width, int height, int pitch) {
+// Rows of `width` pixels, `pitch` bytes apart: whether every pixel is opaque, and the box that
+// holds every pixel that is not wholly transparent.
+SdlDrawer::Coverage Scan(const void* pixels, int width, int height, int pitch) {
+    SdlDrawer::Coverage c;
+    c.opaque = true;
+    int x0 = width;
+    int y0 = height;
+    int x1 = -1;
+    int y1 = -1;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(pixels) +
                                                             static_cast<size_t>(y) * pitch);
         uint32_t all = 0xFF000000u;
+        uint32_t any = 0;
         for (int x = 0; x < width; ++x) {
             all &= row[x];
+            any |= row[x];
         }
-        if ((all & 0xFF000000u) != 0xFF000000u) {
+        c.opaque = c.opaque && (all & 0xFF000000u) == 0xFF000000u;
+        if ((any & 0xFF000000u) == 0) {
+            continue;
+        }
+        y0 = std::min(y0, y);
+        y1 = y;
+        int left = 0;
+        while (left < x0 && (row[left] & 0xFF000000u) == 0) {
+            ++left;
+        }
+        int right = width - 1;
+        while (right > x1 && (row[right] & 0xFF000000u) == 0) {
+            --right;
+        }
+        x0 = std::min(x0, left);
+        x1 = std::max(x1, right);
+    }
+    c.visible = x1 < 0 ? PixelRect{} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return c;
+}
+
+// MurmurHash3's 64-bit block step: items are compared frame to frame by these hashes.
+uint64_t Mix(uint64_t h, uint64_t k) {
+    k *= 0x87c37b91114253d5ull;
+    k = (k << 31) | (k >> 33);
+    k *= 0x4cf5ad432745937full;
+    h ^= k;
+    h = (h << 27) | (h >> 37);
+    return h * 5 + 0x52dce729;
+}
+
+uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; size >= 8; size -= 8, p += 8) {
+        uint64_t k = 0;
+        std::memcpy(&k, p, 8);
+        h = Mix(h, k);
+    }
+    if (size > 0) {
+        uint64_t k = 0;
+        std::memcpy(&k, p, size);
+        h = Mix(h, k);
+    }
+    return h;
+}
+
+// Where one upright quad lands and which pixels of its picture it shows (the whole picture, or a
+// nine-patch cell or part of a bar); false when it covers no pixel.
+bool QuadPlace(const PixelImage* texture, const Vertex* c, SDL_Rect& dst, SDL_Rect& region) {
+    int x0 = ToPixel(c[0].position.x);
+    int y0 = ToPixel(c[0].position.y);
+    int x1 = ToPixel(c[2].position.x);
+    int y1 = ToPixel(c[2].position.y);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    dst = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    if (texture == nullptr) {
+        return true;
+    }
+    bool whole = c[0].uv == glm::vec2(0, 0) && c[2].uv == glm::vec2(1, 1);
+    int w = texture->width();
+    int h = texture->height();
+    region = SDL_Rect{0, 0, w, h};
+    if (!whole) {
+        int u0 = ToPixel(c[0].uv.x * w);
+        int v0 = ToPixel(c[0].uv.y * h);
+        int u1 = ToPixel(c[2].uv.x * w);
+        int v1 = ToPixel(c[2].uv.y * h);
+        if (u1 <= u0 || v1 <= v0) {
             return false;
         }
+        region = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
     }
     return true;
 }
 
+// Every pixel the vertices may touch: their extent rounded outwards with a pixel to spare, as
+// rounding to whole pixels and linear filtering stay inside it.
+PixelRect Extent(const Vertex* v, size_t count) {
+    constexpr float kFar = kFarPixels;
+    float x0 = kFar;
+    float y0 = kFar;
+    float x1 = -kFar;
+    float y1 = -kFar;
+    for (size_t i = 0; i < count; ++i) {
+        glm::vec2 p = v[i].position;
+        if (std::isnan(p.x) || std::isnan(p.y)) {
+            return {-kFarPixels, -kFarPixels, 2 * kFarPixels, 2 * kFarPixels};
+        }
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (count == 0) {
+        return {};
+    }
+    auto clamp = [kFar](float f) { return static_cast<int>(std::clamp(f, -kFar, kFar)); };
+    int left = clamp(std::floor(x0)) - 1;
+    int top = clamp(std::floor(y0)) - 1;
+    return {left, top, clamp(std::ceil(x1)) + 1 - left, clamp(std::ceil(y1)) + 1 - top};
+}
+
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Target target, SDL_Surface* direct)
+    : renderer_(renderer), direct_(direct), keepsPixels_(target == Target::KeepsPixels) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlDrawer::~SdlDrawer() {
     for (auto& [id, c] : cache_) {
-        SDL_DestroyTexture(c.texture);
+        Release(c);
     }
     for (auto& [key, c] : scaled_) {
         SDL_DestroyTexture(c.texture);
     }
 }
 
-SdlDrawer::Found SdlDrawer::Upload(const std::shared_ptr<const PixelImage>& image) {
-    auto it = cache_.find(image->id());
-    if (it != cache_.end()) {
-        return {it->second.texture, it->second.opaque};
+size_t SdlDrawer::TextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, c] : cache_) {
+        if (auto image = c.image.lock(); image && c.texture != nullptr) {
+            bytes += static_cast<size_t>(image->width()) * image->height() * 4;
+        }
     }
-    if (image->width() <= 0 || image->height() <= 0) {
-        return {};
+    for (const auto& [key, c] : scaled_) {
+        bytes += static_cast<size_t>(std::get<5>(key)) * std::get<6>(key) * 4;
     }
-    SDL_Texture* t =
-        MakeTexture(renderer_, image->width(), image->height(), image->pixels().data(), image->width() * 4);
-    if (t == nullptr) {
-        return {};
-    }
-    bool opaque = AllOpaque(image->pixels().data(), image->width(), image->height(), image->width() * 4);
-    cache_.emplace(image->id(), Cached{image, t, opaque});
-    uploadedThisFrame_ = true;
-    return {t, opaque};
+    return bytes;
 }
 
+void SdlDrawer::Release(Cached& c) {
+    if (c.texture != nullptr) {
+        SDL_DestroyTexture(c.texture);
+    }
+    SDL_FreeSurface(c.surface);
+}
+
+SdlDrawer::Cached* SdlDrawer::Entry(const std::shared_ptr<const PixelImage>& image) {
+    auto it = cache_.find(image->id());
+    if (it != cache_.end()) {
+        return &it->second;
+    }
+    if (image->width() <= 0 || image->height() <= 0) {
+        return nullptr;
+    }
+    Coverage coverage = Scan(image->pixels().data(), image->width(), image->height(), image->width() * 4);
+    uploadedThisFrame_ = true;
+    return &cache_.emplace(image->id(), Cached{image, nullptr, nullptr, coverage}).first->second;
+}
+
+SdlDrawer::Found SdlDrawer::Upload(const std::shared_ptr<const PixelImage>& image) {
+    Cached* c = Entry(image);
+    if (c == nullptr) {
+        return {};
+    }
+    if (c->texture == nullptr) {
+        c->texture = MakeTexture(renderer_, image->width(), image->height(), SDL_TEXTUREACCESS_STATIC);
+        if (c->texture == nullptr) {
+            return {};
+        }
+        SDL_UpdateTexture(c->texture, nullptr, image->pixels().data(), image->width() * 4);
+    }
+    return {c->texture, c->coverage};
+}
+
+// What SDL's software renderer does for a copy pixel for pixel, straight from the picture's own
+// pixels, so that the picture needs no texture holding a second copy of them.
+bool SdlDrawer::BlitDirect(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& from,
+                           const SDL_Rect& dst, Rgba8 color, bool cover) {
+    Cached* c = Entry(image);
+    if (c == nullptr) {
+        return false;
+    }
+    if (c->surface == nullptr) {
+        c->surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()),
+                                                        image->width(), image->height(), 32,
+                                                        image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (c->surface == nullptr) {
+            return false;
+        }
+    }
+    SDL_RenderFlush(renderer_);  // fills queued before this copy land first
+    SDL_SetSurfaceColorMod(c->surface, color.r, color.g, color.b);
+    SDL_SetSurfaceAlphaMod(c->surface, color.a);
+    SDL_SetSurfaceBlendMode(c->surface, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect clip{clip_.x, clip_.y, clip_.width, clip_.height};
+    SDL_SetClipRect(direct_, &clip);
+    SDL_Rect source = from;
+    SDL_Rect to = dst;
+    return SDL_BlitSurface(c->surface, &source, direct_, &to) == 0;
+}
+
+// Every scaled draw is scaled whole first, also the ones that keep no copy: SDL scales a clipped
+// copy from a clipped part of its source, which samples it differently, and a region drawn again
+// must give the very pixels it gave before.
 SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image,
                                              const SDL_Rect& region, int width, int height) {
     ScaledKey key{image->id(), region.x, region.y, region.w, region.h, width, height};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
-        return {it->second.texture, it->second.opaque};
+        return {it->second.texture, it->second.coverage};
     }
-    // Only a size that holds from one frame to the next is worth a copy (not a scale tween).
+    // Only a size that holds from one frame to the next is worth keeping (not a scale tween); a
+    // picture gliding at fractional places may swap between two sizes a pixel apart.
     auto asked = requested_.find(key);
-    bool steady = asked != requested_.end() && asked->second == frame_ - 1;
-    requested_[key] = frame_;
-    if (!steady) {
+    bool steady = asked != requested_.end() && asked->second < frame_ && asked->second >= frame_ - 2;
+    if (asked == requested_.end() || asked->second != frame_) {
+        requested_[key] = frame_;
+    }
+    SDL_Texture* t = MakeTexture(renderer_, width, height, SDL_TEXTUREACCESS_STREAMING);
+    if (t == nullptr) {
         return {};
     }
+    void* pixels = nullptr;
+    int pitch = 0;
+    Coverage coverage;
+    bool made = false;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()),
+                                                              image->width(), image->height(), 32,
+                                                              image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* dst =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        made = src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, &region, dst, nullptr) == 0;
+        if (made) {
+            coverage = Scan(pixels, width, height, pitch);
+        }
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+        SDL_UnlockTexture(t);
+    }
+    if (!made) {
+        SDL_DestroyTexture(t);
+        return {};
+    }
+    if (!steady) {
+        return {t, coverage, true};
+    }
     requested_.erase(key);
-    SDL_Surface* src =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()), image->width(),
-                                           image->height(), 32, image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Texture* t = nullptr;
-    bool opaque = false;
-    if (src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, &region, dst, nullptr) == 0) {
-        SDL_LockSurface(dst);
-        t = MakeTexture(renderer_, width, height, dst->pixels, dst->pitch);
-        opaque = AllOpaque(dst->pixels, width, height, dst->pitch);
-        SDL_UnlockSurface(dst);
-    }
-    SDL_FreeSurface(src);
-    SDL_FreeSurface(dst);
-    if (t != nullptr) {
-        scaled_.emplace(key, Scaled{image, t, frame_, opaque});
-    }
-    return {t, opaque};
+    scaled_.emplace(key, Scaled{image, t, frame_, coverage});
+    return {t, coverage};
 }
 
-bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
+bool SdlDrawer::IsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
     if (batch.indexCount % 6 != 0 || batch.vertexCount != batch.indexCount / 6 * 4) {
         return false;
     }
@@ -158,20 +342,295 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             return false;
         }
     }
-    Found base = batch.texture ? Upload(batch.texture) : Found{};
-    if (batch.texture && base.texture == nullptr) {
-        return true;
+    return true;
+}
+
+void SdlDrawer::Describe(const DrawList& frame) {
+    const auto& batches = frame.batches();
+    const auto& vertices = frame.vertices();
+    const auto& indices = frame.indices();
+    rectBatches_.assign(batches.size(), 0);
+    if (software_) {
+        for (size_t b = 0; b < batches.size(); ++b) {
+            const DrawBatch& batch = batches[b];
+            rectBatches_[b] =
+                IsRects(batch, vertices.data() + batch.firstVertex, indices.data() + batch.firstIndex);
+        }
     }
-    for (size_t q = 0; q < batch.indexCount / 6; ++q) {
-        const Vertex* c = v + q * 4;
-        int x0 = ToPixel(c[0].position.x);
-        int y0 = ToPixel(c[0].position.y);
-        int x1 = ToPixel(c[2].position.x);
-        int y1 = ToPixel(c[2].position.y);
-        if (x1 <= x0 || y1 <= y0) {
+    PixelRect screen{0, 0, frame.size().x, frame.size().y};
+    items_.clear();
+    covers_.clear();
+    for (const DrawItem& item : frame.items()) {
+        const DrawBatch& batch = batches[item.batch];
+        bool rects = rectBatches_[item.batch] != 0;
+        ItemState s;
+        s.graphicId = item.graphicId;
+        if (!items_.empty() && items_.back().graphicId == item.graphicId) {
+            s.ordinal = items_.back().ordinal + 1;
+        }
+        const Vertex* v = vertices.data() + item.firstVertex;
+        uint64_t h = Mix(batch.texture ? batch.texture->id() : 0, rects ? 1 : 2);
+        if (item.clip) {
+            h = Mix(h, (uint64_t(uint32_t(item.clip->x)) << 32) | uint32_t(item.clip->y));
+            h = Mix(h, (uint64_t(uint32_t(item.clip->width)) << 32) | uint32_t(item.clip->height));
+        }
+        h = MixBytes(h, v, item.vertexCount * sizeof(Vertex));
+        // Indices count from the batch's first vertex, so they shift when an earlier item of the
+        // batch grows; counted from the item's own first vertex they do not.
+        auto offset = static_cast<int>(item.firstVertex - batch.firstVertex);
+        for (size_t i = 0; i < item.indexCount; ++i) {
+            h = Mix(h, static_cast<uint32_t>(indices[item.firstIndex + i] - offset));
+        }
+        s.hash = h;
+        PixelRect extent = Extent(v, item.vertexCount);
+        s.bounds = extent.Intersect(item.clip ? screen.Intersect(*item.clip) : screen);
+        s.clipExact =
+            !software_ || (rects && extent.width <= kMaxScreenSide && extent.height <= kMaxScreenSide);
+        items_.push_back(s);
+
+        if (!rects || s.bounds.empty()) {
             continue;
         }
-        SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        const Cached* picture = batch.texture ? Entry(batch.texture) : nullptr;
+        if (batch.texture && picture == nullptr) {
+            continue;
+        }
+        Found base = picture != nullptr ? Found{nullptr, picture->coverage} : Found{};
+        for (size_t q = 0; q < item.vertexCount / 4; ++q) {
+            const Vertex* c = v + q * 4;
+            SDL_Rect dst;
+            SDL_Rect region;
+            if (c[0].color.a != 255 || !QuadPlace(batch.texture.get(), c, dst, region)) {
+                continue;
+            }
+            if (batch.texture && !CopiesOpaque(batch.texture, base, region, dst)) {
+                continue;
+            }
+            PixelRect r = s.bounds.Intersect(PixelRect{dst.x, dst.y, dst.w, dst.h});
+            if (DirtyRegion::AreaOf(r) >= kMinCoverArea) {
+                covers_.push_back(Cover{items_.size() - 1, r});
+            }
+        }
+    }
+}
+
+bool SdlDrawer::RegionOpaque(const PixelImage& image, const Coverage& whole, const SDL_Rect& region) {
+    if (whole.opaque) {
+        return true;
+    }
+    ScaledKey key{image.id(), region.x, region.y, region.w, region.h, 0, 0};
+    auto it = regionOpaque_.find(key);
+    if (it == regionOpaque_.end()) {
+        PixelRect inside = PixelRect{region.x, region.y, region.w, region.h}.Intersect(
+            PixelRect{0, 0, image.width(), image.height()});
+        bool opaque = inside == PixelRect{region.x, region.y, region.w, region.h} &&
+                      Scan(image.pixels().data() + static_cast<size_t>(inside.y) * image.width() + inside.x,
+                           inside.width, inside.height, image.width() * 4)
+                          .opaque;
+        it = regionOpaque_.emplace(key, opaque).first;
+    }
+    return it->second;
+}
+
+// Whether copying this region of the picture to `dst` leaves only opaque pixels: judged from
+// the copy already scaled to that size, or else from the picture.
+bool SdlDrawer::CopiesOpaque(const std::shared_ptr<const PixelImage>& image, const Found& base,
+                             const SDL_Rect& region, const SDL_Rect& dst) {
+    if (dst.w == region.w && dst.h == region.h) {
+        return RegionOpaque(*image, base.coverage, region);
+    }
+    auto it = scaled_.find(ScaledKey{image->id(), region.x, region.y, region.w, region.h, dst.w, dst.h});
+    return base.coverage.opaque || (it != scaled_.end() && it->second.coverage.opaque);
+}
+
+void SdlDrawer::FindChanges(const DrawList& frame) {
+    PixelRect screen{0, 0, frame.size().x, frame.size().y};
+    Rgba8 clear = Rgba8::From(frame.clearColor());
+    region_.Clear();
+    bool whole = whole_ || !keepsPixels_ || frame.size() != previousSize_ || !(clear == previousClear_);
+    whole_ = false;
+    previousSize_ = frame.size();
+    previousClear_ = clear;
+    if (whole) {
+        region_.Add(screen);
+        region_.Merge(screen);
+        return;
+    }
+    previousFirst_.clear();
+    bool mapped = false;
+    previousSeen_.assign(previous_.size(), 0);
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    size_t next = 0;
+    size_t highest = 0;
+    bool matchedAny = false;
+    for (const ItemState& s : items_) {
+        size_t p = kNone;
+        if (next < previous_.size() && previous_[next].graphicId == s.graphicId &&
+            previous_[next].ordinal == s.ordinal) {
+            p = next;
+        } else {
+            if (!mapped) {
+                for (size_t j = 0; j < previous_.size(); ++j) {
+                    if (previous_[j].ordinal == 0) {
+                        previousFirst_.emplace(previous_[j].graphicId, j);
+                    }
+                }
+                mapped = true;
+            }
+            if (auto f = previousFirst_.find(s.graphicId); f != previousFirst_.end()) {
+                size_t q = f->second + s.ordinal;
+                if (q < previous_.size() && previous_[q].graphicId == s.graphicId &&
+                    previous_[q].ordinal == s.ordinal) {
+                    p = q;
+                }
+            }
+        }
+        if (p == kNone || previousSeen_[p] != 0) {
+            region_.Add(s.bounds);
+            continue;
+        }
+        previousSeen_[p] = 1;
+        next = p + 1;
+        // Drawn before something it followed last frame: where the two overlap, the order changed.
+        bool reordered = matchedAny && p < highest;
+        highest = std::max(highest, p);
+        matchedAny = true;
+        if (reordered || previous_[p].hash != s.hash) {
+            region_.Add(s.bounds);
+            region_.Add(previous_[p].bounds);
+        }
+    }
+    for (size_t j = 0; j < previous_.size(); ++j) {
+        if (previousSeen_[j] == 0) {
+            region_.Add(previous_[j].bounds);
+        }
+    }
+    region_.Merge(screen);
+    CoverUnclippable(screen);
+}
+
+// SDL draws a scaled copy that a clip cuts from a clipped part of its source, and triangles that
+// make up a rectangle as such a copy: a region that reaches into such an item grows to hold all of
+// it, so that the item is drawn as it was when it was drawn whole.
+void SdlDrawer::CoverUnclippable(const PixelRect& screen) {
+    if (!software_) {
+        return;
+    }
+    for (int round = 0; round < kMaxGrowRounds; ++round) {
+        bool grown = false;
+        for (size_t r = 0; r < region_.rects().size(); ++r) {
+            for (const ItemState& s : items_) {
+                const PixelRect& area = region_.rects()[r];
+                if (!s.clipExact && !s.bounds.Intersect(area).empty() &&
+                    !DirtyRegion::Holds(area, s.bounds)) {
+                    region_.Grow(r, s.bounds);
+                    grown = true;
+                }
+            }
+        }
+        if (!grown) {
+            return;
+        }
+        region_.Merge(screen);
+    }
+    region_.Clear();
+    region_.Add(screen);
+    region_.Merge(screen);
+}
+
+void SdlDrawer::SetClip(const PixelRect& clip) {
+    if (clip == clip_) {
+        return;
+    }
+    SDL_Rect r{clip.x, clip.y, clip.width, clip.height};
+    SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = clip;
+}
+
+void SdlDrawer::DrawRegion(const DrawList& frame, const PixelRect& area) {
+    // Start at the topmost opaque rectangle that fills the whole area: nothing below it shows.
+    size_t first = 0;
+    bool covered = false;
+    for (auto c = covers_.rbegin(); c != covers_.rend(); ++c) {
+        if (DirtyRegion::Holds(c->rect, area)) {
+            first = c->item;
+            covered = true;
+            break;
+        }
+    }
+    regionCovers_.clear();
+    for (const Cover& c : covers_) {
+        if (c.item > first) {
+            if (PixelRect r = c.rect.Intersect(area); !r.empty()) {
+                regionCovers_.push_back(Cover{c.item, r});
+            }
+        }
+    }
+    if (!covered) {
+        Rgba8 clear = Rgba8::From(frame.clearColor());
+        SetClip(area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_Rect r{area.x, area.y, area.width, area.height};
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    const auto& items = frame.items();
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    size_t run = kNone;  // consecutive items of one batch drawn as triangles in one call
+    size_t runEnd = 0;
+    PixelRect runClip;
+    auto flush = [&] {
+        if (run != kNone) {
+            SetClip(runClip);
+            DrawTriangles(frame, run, runEnd);
+            run = kNone;
+        }
+    };
+    for (size_t i = first; i < items_.size(); ++i) {
+        PixelRect visible = items_[i].bounds.Intersect(area);
+        bool hidden = visible.empty();
+        for (auto c = regionCovers_.rbegin(); !hidden && c != regionCovers_.rend() && c->item > i; ++c) {
+            hidden = DirtyRegion::Holds(c->rect, visible);
+        }
+        if (hidden) {
+            continue;
+        }
+        ++drawnItems_;
+        const DrawItem& item = items[i];
+        PixelRect clip = item.clip ? area.Intersect(*item.clip) : area;
+        if (rectBatches_[item.batch] != 0) {
+            flush();
+            SetClip(clip);
+            DrawRects(frame, item);
+            continue;
+        }
+        if (run != kNone && items[runEnd].batch == item.batch && runEnd + 1 == i) {
+            runEnd = i;
+            continue;
+        }
+        flush();
+        run = i;
+        runEnd = i;
+        runClip = clip;
+    }
+    flush();
+}
+
+void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
+    const DrawBatch& batch = frame.batches()[item.batch];
+    const Cached* picture = batch.texture ? Entry(batch.texture) : nullptr;
+    if (batch.texture && picture == nullptr) {
+        return;
+    }
+    Found base = picture != nullptr ? Found{nullptr, picture->coverage} : Found{};
+    const Vertex* v = frame.vertices().data() + item.firstVertex;
+    for (size_t q = 0; q < item.vertexCount / 4; ++q) {
+        const Vertex* c = v + q * 4;
+        SDL_Rect dst;
+        SDL_Rect region;
+        if (!QuadPlace(batch.texture.get(), c, dst, region)) {
+            continue;
+        }
         if (!batch.texture) {
             // Opaque colour needs no blending, which costs the software renderer dearly.
             Rgba8 col = c[0].color;
@@ -180,41 +639,79 @@ bool SdlDrawer::DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* 
             SDL_RenderFillRect(renderer_, &dst);
             continue;
         }
-        // The picture's pixel region: the whole picture, or a nine-patch cell or part of a bar.
         // Neighbouring cells share their rounded edges, so they meet without a seam, which the
         // software triangle path does not promise.
-        bool whole = c[0].uv == glm::vec2(0, 0) && c[2].uv == glm::vec2(1, 1);
-        int w = batch.texture->width();
-        int h = batch.texture->height();
-        SDL_Rect region{0, 0, w, h};
-        if (!whole) {
-            int u0 = ToPixel(c[0].uv.x * w);
-            int v0 = ToPixel(c[0].uv.y * h);
-            int u1 = ToPixel(c[2].uv.x * w);
-            int v1 = ToPixel(c[2].uv.y * h);
-            if (u1 <= u0 || v1 <= v0) {
-                continue;
-            }
-            region = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
-        }
         Found t = base;
-        const SDL_Rect* src = whole ? nullptr : &region;
+        bool fromPicture = true;
+        SDL_Rect from = region;  // in the texture drawn
         if ((dst.w != region.w || dst.h != region.h) && dst.w <= kMaxScreenSide && dst.h <= kMaxScreenSide) {
             if (Found scaled = ScaledTextureFor(batch.texture, region, dst.w, dst.h);
                 scaled.texture != nullptr) {
                 t = scaled;
-                src = nullptr;
+                fromPicture = false;
+                from = SDL_Rect{0, 0, dst.w, dst.h};
             }
         }
         // An opaque picture at full alpha covers what is below: a plain copy, the same pixels as a
         // blend at a fraction of its cost (backgrounds, panels).
-        bool cover = t.opaque && c[0].color.a == 255;
-        SDL_SetTextureBlendMode(t.texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(t.texture, c[0].color.r, c[0].color.g, c[0].color.b);
-        SDL_SetTextureAlphaMod(t.texture, c[0].color.a);
-        SDL_RenderCopy(renderer_, t.texture, src, &dst);
+        bool pixelForPixel = from.w == dst.w && from.h == dst.h;
+        bool cover = c[0].color.a == 255 &&
+                     (t.coverage.opaque ||
+                      (pixelForPixel && fromPicture && RegionOpaque(*batch.texture, t.coverage, from)));
+        if (pixelForPixel && !cover) {
+            // Blending a wholly transparent pixel leaves the one below as it was: copy only the
+            // box of the picture that shows.
+            PixelRect shown = PixelRect{from.x, from.y, from.w, from.h}.Intersect(t.coverage.visible);
+            dst = SDL_Rect{dst.x + shown.x - from.x, dst.y + shown.y - from.y, shown.width, shown.height};
+            from = SDL_Rect{shown.x, shown.y, shown.width, shown.height};
+        }
+        if (dst.w <= 0 || dst.h <= 0) {
+            continue;
+        }
+        if (fromPicture && pixelForPixel && direct_ != nullptr &&
+            BlitDirect(batch.texture, from, dst, c[0].color, cover)) {
+            continue;
+        }
+        if (fromPicture) {
+            t.texture = Upload(batch.texture).texture;
+        }
+        if (t.texture != nullptr) {
+            SDL_SetTextureBlendMode(t.texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(t.texture, c[0].color.r, c[0].color.g, c[0].color.b);
+            SDL_SetTextureAlphaMod(t.texture, c[0].color.a);
+            SDL_RenderCopy(renderer_, t.texture, &from, &dst);
+        }
+        if (t.temporary) {
+            SDL_DestroyTexture(t.texture);
+        }
     }
-    return true;
+}
+
+void SdlDrawer::DrawTriangles(const DrawList& frame, size_t firstItem, size_t lastItem) {
+    const DrawItem& first = frame.items()[firstItem];
+    const DrawItem& last = frame.items()[lastItem];
+    const DrawBatch& batch = frame.batches()[first.batch];
+    SDL_Texture* texture = nullptr;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (batch.texture) {
+        texture = Upload(batch.texture).texture;
+        if (texture == nullptr) {
+            return;
+        }
+        // The vertices carry the colour; what an earlier copy left on the texture must not tint it.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    const auto* sv = reinterpret_cast<const SDL_Vertex*>(frame.vertices().data() + batch.firstVertex);
+    const int* idx = frame.indices().data() + first.firstIndex;
+    auto count = static_cast<int>(last.firstIndex + last.indexCount - first.firstIndex);
+    if (SDL_RenderGeometryRaw(renderer_, texture, &sv->position.x, sizeof(SDL_Vertex), &sv->color,
+                              sizeof(SDL_Vertex), texture != nullptr ? &sv->tex_coord.x : nullptr,
+                              sizeof(SDL_Vertex), static_cast<int>(batch.vertexCount), idx, count,
+                              sizeof(int)) != 0) {
+        Log::Error("drawing failed: " + SdlLibrary::LastError());
+    }
 }
 
 void SdlDrawer::DropStaleScaled() {
@@ -226,69 +723,33 @@ void SdlDrawer::DropStaleScaled() {
             ++it;
         }
     }
-    std::erase_if(requested_, [this](const auto& r) { return r.second < frame_ - 1; });
+    std::erase_if(requested_, [this](const auto& r) { return r.second < frame_ - 2; });
 }
 
 void SdlDrawer::DropDeadTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.image.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            Release(it->second);
             it = cache_.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(regionOpaque_, [this](const auto& r) { return !cache_.contains(std::get<0>(r.first)); });
 }
 
 void SdlDrawer::Draw(const DrawList& frame) {
     ++frame_;
-    Rgba8 clear = Rgba8::From(frame.clearColor());
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-
-    const auto& vertices = frame.vertices();
-    const auto& indices = frame.indices();
-    bool clipped = false;
-    for (const auto& batch : frame.batches()) {
-        if (batch.indexCount == 0) {
-            continue;
-        }
-        if (batch.clip) {
-            if (batch.clip->empty()) {
-                continue;
-            }
-            SDL_Rect r{batch.clip->x, batch.clip->y, batch.clip->width, batch.clip->height};
-            SDL_RenderSetClipRect(renderer_, &r);
-            clipped = true;
-        } else if (clipped) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            clipped = false;
-        }
-        const Vertex* v = vertices.data() + batch.firstVertex;
-        const int* idx = indices.data() + batch.firstIndex;
-        if (software_ && DrawAsRects(batch, v, idx)) {
-            continue;
-        }
-        SDL_Texture* texture = nullptr;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        if (batch.texture) {
-            texture = TextureFor(batch.texture);
-            if (texture == nullptr) {
-                continue;
-            }
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        }
-        const SDL_Vertex* sv = reinterpret_cast<const SDL_Vertex*>(v);
-        if (SDL_RenderGeometryRaw(renderer_, texture, &sv->position.x, sizeof(SDL_Vertex), &sv->color,
-                                  sizeof(SDL_Vertex), texture != nullptr ? &sv->tex_coord.x : nullptr,
-                                  sizeof(SDL_Vertex), static_cast<int>(batch.vertexCount), idx,
-                                  static_cast<int>(batch.indexCount), sizeof(int)) != 0) {
-            Log::Error("drawing failed: " + SdlLibrary::LastError());
-        }
+    Describe(frame);
+    FindChanges(frame);
+    clip_ = PixelRect{-1, -1, -1, -1};
+    drawnItems_ = 0;
+    for (const PixelRect& area : region_.rects()) {
+        DrawRegion(frame, area);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    previous_.swap(items_);
     if (uploadedThisFrame_) {
         DropDeadTextures();
         uploadedThisFrame_ = false;

@@ -6,32 +6,67 @@
 #include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/render/DirtyRegion.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
 
-// Draws draw lists with an SDL renderer (window or software). Pictures are uploaded as textures on
-// first use and kept while their picture lives. On the software renderer, where scaling while
-// blending is slow, rectangles are drawn as fills and copies, and a picture or a region of one (a
-// nine-patch cell) drawn as a plain rectangle at the same size two frames running gets a copy scaled to
-// that size, so later frames copy it pixel for pixel.
+// Draws draw lists with an SDL renderer (window, software or a target texture). Pictures are
+// uploaded as textures on first use and kept while their picture lives. On the software renderer,
+// where scaling while blending is slow, rectangles are drawn as fills and copies, and a picture or a
+// region of one (a nine-patch cell) drawn as a plain rectangle at another size is first scaled whole
+// to that size; a size drawn two frames running keeps its scaled copy, so later frames copy it pixel
+// for pixel.
+//
+// When the target keeps its pixels from one frame to the next, only what changed is drawn: each
+// item of the frame is compared with the last frame's (vertices, picture, clip and place in the
+// order), the places of those that moved, changed, appeared or vanished are joined into a few
+// rectangles, and each rectangle is drawn again whole, from the topmost opaque rectangle that
+// covers it, passing over what a later opaque rectangle hides. A frame where nothing changed
+// draws nothing.
 class SdlDrawer {
 public:
-    explicit SdlDrawer(SDL_Renderer* renderer);
+    enum class Target {
+        KeepsPixels,  // an offscreen picture or a target texture: redraw only what changed
+        Undefined,    // a back buffer after a present: draw every frame whole
+    };
+
+    // `direct`: the surface a software renderer draws into, when the caller owns it; pictures
+    // copied pixel for pixel are then blitted from their own pixels, with no texture holding a
+    // second copy of them.
+    SdlDrawer(SDL_Renderer* renderer, Target target, SDL_Surface* direct = nullptr);
     ~SdlDrawer();
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
 
     void Draw(const DrawList& frame);
+    // The target lost its pixels (made anew, reset by the driver): the next frame is drawn whole.
+    void Invalidate() { whole_ = true; }
+
+    // Pictures known to the drawer (with a texture or drawn from their own pixels).
     size_t cachedTextureCount() const { return cache_.size(); }
     size_t scaledTextureCount() const { return scaled_.size(); }
+    // Bytes of pixels in the textures and scaled copies the drawer holds.
+    size_t TextureBytes() const;
+    // What the last frame drew: none when nothing changed, the whole output when drawn whole.
+    const std::vector<PixelRect>& lastRedrawn() const { return region_.rects(); }
+    // Items the last frame drew, counted once for each rectangle they were drawn in.
+    size_t lastDrawnItems() const { return drawnItems_; }
+
+    // What a picture's pixels hide and show.
+    struct Coverage {
+        bool opaque = false;  // every pixel: copied without blending when drawn at full alpha
+        PixelRect visible;    // holds every pixel that is not wholly transparent
+    };
 
 private:
     struct Cached {
         std::weak_ptr<const PixelImage> image;
-        SDL_Texture* texture = nullptr;
-        bool opaque = false;  // every pixel: copied without blending when drawn at full alpha
+        SDL_Texture* texture = nullptr;  // made when first drawn through the renderer
+        SDL_Surface* surface = nullptr;  // over the picture's pixels, for direct copies
+        Coverage coverage;
     };
 
     // Picture id, its region (x, y, width, height), then the drawn width and height.
@@ -40,30 +75,75 @@ private:
         std::weak_ptr<const PixelImage> image;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
-        bool opaque = false;
+        Coverage coverage;
     };
     struct Found {
         SDL_Texture* texture = nullptr;
-        bool opaque = false;
+        Coverage coverage;
+        bool temporary = false;  // made for this one copy
     };
 
-    SDL_Texture* TextureFor(const std::shared_ptr<const PixelImage>& image) { return Upload(image).texture; }
+    // One item of a frame as the comparison with the next frame needs it.
+    struct ItemState {
+        uint64_t graphicId = 0;
+        uint32_t ordinal = 0;  // among the items of its graphic
+        uint64_t hash = 0;
+        PixelRect bounds;       // every pixel it may touch, clipped
+        bool clipExact = true;  // draws the same pixels however it is clipped
+    };
+    // A rectangle that an opaque item fills whole, hiding what is below.
+    struct Cover {
+        size_t item = 0;
+        PixelRect rect;
+    };
+
+    Cached* Entry(const std::shared_ptr<const PixelImage>& image);
     Found Upload(const std::shared_ptr<const PixelImage>& image);
+    bool BlitDirect(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& from, const SDL_Rect& dst,
+                    Rgba8 color, bool cover);
+    void Release(Cached& c);
+    bool RegionOpaque(const PixelImage& image, const Coverage& whole, const SDL_Rect& region);
+    bool CopiesOpaque(const std::shared_ptr<const PixelImage>& image, const Found& base,
+                      const SDL_Rect& region, const SDL_Rect& dst);
     Found ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& region, int width,
                            int height);
-    // Draws a batch of upright rectangles (of one colour, or each a whole picture) as fills and
-    // copies, which the software renderer does far faster than triangles; false for anything else.
-    bool DrawAsRects(const DrawBatch& batch, const Vertex* v, const int* idx);
+    // Whether the batch is upright rectangles (of one colour, or each a region of its picture),
+    // which the software renderer draws as fills and copies far faster than as triangles.
+    static bool IsRects(const DrawBatch& batch, const Vertex* v, const int* idx);
+    void Describe(const DrawList& frame);
+    void FindChanges(const DrawList& frame);
+    void CoverUnclippable(const PixelRect& screen);
+    void DrawRegion(const DrawList& frame, const PixelRect& area);
+    void DrawRects(const DrawList& frame, const DrawItem& item);
+    void DrawTriangles(const DrawList& frame, size_t firstItem, size_t lastItem);
+    void SetClip(const PixelRect& clip);
     void DropDeadTextures();
     void DropStaleScaled();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* direct_;
     bool software_ = false;
+    bool keepsPixels_ = false;
     std::unordered_map<uint64_t, Cached> cache_;
     std::map<ScaledKey, Scaled> scaled_;
+    std::map<ScaledKey, bool> regionOpaque_;  // regions of pictures (drawn sizes 0)
     std::map<ScaledKey, int64_t> requested_;  // sizes asked for without a scaled copy, by frame
     int64_t frame_ = 0;
     bool uploadedThisFrame_ = false;
+
+    std::vector<char> rectBatches_;  // per batch of the frame being drawn
+    std::vector<ItemState> items_;
+    std::vector<ItemState> previous_;
+    std::unordered_map<uint64_t, size_t> previousFirst_;  // graphic id to its first item there
+    std::vector<char> previousSeen_;
+    std::vector<Cover> covers_;
+    std::vector<Cover> regionCovers_;
+    DirtyRegion region_;
+    glm::ivec2 previousSize_{0, 0};
+    Rgba8 previousClear_{0, 0, 0, 0};
+    bool whole_ = true;
+    PixelRect clip_;
+    size_t drawnItems_ = 0;
 };
 
 }  // namespace engine

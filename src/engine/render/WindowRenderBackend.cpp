@@ -26,8 +26,8 @@ WindowRenderBackend::WindowRenderBackend(WindowOptions options) {
     if (window_ == nullptr) {
         throw std::runtime_error("window cannot be opened: " + SdlLibrary::LastError());
     }
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -36,14 +36,50 @@ WindowRenderBackend::WindowRenderBackend(WindowOptions options) {
         SDL_DestroyWindow(window_);
         throw std::runtime_error("window renderer cannot start: " + error);
     }
-    drawer_ = std::make_unique<SdlDrawer>(renderer_);
+    SDL_RendererInfo info;
+    targets_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    MakeDrawer();
     SyncScreen();
 }
 
 WindowRenderBackend::~WindowRenderBackend() {
     drawer_.reset();
+    if (target_ != nullptr) {
+        SDL_DestroyTexture(target_);
+    }
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
+}
+
+void WindowRenderBackend::MakeDrawer() {
+    drawer_ = std::make_unique<SdlDrawer>(
+        renderer_, targets_ ? SdlDrawer::Target::KeepsPixels : SdlDrawer::Target::Undefined);
+}
+
+bool WindowRenderBackend::EnsureTarget(glm::ivec2 size) {
+    if (!targets_ || size.x <= 0 || size.y <= 0) {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    if (target_ != nullptr && SDL_QueryTexture(target_, nullptr, nullptr, &w, &h) == 0 && w == size.x &&
+        h == size.y) {
+        return true;
+    }
+    if (target_ != nullptr) {
+        SDL_DestroyTexture(target_);
+    }
+    target_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (target_ == nullptr) {
+        // Drawn straight to the back buffer, whole every frame, from now on.
+        targets_ = false;
+        MakeDrawer();
+        return false;
+    }
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    drawer_->Invalidate();
+    return true;
 }
 
 glm::ivec2 WindowRenderBackend::OutputSize() const {
@@ -60,8 +96,18 @@ void WindowRenderBackend::SyncScreen() {
     }
 }
 
+// The back buffer holds nothing certain after a present, so frames are drawn into a texture that
+// keeps its pixels, where only what changed is drawn again, and the texture is copied to the
+// screen.
 void WindowRenderBackend::Submit(const DrawList& frame) {
-    drawer_->Draw(frame);
+    if (EnsureTarget(frame.size())) {
+        SDL_SetRenderTarget(renderer_, target_);
+        drawer_->Draw(frame);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    } else {
+        drawer_->Draw(frame);
+    }
     SDL_RenderPresent(renderer_);
 }
 
@@ -118,6 +164,10 @@ bool WindowRenderBackend::PumpEvents(InputModule* input) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SyncScreen();
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                drawer_->Invalidate();
                 break;
             case SDL_TEXTINPUT:
                 Keyboard::SendText(e.text.text);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/tween/PooledTween.h"
 #include "engine/tween/SequenceTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenNode.h"
@@ -10,12 +11,20 @@
 namespace engine {
 namespace {
 
+TweenManager* Manager(uint64_t id) {
+    return id != 0 && World::HasCurrent() ? &World::Current().tweens() : nullptr;
+}
+
 TweenNode* Lookup(uint64_t id) {
-    if (id == 0 || !World::HasCurrent()) {
-        return nullptr;
-    }
-    TweenNode* node = World::Current().tweens().Find(id);
+    TweenManager* manager = Manager(id);
+    TweenNode* node = manager != nullptr ? manager->Find(id) : nullptr;
     return node != nullptr && !node->killed() ? node : nullptr;
+}
+
+PooledTiming* LookupPooled(uint64_t id) {
+    TweenManager* manager = Manager(id);
+    PooledTiming* timing = manager != nullptr ? manager->FindPooled(id) : nullptr;
+    return timing != nullptr && !timing->Has(PooledTiming::kKilled) ? timing : nullptr;
 }
 
 // A child's place in its sequence was fixed from its timing when it was added.
@@ -30,14 +39,19 @@ bool TimingIsFixed(const TweenNode& node) {
 }  // namespace
 
 Tween& Tween::SetEase(Ease ease) {
-    if (TweenNode* node = Lookup(id_)) {
+    if (PooledTiming* t = LookupPooled(id_)) {
+        t->SetEase(ease);
+    } else if (TweenNode* node = Lookup(id_)) {
         node->ease = ease;
     }
     return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-    if (TweenNode* node = Lookup(id_); node != nullptr && !TimingIsFixed(*node)) {
+    if (PooledTiming* t = LookupPooled(id_)) {
+        t->loops = loops < 0 ? -1 : loops;
+        t->SetLoopType(type);
+    } else if (TweenNode* node = Lookup(id_); node != nullptr && !TimingIsFixed(*node)) {
         node->loops = loops < 0 ? -1 : loops;
         node->loopType = type;
     }
@@ -45,52 +59,70 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (TweenNode* node = Lookup(id_); node != nullptr && !TimingIsFixed(*node)) {
+    if (PooledTiming* t = LookupPooled(id_)) {
+        t->delay = seconds > 0 ? seconds : 0;
+    } else if (TweenNode* node = Lookup(id_); node != nullptr && !TimingIsFixed(*node)) {
         node->delay = seconds > 0 ? seconds : 0;
     }
     return *this;
 }
 
 Tween& Tween::SetTarget(const Object* target) {
-    if (TweenNode* node = Lookup(id_)) {
-        node->targetId = target != nullptr ? target->InstanceId() : 0;
+    uint64_t targetId = target != nullptr ? target->InstanceId() : 0;
+    if (PooledTiming* t = LookupPooled(id_)) {
+        TweenExtras& extras = World::Current().tweens().ExtrasOf(*t);
+        extras.retargeted = true;
+        extras.targetId = targetId;
+    } else if (TweenNode* node = Lookup(id_)) {
+        node->targetId = targetId;
     }
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (TweenNode* node = Lookup(id_)) {
+    if (PooledTiming* t = LookupPooled(id_)) {
+        World::Current().tweens().ExtrasOf(*t).onComplete = std::move(callback);
+    } else if (TweenNode* node = Lookup(id_)) {
         node->SetOnComplete(std::move(callback));
     }
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (TweenNode* node = Lookup(id_)) {
+    if (PooledTiming* t = LookupPooled(id_)) {
+        World::Current().tweens().ExtrasOf(*t).onUpdate = std::move(callback);
+    } else if (TweenNode* node = Lookup(id_)) {
         node->SetOnUpdate(std::move(callback));
     }
     return *this;
 }
 
 void Tween::Kill(bool complete) {
-    if (Lookup(id_) != nullptr) {
+    if (LookupPooled(id_) != nullptr || Lookup(id_) != nullptr) {
         World::Current().tweens().Kill(id_, complete);
     }
 }
 
 void Tween::Pause() {
-    if (TweenNode* node = Lookup(id_)) {
+    if (PooledTiming* t = LookupPooled(id_)) {
+        t->Set(PooledTiming::kPaused);
+    } else if (TweenNode* node = Lookup(id_)) {
         node->paused = true;
     }
 }
 
 void Tween::Play() {
-    if (TweenNode* node = Lookup(id_)) {
+    if (PooledTiming* t = LookupPooled(id_)) {
+        t->Clear(PooledTiming::kPaused);
+    } else if (TweenNode* node = Lookup(id_)) {
         node->paused = false;
     }
 }
 
 bool Tween::IsActive() const {
+    if (PooledTiming* t = LookupPooled(id_)) {
+        return !t->IsDone();
+    }
     TweenNode* node = Lookup(id_);
     if (node == nullptr) {
         return false;
@@ -104,6 +136,9 @@ bool Tween::IsActive() const {
 }
 
 bool Tween::IsPlaying() const {
+    if (PooledTiming* t = LookupPooled(id_)) {
+        return !t->IsDone() && !t->Has(PooledTiming::kPaused);
+    }
     if (!IsActive()) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/tween/SequenceTween.h"
@@ -9,6 +10,11 @@
 #include "engine/util/Log.h"
 
 namespace engine {
+namespace {
+
+constexpr uint64_t kNoId = std::numeric_limits<uint64_t>::max();
+
+}  // namespace
 
 TweenManager::TweenManager() = default;
 
@@ -29,20 +35,88 @@ void TweenManager::Advance(float scaledDelta) {
         }
     }
     pending_.clear();
-    // Tweens added by callbacks go to pending_, so this list does not grow; Detach may leave
-    // holes. The list is compacted in the same pass: what had finished by its turn leaves it, and
-    // what finishes later (killed by a callback further on) leaves it in the next one.
+    ForEachPool([](auto& pool) { pool.BeginPass(); });
+    // Tweens added by callbacks go to the pending lists, so the lists walked do not grow; Detach
+    // may leave holes among the nodes. Each list is compacted in the same pass: what had finished
+    // by its turn leaves it, and what finishes later (killed by a callback further on) leaves it in
+    // the next one. The lists are walked together in id order, in runs: the list with the lowest
+    // next id runs until another list's next id comes up.
+    const double dt = scaledDelta;
     std::vector<std::unique_ptr<TweenNode>> done;
-    size_t count = active_.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        TweenNode* node = active_[i].get();
+    std::vector<uint64_t> dropped;
+    size_t nextNode = 0;
+    size_t keptNodes = 0;
+    auto nodeId = [this, &nextNode] {
+        while (nextNode < active_.size() && active_[nextNode] == nullptr) {
+            ++nextNode;
+        }
+        return nextNode < active_.size() ? active_[nextNode]->id() : kNoId;
+    };
+    for (;;) {
+        uint64_t lowest = nodeId();
+        uint64_t second = kNoId;
+        int which = -1;  // -1: the nodes; else the pool's place in the tuple
+        int place = 0;
+        ForEachPool([&](auto& pool) {
+            uint64_t id = pool.NextId();
+            if (id < lowest) {
+                second = lowest;
+                lowest = id;
+                which = place;
+            } else if (id < second) {
+                second = id;
+            }
+            ++place;
+        });
+        if (lowest == kNoId) {
+            break;
+        }
+        if (which < 0) {
+            RunNodes(second, dt, nextNode, keptNodes, done);
+            continue;
+        }
+        place = 0;
+        ForEachPool([&](auto& pool) {
+            if (place++ == which) {
+                pool.RunUntil(second, dt, extras_, dropped);
+            }
+        });
+    }
+    // Nodes skipped as holes and those not reached stay in place.
+    for (; nextNode < active_.size(); ++nextNode) {
+        if (active_[nextNode] != nullptr) {
+            if (keptNodes != nextNode) {
+                active_[keptNodes] = std::move(active_[nextNode]);
+            }
+            ++keptNodes;
+        }
+    }
+    active_.resize(keptNodes);
+    if (detachedFromActive_) {
+        // A callback took a tween that was already kept into a sequence.
+        std::erase(active_, nullptr);
+        detachedFromActive_ = false;
+    }
+    ForEachPool([](auto& pool) { pool.EndPass(); });
+    // Freeing a tween frees its callbacks, which may reach back into the manager: still inside.
+    DropExtras(dropped);
+    done.clear();
+    --depth_;
+}
+
+void TweenManager::RunNodes(uint64_t limit, double dt, size_t& next, size_t& kept,
+                            std::vector<std::unique_ptr<TweenNode>>& done) {
+    for (; next < active_.size(); ++next) {
+        TweenNode* node = active_[next].get();
         if (node == nullptr) {
             continue;
         }
+        if (node->id() >= limit) {
+            return;
+        }
         if (!node->IsDone()) {
             try {
-                node->Advance(scaledDelta);
+                node->Advance(dt);
             } catch (...) {
                 Log::Exception(std::current_exception());
                 node->Kill();
@@ -50,23 +124,25 @@ void TweenManager::Advance(float scaledDelta) {
         }
         if (node->IsDone()) {
             Unindex(*node);
-            done.push_back(std::move(active_[i]));
+            done.push_back(std::move(active_[next]));
             continue;
         }
-        if (kept != i) {
-            active_[kept] = std::move(active_[i]);
+        if (kept != next) {
+            active_[kept] = std::move(active_[next]);
         }
         ++kept;
     }
-    active_.resize(kept);
-    if (detachedFromActive_) {
-        // A callback took a tween that was already kept into a sequence.
-        std::erase(active_, nullptr);
-        detachedFromActive_ = false;
+}
+
+void TweenManager::DropExtras(const std::vector<uint64_t>& ids) {
+    std::vector<TweenExtras> gone;
+    gone.reserve(ids.size());
+    for (uint64_t id : ids) {
+        if (auto it = extras_.find(id); it != extras_.end()) {
+            gone.push_back(std::move(it->second));
+            extras_.erase(it);
+        }
     }
-    // Freeing a tween frees its callbacks, which may reach back into the manager: still inside.
-    done.clear();
-    --depth_;
 }
 
 void TweenManager::Clear() {
@@ -77,6 +153,7 @@ void TweenManager::Clear() {
             }
         }
     }
+    ForEachPool([](auto& pool) { pool.KillAll(); });
     Sweep();
 }
 
@@ -92,7 +169,32 @@ TweenNode* TweenManager::Find(uint64_t id) const {
     return it == index_.end() ? nullptr : it->second;
 }
 
+PooledTiming* TweenManager::FindPooled(uint64_t id) {
+    PooledTiming* found = nullptr;
+    ForEachPool([&](auto& pool) {
+        if (found == nullptr) {
+            found = pool.Find(id);
+        }
+    });
+    return found;
+}
+
+TweenExtras& TweenManager::ExtrasOf(PooledTiming& timing) {
+    timing.Set(PooledTiming::kHasExtras);
+    return extras_[timing.id];
+}
+
 std::unique_ptr<TweenNode> TweenManager::Detach(uint64_t id) {
+    std::unique_ptr<TweenNode> pooled;
+    ForEachPool([&](auto& pool) {
+        if (pooled == nullptr) {
+            pooled = pool.Detach(id, extras_);
+        }
+    });
+    if (pooled != nullptr) {
+        Index(*pooled);
+        return pooled;
+    }
     TweenNode* node = Find(id);
     if (node == nullptr || node->parent() != nullptr || node->started() || node->IsDone()) {
         return nullptr;
@@ -123,9 +225,27 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
             }
         }
     }
+    ForEachPool([&](const auto& pool) {
+        pool.ForEach([&](const PooledTiming& t) {
+            auto it = t.Has(PooledTiming::kHasExtras) ? extras_.find(t.id) : extras_.end();
+            if (!t.IsDone() && t.TargetId(it != extras_.end() ? &it->second : nullptr) == targetId) {
+                ids.push_back(t.id);
+            }
+        });
+    });
+    // In the order they were made, as a frame would complete them.
+    std::sort(ids.begin(), ids.end());
     int stopped = 0;
     ++depth_;
     for (uint64_t id : ids) {
+        if (PooledTiming* t = FindPooled(id)) {
+            if (t->IsDone()) {
+                continue;
+            }
+            ++stopped;
+            Kill(id, complete);
+            continue;
+        }
         TweenNode* node = Find(id);
         if (node == nullptr || node->IsDone()) {
             continue;
@@ -154,7 +274,15 @@ bool TweenManager::IsTweening(const Object* target) const {
             }
         }
     }
-    return false;
+    bool found = false;
+    ForEachPool([&](const auto& pool) {
+        pool.ForEach([&](const PooledTiming& t) {
+            auto it = t.Has(PooledTiming::kHasExtras) ? extras_.find(t.id) : extras_.end();
+            found =
+                found || (!t.IsDone() && t.TargetId(it != extras_.end() ? &it->second : nullptr) == targetId);
+        });
+    });
+    return found;
 }
 
 size_t TweenManager::ActiveCount() const {
@@ -163,6 +291,8 @@ size_t TweenManager::ActiveCount() const {
         n += static_cast<size_t>(
             std::count_if(list->begin(), list->end(), [](auto& node) { return node && !node->IsDone(); }));
     }
+    ForEachPool(
+        [&n](const auto& pool) { pool.ForEach([&n](const PooledTiming& t) { n += t.IsDone() ? 0 : 1; }); });
     return n;
 }
 
@@ -178,15 +308,19 @@ void TweenManager::Unindex(const TweenNode& node) {
 }
 
 void TweenManager::Kill(uint64_t id, bool complete) {
-    TweenNode* node = Find(id);
-    if (node == nullptr) {
-        return;
-    }
     ++depth_;
-    if (complete) {
-        node->Complete();
-    } else {
-        node->Kill();
+    if (PooledTiming* t = FindPooled(id)) {
+        if (complete) {
+            ForEachPool([&](auto& pool) { pool.Complete(id, extras_); });
+        } else {
+            t->Set(PooledTiming::kKilled);
+        }
+    } else if (TweenNode* node = Find(id)) {
+        if (complete) {
+            node->Complete();
+        } else {
+            node->Kill();
+        }
     }
     --depth_;
 }
@@ -212,7 +346,10 @@ void TweenManager::Sweep() {
             return true;
         });
     }
+    std::vector<uint64_t> dropped;
+    ForEachPool([&dropped](auto& pool) { pool.Sweep(dropped); });
     ++depth_;
+    DropExtras(dropped);
     done.clear();
     --depth_;
 }

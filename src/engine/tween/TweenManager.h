@@ -3,20 +3,32 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/tween/PooledTween.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenExtras.h"
+#include "engine/tween/TweenPool.h"
 
 namespace engine {
 
 class Object;
 class TweenNode;
 
-// Owns every running tween and advances them once per frame in scaled time, after Update.
-// Tweens added during a frame start advancing at the next Advance: one added in Update moves in
-// the same frame, one added by a tween callback in the next. Kills and completions take effect
-// at once; the killed tweens are dropped by the next Advance, which touches each tween once.
+// Owns every running tween and advances them once per frame in scaled time, after Update, in the
+// order they were made. Tweens of one value through plain functions (the transform helpers) live
+// by value in a pool per kind of value; the rest (sequences, typing, values through
+// std::function) are nodes. Tweens added during a frame start advancing at the next Advance: one
+// added in Update moves in the same frame, one added by a tween callback in the next. Kills and
+// completions take effect at once; the killed tweens are dropped by the next Advance, which
+// touches each tween once.
 class TweenManager {
 public:
     TweenManager();
@@ -29,8 +41,18 @@ public:
     void Clear();
 
     Tween Add(std::unique_ptr<TweenNode> node);
-    // A live tween by id, inside a sequence or not; null once it has been dropped.
+    template <class T>
+    Tween Add(const PooledTween<T>& tween) {
+        std::get<TweenPool<T>>(pools_).Add(tween);
+        return Tween(tween.timing.id);
+    }
+    // A live node by id, inside a sequence or not; null once it has been dropped, and for a pooled
+    // tween.
     TweenNode* Find(uint64_t id) const;
+    // A pooled tween's timing by id; null when there is none (it may still be a node).
+    PooledTiming* FindPooled(uint64_t id);
+    // A pooled tween's callbacks and target, made on first use.
+    TweenExtras& ExtrasOf(PooledTiming& timing);
     // Takes a top-level tween that has not started out of the manager, to go into a sequence.
     std::unique_ptr<TweenNode> Detach(uint64_t id);
 
@@ -44,13 +66,30 @@ public:
     size_t ActiveCount() const;
 
 private:
+    using Pools = std::tuple<TweenPool<float>, TweenPool<glm::vec2>, TweenPool<glm::vec3>,
+                             TweenPool<glm::vec4>, TweenPool<glm::quat>>;
+
+    template <class F>
+    void ForEachPool(F&& visit) {
+        std::apply([&visit](auto&... pool) { (visit(pool), ...); }, pools_);
+    }
+    template <class F>
+    void ForEachPool(F&& visit) const {
+        std::apply([&visit](const auto&... pool) { (visit(pool), ...); }, pools_);
+    }
     void Index(TweenNode& node);
     void Unindex(const TweenNode& node);
+    // Advances the nodes with ids below `limit` from `next`, compacting into `kept`.
+    void RunNodes(uint64_t limit, double dt, size_t& next, size_t& kept,
+                  std::vector<std::unique_ptr<TweenNode>>& done);
+    void DropExtras(const std::vector<uint64_t>& ids);
     void Sweep();
 
     std::vector<std::unique_ptr<TweenNode>> active_;
     std::vector<std::unique_ptr<TweenNode>> pending_;  // added since the last Advance began
     std::unordered_map<uint64_t, TweenNode*> index_;
+    Pools pools_;
+    std::unordered_map<uint64_t, TweenExtras> extras_;
     bool detachedFromActive_ = false;  // active_ has a hole left by Detach
     // Above 0 while user callbacks may run from inside the manager: nothing is freed then.
     int depth_ = 0;

@@ -20,7 +20,13 @@ constexpr int64_t kMaxLoopsPerStep = 1000;
 
 }  // namespace
 
-TweenNode::TweenNode(double duration) : id_(nextTweenId++), duration_(std::max(duration, 0.0)) {}
+TweenNode::TweenNode(double duration) : TweenNode(NewId(), duration) {}
+
+TweenNode::TweenNode(uint64_t id, double duration) : id_(id), duration_(std::max(duration, 0.0)) {}
+
+uint64_t TweenNode::NewId() {
+    return nextTweenId++;
+}
 
 TweenNode::~TweenNode() = default;
 
@@ -39,7 +45,7 @@ float TweenNode::Progress(int64_t loop, double u) const {
     return Easing::Evaluate(ease, static_cast<float>(IsForward(loop) ? u : 1 - u));
 }
 
-void TweenNode::Call(const std::function<void()>& callback) {
+void TweenNode::RunCallback(const std::function<void()>& callback) {
     if (!callback) {
         return;
     }

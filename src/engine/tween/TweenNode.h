@@ -23,6 +23,10 @@ public:
 
     explicit TweenNode(double duration);
     virtual ~TweenNode();
+    // A new id, never used before (by a node or a pooled tween).
+    static uint64_t NewId();
+    // Runs a user callback; a failure goes to the exception log and nowhere else.
+    static void RunCallback(const std::function<void()>& callback);
     TweenNode(const TweenNode&) = delete;
     TweenNode& operator=(const TweenNode&) = delete;
 
@@ -62,6 +66,8 @@ public:
     void Complete();
 
 protected:
+    // Takes over the id of a pooled tween that becomes this node.
+    TweenNode(uint64_t id, double duration);
     void SetDuration(double duration) { duration_ = duration; }
     // The first time the playhead passes the delay: read start values.
     virtual void Begin() {}
@@ -71,8 +77,7 @@ protected:
     bool IsForward(int64_t loop) const { return loopType == LoopType::Restart || loop % 2 == 0; }
     // The eased fraction of the change shown in loop `loop` at fraction `u`.
     float Progress(int64_t loop, double u) const;
-    // Runs a user callback; a failure goes to the exception log and nowhere else.
-    static void Call(const std::function<void()>& callback);
+    static void Call(const std::function<void()>& callback) { RunCallback(callback); }
     // Runs a getter or setter; when it fails (logged), this node stops for good instead of
     // failing again every frame.
     template <class F>

@@ -1,13 +1,15 @@
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
+#include "engine/tween/PooledTween.h"
 #include "engine/tween/SequenceTween.h"
-#include "engine/tween/TransformTween.h"
+#include "engine/tween/TweenAccess.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TypingTween.h"
 #include "engine/tween/ValueTween.h"
@@ -29,11 +31,31 @@ Tween Make(std::function<T()> getter, std::function<void(T)> setter, T end, floa
     return Manager().Add(std::move(node));
 }
 
-// A property of a transform, read and written through a handle so that nothing touches a
-// destroyed transform even if the tween outlived it. Get and Set are lambdas without captures.
+// A pooled tween of a value in `context`, which lives in the object `contextId` (0: the caller
+// keeps it alive).
+static_assert(sizeof(PooledTween<float>) == 64);
+
+template <class T>
+Tween Pooled(void* context, uint64_t contextId, const TweenAccess<T>* access, T end, float duration) {
+    PooledTween<T> tween{};
+    tween.timing.id = TweenNode::NewId();
+    tween.timing.contextId = contextId;
+    tween.timing.duration = std::max(duration, 0.0f);
+    tween.context = context;
+    tween.access = access;
+    tween.end = end;
+    return Manager().Add(tween);
+}
+
+// A property of a transform, bound to it: nothing touches the transform once it is destroyed, even
+// if the tween outlived it. Get and Set are lambdas without captures; each property has one table.
 template <class T, class Get, class Set>
-Tween OnTransform(RectTransform& transform, T end, float duration, Get get, Set set) {
-    return Manager().Add(std::make_unique<TransformTween<T>>(transform, +get, +set, end, duration));
+Tween OnTransform(RectTransform& transform, T end, float duration, Get, Set) {
+    static constexpr TweenAccess<T> access{
+        [](void* context) -> T { return Get{}(*static_cast<RectTransform*>(context)); },
+        [](void* context, T value) { Set{}(*static_cast<RectTransform*>(context), value); },
+    };
+    return Pooled(&transform, transform.InstanceId(), &access, end, duration);
 }
 
 glm::quat FromEuler(glm::vec3 degrees) {
@@ -60,6 +82,14 @@ Tween Tweens::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3
 Tween Tweens::To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, glm::vec4 end,
                  float duration) {
     return Make(std::move(getter), std::move(setter), end, duration);
+}
+
+Tween Tweens::To(float& value, float end, float duration) {
+    static constexpr TweenAccess<float> access{
+        [](void* context) { return *static_cast<float*>(context); },
+        [](void* context, float v) { *static_cast<float*>(context) = v; },
+    };
+    return Pooled(&value, 0, &access, end, duration);
 }
 
 Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> setter) {

@@ -33,6 +33,9 @@ public:
     // Colours are RGBA.
     static Tween To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, glm::vec4 end,
                     float duration);
+    // A float of the caller's, written in place with no getter or setter to call: the float
+    // must outlive the tween, or the tween be bound with SetTarget to the object that holds it.
+    static Tween To(float& value, float end, float duration);
     // A number from `from` to `to`, handed to `setter` at every step (a counter's shown value).
     static Tween Value(float from, float to, float duration, std::function<void(float)> setter);
     // Only the alpha of a colour, so that a colour tween may run alongside.

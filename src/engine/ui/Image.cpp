@@ -56,6 +56,11 @@ float Image::PreferredSize(int axis) const {
 }
 
 void Image::PopulateMesh(MeshSink& sink) {
+    // A picture still decoding in the background, or one that failed to, shows nothing until it
+    // is there, rather than the plain colour of an image without a sprite.
+    if (!sprite_.Arrive() && !sprite_.address.empty()) {
+        return;
+    }
     Rect r = transform().rect();
     glm::vec2 uv0(0, 0), uv1(1, 1);
     if (sprite_) {

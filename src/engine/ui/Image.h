@@ -12,7 +12,9 @@
 
 namespace engine {
 
-// A sprite (or, without one, a solid colour) drawn over its rect.
+// A sprite (or, without one, a solid colour) drawn over its rect. A sprite still decoding in the
+// background when the image was read (AssetRef::Arrive) is drawn from the first frame it is there;
+// until then the image draws nothing.
 //   Simple: the sprite stretched over the rect (or fitted inside it, keeping its aspect).
 //   Sliced: nine-patch; the sprite's border keeps its native size (shrunk evenly when the rect is
 //           too small) and the middle stretches.
