@@ -75,6 +75,15 @@ bool ShelfControl::CanPick(const ItemControl& good) const {
     if (board == nullptr || good.isRemove || !board->BarHasRoom()) {
         return false;
     }
+    // A shelf of the board a restart has just replaced stays on screen until the end of the
+    // frame; a second tap in that frame must not pick from it into the new board.
+    const RowItem* row = rowIndex >= 0 && rowIndex < static_cast<int>(board->rowItems.size())
+                             ? board->rowItems[static_cast<size_t>(rowIndex)].Get()
+                             : nullptr;
+    if (row == nullptr || std::none_of(row->shelves.begin(), row->shelves.end(),
+                                       [&](const engine::Ref<ShelfControl>& s) { return s.Get() == this; })) {
+        return false;
+    }
     return std::any_of(gameItems.begin(), gameItems.end(),
                        [&](const engine::Ref<ItemControl>& g) { return g.Get() == &good; });
 }

@@ -48,8 +48,8 @@ public:
     // The pick handler every good's button calls: the good leaves the shelf for the slot bar, and
     // a shelf left empty leaves its row, which lets the board settle.
     void OnItemClicked(ItemControl& good);
-    // Whether the pick handler would take this good now: it is on this shelf and the bar has a
-    // free slot.
+    // Whether the pick handler would take this good now: it is on this shelf, the shelf is on the
+    // live board, and the bar has a free slot.
     bool CanPick(const ItemControl& good) const;
 
 private:

@@ -169,3 +169,27 @@ TEST_F(PlayFixture, LevelOnePicksStepTheGuideUntilTheTutorialIsOver) {
     Run(0.4f);
     EXPECT_EQ(guide->_index, 1);
 }
+
+// A restart lays out the next board at once while the old one stays until the end of the frame: a
+// second tap in that frame on an old good picks nothing, and the new shelf that shares the old
+// one's id keeps its row.
+TEST_F(PlayFixture, AGoodOfTheBoardARestartReplacedPicksNothing) {
+    engine::PlayerPrefs::SetInt("Level", 5);
+    Wake();
+    Step();
+    ShelfControl& old = *board->rowItems.at(0)->shelves.at(0);
+    const int id = old.shelfUniqueId;
+    board->Refresh();
+    Pick(old, 0);
+    EXPECT_TRUE(board->trains.empty());
+    EXPECT_TRUE(board->ActionHistories.empty());
+    EXPECT_FALSE(board->mask->activeSelf());
+    bool stands = false;
+    for (const auto& row : board->rowItems) {
+        for (const auto& shelf : row->shelves) {
+            stands = stands || shelf->shelfUniqueId == id;
+        }
+    }
+    EXPECT_TRUE(stands);
+    Step();
+}
