@@ -30,9 +30,16 @@ ENGINE_REGISTER_CLASS(CoinControl, "stockroom.CoinControl") {
 
 void CoinControl::Awake() {
     Instance = this;
+    // Start comes only with the next frame; the frame this counter appears in must already show
+    // the balance, not the prefab's placeholder.
+    ShowStoredBalance();
 }
 
 void CoinControl::Start() {
+    ShowStoredBalance();
+}
+
+void CoinControl::ShowStoredBalance() {
     int32_t stored = DataControl::GetCoinsNumber();
     _number = static_cast<float>(stored);
     // A change made before this first frame is already in the store; its count would end on a

@@ -39,6 +39,7 @@ public:
     static std::string FormatN0(double value);
 
 private:
+    void ShowStoredBalance();
     void SetLabel(std::string text);
 
     float _number = 0;

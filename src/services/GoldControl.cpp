@@ -25,9 +25,16 @@ ENGINE_REGISTER_CLASS(GoldControl, "stockroom.GoldControl") {
 
 void GoldControl::Awake() {
     Instance = this;
+    // Start comes only with the next frame; the frame this counter appears in must already show
+    // the balance, not the prefab's placeholder.
+    ShowStoredBalance();
 }
 
 void GoldControl::Start() {
+    ShowStoredBalance();
+}
+
+void GoldControl::ShowStoredBalance() {
     int32_t stored = DataControl::GetGoldNumber();
     _number = static_cast<float>(stored);
     // A change made before this first frame is already in the store; its count would end on a

@@ -57,6 +57,7 @@ public:
     static std::string FormatF2(double value);
 
 private:
+    void ShowStoredBalance();
     // Every call waits on its own; none is cancelled.
     engine::Routine HideHintAfterDelay();
 

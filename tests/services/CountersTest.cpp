@@ -111,6 +111,15 @@ TEST_F(CoinCounterTest, AChangeMadeBeforeTheFirstFrameIsNotCountedTwice) {
     EXPECT_EQ(DataControl::GetCoinsNumber(), 25);
 }
 
+// A counter appears in the middle of a frame (a scene loads) and starts only with the next one;
+// the frame in between is drawn, so it must already show the balance.
+TEST_F(CoinCounterTest, ShowsTheBalanceInTheFrameItAppearsIn) {
+    Text* other = nullptr;
+    CoinControl* late = MakeCoins(other);
+    EXPECT_EQ(other->text(), "1500");
+    EXPECT_EQ(late->number(), 1500);
+}
+
 TEST(CoinCounterFormat, GroupsThousandsAndRoundsToWholeCoins) {
     const std::pair<double, const char*> cases[] = {
         {0, "0"},
@@ -181,6 +190,13 @@ TEST_F(CashCounterTest, ShowsNoDollarSignUntilThereIsCash) {
         world.Step(kStep);
     }
     EXPECT_FALSE(GoldControl::Instance);
+}
+
+TEST_F(CashCounterTest, ShowsTheBalanceInTheFrameItAppearsIn) {
+    DataControl::SetGold(176 - DataControl::GetGoldNumber());
+    GoldControl* cash = Make();
+    EXPECT_EQ(label->text(), "$176.00");
+    EXPECT_EQ(cash->number(), 176);
 }
 
 TEST_F(CashCounterTest, ARefreshIsStoredAtOnceCountsInDollarsAndHidesTheHintFiveSecondsLater) {
