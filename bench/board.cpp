@@ -28,7 +28,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/util/Log.h"
-#include "engine/util/Random.h"
+#include "engine/util/RandomStreams.h"
 
 using namespace stockroom;
 
@@ -43,7 +43,7 @@ GameControl& MakeBoard() {
     engine::PlayerPrefs::OpenInMemory();
     engine::PlayerPrefs::SetInt("Level", GameControl::kEndlessLevel - 1);
     engine::Screen::SetSize(1080, 1920);
-    engine::Random::SeedEngine(7);
+    engine::RandomStreams::Seed(7);
 
     auto* templates = engine::GameObject::Create("Templates");
     templates->SetActive(false);
@@ -164,7 +164,7 @@ struct DrawnBoard {
         engine::Log::SetStderrEnabled(false);
         engine::AssetCatalogue::Main().SetRoot(STOCKROOM_ASSETS_DIR);
         engine::Screen::SetSize(1080, 1920);
-        engine::Random::SeedEngine(7);
+        engine::RandomStreams::Seed(7);
         BuildBoardPreviewScene(1);
         pass.RenderNow();
         world.Step(kFrame);
