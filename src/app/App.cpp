@@ -348,20 +348,25 @@ nlohmann::json App::EvaluateInWebView(const std::string& script) {
     return (*answer)->value;
 }
 
+std::optional<int64_t> App::FrameLimit(std::optional<float> seconds) const {
+    if (options_.frames) {
+        return *options_.frames;
+    }
+    if (seconds) {
+        return static_cast<int64_t>(std::ceil(*seconds / options_.dt - 1e-6));
+    }
+    return std::nullopt;
+}
+
 int App::RunHeadless() {
     // Without --frames or --seconds a headless run goes on until it is stopped, except one that
     // was asked for a screenshot: that one runs a second of game time, then takes it.
-    int64_t frames = -1;
     std::optional<float> seconds = options_.seconds;
     if (!options_.frames && !seconds && !options_.screenshot.empty()) {
         seconds = 1.0f;
     }
-    if (options_.frames) {
-        frames = *options_.frames;
-    } else if (seconds) {
-        frames = static_cast<int64_t>(std::ceil(*seconds / options_.dt - 1e-6));
-    }
-    for (int64_t i = 0; !stopRequested && (frames < 0 || i < frames); ++i) {
+    const std::optional<int64_t> frames = FrameLimit(seconds);
+    for (int64_t i = 0; !stopRequested && (!frames || i < *frames); ++i) {
         StepOnce(options_.dt);
     }
     return 0;
@@ -556,12 +561,7 @@ int App::RunAutoplay() {
     settings.seed = engine::RandomStreams::RunSeed();
     settings.picks = options_.autoplayPicks;
     Autoplayer player(*world_, *input_, settings);
-    std::optional<int64_t> frames;
-    if (options_.frames) {
-        frames = *options_.frames;
-    } else if (options_.seconds) {
-        frames = static_cast<int64_t>(std::ceil(*options_.seconds / options_.dt - 1e-6));
-    }
+    const std::optional<int64_t> frames = FrameLimit(options_.seconds);
     engine::Log::Info("autoplay: seed " + std::to_string(settings.seed));
     // In a window the fixed steps keep the game's own pace, so a person can watch the play.
     using Clock = std::chrono::steady_clock;

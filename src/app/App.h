@@ -58,6 +58,8 @@ private:
 
     bool OpenFirstScene();
     void StepOnce(float dt);
+    // The frames --frames, else `seconds` of fixed steps, ask for; none when neither is set.
+    std::optional<int64_t> FrameLimit(std::optional<float> seconds) const;
     int RunHeadless();
     int RunWindow();
     int RunAutomation();
