@@ -25,20 +25,19 @@ ENGINE_REGISTER_CLASS(GoldControl, "stockroom.GoldControl") {
 
 void GoldControl::Awake() {
     Instance = this;
-    // Start comes only with the next frame; the frame this counter appears in must already show
-    // the balance, not the prefab's placeholder.
+    // Start comes only with the next frame, and the frame this counter appears in is drawn too.
     ShowStoredBalance();
 }
 
 void GoldControl::Start() {
+    // The store may have changed since waking, without this counter; it shows the store, with no
+    // count left running that would end elsewhere.
     ShowStoredBalance();
 }
 
 void GoldControl::ShowStoredBalance() {
     int32_t stored = DataControl::GetGoldNumber();
     _number = static_cast<float>(stored);
-    // A change made before this first frame is already in the store; its count would end on a
-    // value that leaves it out.
     engine::Tweens::Kill(moneyText.Get());
     moneyText->SetText(stored <= 0 ? FormatF2(_number) : std::string("$").append(FormatF2(_number)));
 }
