@@ -21,6 +21,7 @@
 #include "panels/ComponentBF.h"
 #include "panels/UIBase.h"
 #include "panels/UIFrame.h"
+#include "support/panels/PanelRoot.h"
 
 namespace paneltest {
 
@@ -181,11 +182,7 @@ public:
     engine::World world;
     engine::CapturingLogSink log;
     engine::AssetCatalogue catalogue;
-    engine::Camera* camera = nullptr;
-    engine::Canvas* canvas = nullptr;
-    engine::GameObject* root = nullptr;
-    engine::GameObject* layerRoot = nullptr;
-    stockroom::UIFrame* frame = nullptr;
+    testsupport::PanelRoot manager;
     std::map<std::string, TemplateFactory> templates;
     int loadFrames = 0;
     Lines requests;
