@@ -28,7 +28,8 @@ WindowRenderBackend::WindowRenderBackend(WindowOptions options) {
         WindowRendererChoice::Choose(options.renderer, WindowRendererChoice::Environment::Current());
     std::string reason = decision.reason;
     OpenWindow(options);
-    bool accelerated = decision.renderer == WindowRenderer::Gl && TryAccelerated(decision, vsync, reason);
+    bool accelerated =
+        decision.renderer == WindowRenderer::Gl && TryAccelerated(decision.checkMadeRenderer, vsync, reason);
     if (!accelerated) {
         if (window_ == nullptr) {
             OpenWindow(options);
@@ -39,8 +40,7 @@ WindowRenderBackend::WindowRenderBackend(WindowOptions options) {
         } catch (const std::runtime_error& e) {
             // Some video drivers have no window surfaces (Wayland in SDL 2): a renderer then.
             reason = e.what();
-            if (options.renderer == WindowRenderer::Surface ||
-                !TryAccelerated({WindowRenderer::Gl, reason, false}, vsync, reason)) {
+            if (options.renderer == WindowRenderer::Surface || !TryAccelerated(false, vsync, reason)) {
                 CloseWindow();
                 throw std::runtime_error("window renderer cannot start: " + reason);
             }
@@ -75,8 +75,7 @@ void WindowRenderBackend::CloseWindow() {
 
 // A GL renderer that cannot be made, or is left, takes its window with it: SDL made that one a GL
 // window, and the surface is to have none.
-bool WindowRenderBackend::TryAccelerated(const WindowRendererChoice::Decision& decision, bool vsync,
-                                         std::string& reason) {
+bool WindowRenderBackend::TryAccelerated(bool checkRasteriser, bool vsync, std::string& reason) {
     std::string error;
     std::unique_ptr<AcceleratedPresenter> made = AcceleratedPresenter::Make(window_, vsync, error);
     if (made == nullptr) {
@@ -84,7 +83,7 @@ bool WindowRenderBackend::TryAccelerated(const WindowRendererChoice::Decision& d
         CloseWindow();
         return false;
     }
-    if (decision.checkMadeRenderer) {
+    if (checkRasteriser) {
         std::string why = WindowRendererChoice::ProcessorRasteriser(made->rendererName(), made->glRenderer(),
                                                                     made->accelerated());
         if (!why.empty()) {

@@ -55,8 +55,9 @@ public:
 private:
     void OpenWindow(const WindowOptions& options);
     void CloseWindow();
-    // Takes the choice's GL path; false (with `reason` saying why) when the surface is to be used.
-    bool TryAccelerated(const WindowRendererChoice::Decision& decision, bool vsync, std::string& reason);
+    // Draws with SDL's accelerated renderer; false (with `reason` saying why) when there is none, or
+    // when `checkRasteriser` and it rasterises on the processor.
+    bool TryAccelerated(bool checkRasteriser, bool vsync, std::string& reason);
     glm::vec2 ToPixels(float x, float y) const;
     void SyncScreen();
 
