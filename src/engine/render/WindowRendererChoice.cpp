@@ -1,5 +1,7 @@
 #include "engine/render/WindowRendererChoice.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -45,7 +47,9 @@ WindowRendererChoice::Environment WindowRendererChoice::Environment::Current() {
     Environment e;
     e.libglAlwaysSoftware = Variable("LIBGL_ALWAYS_SOFTWARE");
     e.galliumDriver = Variable("GALLIUM_DRIVER");
-    e.renderDriver = Variable("SDL_RENDER_DRIVER");
+    // The hint, or the variable when no hint was set.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    e.renderDriver = driver != nullptr ? driver : "";
     e.renderNode = HasRenderNode();
     return e;
 }

@@ -22,7 +22,7 @@ public:
     struct Environment {
         std::string libglAlwaysSoftware;  // LIBGL_ALWAYS_SOFTWARE; empty when unset
         std::string galliumDriver;        // GALLIUM_DRIVER
-        std::string renderDriver;         // SDL_RENDER_DRIVER: a renderer picked by hand
+        std::string renderDriver;         // SDL_HINT_RENDER_DRIVER: a renderer picked by hand
         bool renderNode = false;          // a GPU render node (/dev/dri/renderD*) is there
 
         static Environment Current();
