@@ -15,7 +15,7 @@ enum class WindowRenderer {
 // Picks a window's renderer before any GL is loaded, so that a start on a machine without a GPU
 // does not pay for a GL stack it would then leave: the accelerated renderer where there is a GPU,
 // the window's surface where GL would rasterise on the processor (Mesa's llvmpipe draws the
-// game's frames slower than our own software drawing, and loading it costs a third of the start).
+// game's frames slower than our own software drawing, and loading it more than doubles the start).
 class WindowRendererChoice {
 public:
     // What the machine tells of its GL before one is loaded.
