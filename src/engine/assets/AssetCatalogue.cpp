@@ -36,6 +36,10 @@ AssetCatalogue::AssetCatalogue() : AssetCatalogue(DefaultRoot()) {}
 
 AssetCatalogue::AssetCatalogue(std::filesystem::path root) : root_(std::move(root)) {}
 
+AssetCatalogue::~AssetCatalogue() {
+    CancelPrefetches();
+}
+
 AssetCatalogue& AssetCatalogue::Main() {
     static AssetCatalogue catalogue;
     return catalogue;
@@ -48,7 +52,19 @@ std::filesystem::path AssetCatalogue::DefaultRoot() {
 void AssetCatalogue::SetRoot(std::filesystem::path root) {
     root_ = std::move(root);
     cache_.clear();
+    CancelPrefetches();
+}
+
+void AssetCatalogue::CancelPrefetches() {
+    if (prefetched_.empty()) {
+        return;
+    }
+    prefetchCancel_.Cancel();
+    for (auto& [key, decode] : prefetched_) {
+        decode.wait();
+    }
     prefetched_.clear();
+    prefetchCancel_ = CancellationTokenSource();
 }
 
 std::filesystem::path AssetCatalogue::PathOf(std::string_view address) const {
