@@ -119,13 +119,16 @@ std::vector<std::byte> AssetCatalogue::ReadFor(const std::string& address, std::
         throw AssetError("asset " + Quoted(address) + " is not a " + std::string(typeName) + " (" +
                          (ext.empty() ? std::string("no extension") : ext) + ")");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // One read of the whole file, straight into the bytes handed on.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || !in.seekg(0)) {
         throw AssetError("asset " + Quoted(address) + " could not be read");
     }
-    std::vector<std::byte> bytes(raw.size());
-    std::transform(raw.begin(), raw.end(), bytes.begin(), [](char c) { return static_cast<std::byte>(c); });
+    std::vector<std::byte> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        throw AssetError("asset " + Quoted(address) + " could not be read");
+    }
     return bytes;
 }
 
