@@ -122,6 +122,10 @@ TEST(SpriteAsset, DecodesPngToStraightRgbaWithItsPixelSize) {
     EXPECT_EQ(img.Pixel(8, 10), (Rgba8{255, 0, 0, 255}));
     EXPECT_EQ(img.Pixel(20, 10), (Rgba8{0, 0, 255, 255}));
     EXPECT_EQ(img.Pixel(2, 10), (Rgba8{255, 255, 255, 255}));
+
+    // A file cut short after its pixels, before its end marker, still gives them.
+    bytes.resize(bytes.size() - 12);
+    EXPECT_EQ(Sprite::Decode(bytes, "Games101/test.png")->texture()->pixels(), img.pixels());
 }
 
 // PNGs are read by libpng straight into the drawing format: every kind of PNG gives the pixels

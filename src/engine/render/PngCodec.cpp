@@ -75,8 +75,7 @@ bool ReadHeader(png_structp png, png_infop info, Header& header) {
 
 enum class Rows { Read, Failed, Cancelled };
 
-Rows ReadRows(png_structp png, png_infop info, const Header& header, png_bytep pixels,
-              const CancellationToken& cancel) {
+Rows ReadRows(png_structp png, const Header& header, png_bytep pixels, const CancellationToken& cancel) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return Rows::Failed;
     }
@@ -90,7 +89,8 @@ Rows ReadRows(png_structp png, png_infop info, const Header& header, png_bytep p
             png_read_row(png, pixels + y * pitch, nullptr);
         }
     }
-    png_read_end(png, info);
+    // What follows the pixels (text, time, the end marker) is not read: a file whose writer left
+    // it out or damaged it still gives its picture, as it does through SDL_image.
     return Rows::Read;
 }
 
@@ -187,7 +187,7 @@ std::shared_ptr<PixelImage> PngCodec::Decode(std::span<const std::byte> bytes, s
         return nullptr;
     }
     std::vector<uint32_t> pixels(static_cast<size_t>(header.width) * header.height);
-    switch (ReadRows(read.png(), read.info(), header, reinterpret_cast<png_bytep>(pixels.data()), cancel)) {
+    switch (ReadRows(read.png(), header, reinterpret_cast<png_bytep>(pixels.data()), cancel)) {
         case Rows::Read:
             break;
         case Rows::Failed:
