@@ -173,6 +173,7 @@ bool App::SetUp() {
     } else {
         try {
             engine::WindowOptions windowOptions;
+            windowOptions.renderer = options_.renderer;
             if (options_.screen) {
                 windowOptions.width = options_.screen->first;
                 windowOptions.height = options_.screen->second;
