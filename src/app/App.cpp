@@ -149,9 +149,6 @@ bool App::SetUp() {
     engine::RandomStreams::Seed(options_.seed.value_or(engine::RandomStreams::ClockSeed()));
     stockroom::EventsFile::SetPath(engine::Directories::Data() / "events.jsonl");
 
-    // Headless runs never touch a sound device; a window falls back to silence when it has none.
-    audio_ = std::make_unique<engine::AudioSystem>(options_.headless ? engine::AudioSystem::Mode::Silent
-                                                                     : engine::AudioSystem::Mode::Auto);
     world_ = std::make_unique<engine::World>();
     engine::SceneFiles::Install(*world_);
     stockroom::TestAdNetwork::Settings adSettings;
@@ -186,6 +183,11 @@ bool App::SetUp() {
         }
         input_->SetEventPump([this] { window_->PumpEvents(input_.get()); });
     }
+    // Headless runs never touch a sound device; a window falls back to silence when it has none.
+    // The device opens in the background once the window is up, so its probe does not hold up the
+    // window's start.
+    audio_ = std::make_unique<engine::AudioSystem>(options_.headless ? engine::AudioSystem::Mode::Silent
+                                                                     : engine::AudioSystem::Mode::Auto);
     if (options_.safeArea) {
         const auto& a = *options_.safeArea;
         engine::Screen::SetSafeArea(engine::Rect{a[0], a[1], a[2], a[3]});

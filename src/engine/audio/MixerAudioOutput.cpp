@@ -10,6 +10,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/SharedLibrary.h"
+#include "engine/render/SdlLibrary.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -74,14 +75,14 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(std::string& error) {
         mixerOpen = false;
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (SdlLibrary::InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         mixerOpen = false;
         return nullptr;
     }
     if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SdlLibrary::QuitSubSystem(SDL_INIT_AUDIO);
         mixerOpen = false;
         return nullptr;
     }
@@ -102,7 +103,7 @@ MixerAudioOutput::~MixerAudioOutput() {
         Mixer().FreeChunk(cached.chunk);
     }
     Mixer().CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SdlLibrary::QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,11 @@ public:
     static void EnsureVideo();
     // The font rasteriser; throws std::runtime_error when it cannot start.
     static void EnsureFonts();
+    // SDL_InitSubSystem and SDL_QuitSubSystem, one caller at a time: SDL's start and stop share
+    // reference counts and queues without a lock of their own, and the audio device opens on a
+    // thread of its own while the main thread starts video.
+    static int InitSubSystem(std::uint32_t flags);
+    static void QuitSubSystem(std::uint32_t flags);
     // SDL's description of the last failure.
     static std::string LastError();
 };
