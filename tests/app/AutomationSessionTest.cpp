@@ -42,6 +42,15 @@ std::vector<nlohmann::json> RunSession(const std::string& script, const std::str
     return answers;
 }
 
+// Every answer of a session, one per line, for a failure's message.
+std::string Joined(const std::vector<nlohmann::json>& answers) {
+    std::string text;
+    for (const auto& a : answers) {
+        text += a.dump() + "\n";
+    }
+    return text;
+}
+
 // Past the loading bar and both presses of the menu's first-run hint: the menu, ready for taps.
 // Three commands, answered by three lines.
 std::string ToMenu() {
@@ -165,6 +174,14 @@ public:
     }
     void Signal(int signal) { ::kill(pid_, signal); }
     const std::filesystem::path& dir() const { return dir_; }
+    // What the game wrote to its standard error, kept for a failure's message since the
+    // directory goes with the session.
+    std::string ErrorOutput() const {
+        std::ifstream in(dir_ / "stderr.txt");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        constexpr size_t kTail = 4000;
+        return text.size() > kTail ? "..." + text.substr(text.size() - kTail) : text;
+    }
 
 private:
     std::filesystem::path dir_;
@@ -193,7 +210,7 @@ TEST(AutomationSession, AWindowRunAnswersEveryCommandOfOneWrite) {
                  "\n");
     EXPECT_EQ(session.Answers(1, std::chrono::seconds(30)).size(), 1u);
     session.CloseInput();
-    EXPECT_EQ(session.Wait(), 0);
+    EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
 }
 
 TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
@@ -244,7 +261,8 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
 }
 
 // The lucky wheel's free spin, then an ad spin: the tap that closes the test ad destroys the
-// button it hit, and the answer still names it.
+// button it hit, and the answer still names it. Seeded, since some prizes of the free spin open a
+// window over the wheel that would take the second tap.
 TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
     auto answers = RunSession(ToMenu() + R"({"cmd":"tap","target":"@LuckyGame"})"
                                          "\n"
@@ -264,9 +282,10 @@ TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
                                          "\n"
                                          R"({"cmd":"quit"})"
                                          "\n",
-                              "--ad-fill 1 --ad-latency 0.5 --ad-countdown 1");
-    ASSERT_EQ(answers.size(), 12u);
+                              "--ad-fill 1 --ad-latency 0.5 --ad-countdown 1 --seed 1");
+    ASSERT_EQ(answers.size(), 12u) << Joined(answers);
     EXPECT_EQ(answers[5]["hit"], "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Safe/Area/Window/@Spin");
+    ASSERT_TRUE(answers[9]["hit"].is_string()) << Joined(answers);
     std::string closed = answers[9]["hit"].get<std::string>();
     EXPECT_EQ(closed.substr(closed.rfind('/') + 1), "@CloseAd");
     auto prefs = answers[10]["prefs"];
@@ -339,7 +358,7 @@ TEST(AutomationSession, LongStepsStopAtTheirWallTimeBoundOrAtASignal) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_NE(answers[0]["error"].get<std::string>().find("stopped by a signal"), std::string::npos)
         << answers[0];
-    EXPECT_EQ(session.Wait(), 0);
+    EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
 }
 
 // A line over the limit is answered with an error and the commands after it still run.
@@ -528,7 +547,7 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
     ask(R"({"cmd":"quit"})"
         "\n",
         1);
-    EXPECT_EQ(session.Wait(), 0);
+    EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
     std::ifstream log(session.dir() / "stderr.txt");
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     size_t reports = 0;
