@@ -74,6 +74,28 @@ TEST_F(TweenPoolTest, CallbacksKillAndStartPooledTweensMidFrame) {
     EXPECT_EQ(Tweens::ActiveCount(), 2u);
 }
 
+// In a frame where tweens ahead of it finished, a tween kept in the pass has moved within the
+// pool: a callback later in that frame still reaches it, and what it counts is each tween once.
+TEST_F(TweenPoolTest, CallbacksReachTweensMovedWithinTheFrame) {
+    float first = 0, second = 0, kept = 0, last = 0;
+    Tweens::To(first, 1, 0.1f);
+    Tweens::To(second, 1, 0.1f);
+    Tween moved = Tweens::To(kept, 1, 1).SetEase(Ease::Linear);
+    size_t counted = 0;
+    Tweens::To(last, 1, 1).OnUpdate([&] {
+        if (counted == 0) {
+            counted = Tweens::ActiveCount();
+            moved.Kill();
+        }
+    });
+    Frames(1);
+    EXPECT_EQ(counted, 2u);
+    EXPECT_FALSE(moved.IsActive());
+    Frames(2);
+    EXPECT_FLOAT_EQ(kept, 0.1f);
+    EXPECT_EQ(Tweens::ActiveCount(), 1u);
+}
+
 // Completing a pooled tween runs callbacks that may start any number of tweens of its own kind:
 // the one completing is not moved by them.
 TEST_F(TweenPoolTest, CompletingWhileCallbacksFillThePool) {
