@@ -138,6 +138,40 @@ TEST_F(TweenPoolTest, AGoneTargetStopsItsTweenSilently) {
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+// A frame looks objects up only when one has been destroyed: an object that goes while its
+// tween is paused or frozen in time, or in the middle of a frame, is never written to again.
+TEST_F(TweenPoolTest, AnObjectGoneWhileItsTweenWasNotMovingIsNeverWrittenTo) {
+    for (bool pause : {true, false}) {
+        auto* go = GameObject::Create("go");
+        Tween move = Tweens::LocalMoveX(go->transform(), 10, 1);
+        Frames(2);
+        if (pause) {
+            move.Pause();
+        } else {
+            world.SetTimeScale(0);
+        }
+        Frames(1);
+        Object::DestroyImmediate(go);
+        Frames(2);
+        move.Play();
+        world.SetTimeScale(1);
+        Frames(2);
+        EXPECT_FALSE(move.IsActive()) << (pause ? "paused" : "frozen");
+    }
+    auto* go = GameObject::Create("go");
+    float x = 0;
+    Tweens::To(x, 1, 1).OnUpdate([go, gone = false]() mutable {
+        if (!gone) {
+            gone = true;
+            Object::DestroyImmediate(go);
+        }
+    });
+    Tween later = Tweens::Scale(go->transform(), 2, 1);
+    Frames(2);
+    EXPECT_FALSE(later.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 1u);
+}
+
 // Put into a sequence, a pooled tween keeps what was set on it, its callbacks included.
 TEST_F(TweenPoolTest, APooledTweenInASequenceKeepsItsSettings) {
     auto* go = GameObject::Create("go");

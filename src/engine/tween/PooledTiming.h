@@ -25,7 +25,9 @@ struct PooledTiming {
 
     uint64_t id;
     uint64_t contextId;  // the object the value lives in, also the target unless retargeted
-    double elapsed = 0;
+    // The reading of its pool's clock (the scaled time it has advanced by) at which this tween's
+    // playhead was at 0: a frame reads the playhead off the clock and writes nothing back.
+    double origin = 0;
     // Loops per second, so that a frame multiplies where it would divide; 0 with no duration,
     // when no frame needs it (such a tween ends as soon as it starts).
     double perSecond;

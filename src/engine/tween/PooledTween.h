@@ -30,41 +30,53 @@ struct PooledTween {
     Value start{};
     Value end;
 
-    // One frame; `extras` is this tween's entry when it has one.
-    void Advance(double dt, TweenExtras* extras) {
-        if (timing.Has(PooledTiming::kPaused) || timing.IsDone()) {
+    // One frame, in which the pool's clock moved by `dt` (when above 0) to `clock`; `extras` is
+    // this tween's entry when it has one.
+    void Advance(double clock, double dt, TweenExtras* extras) {
+        if (timing.IsDone()) {
+            return;
+        }
+        if (timing.Has(PooledTiming::kPaused)) {
+            // Its playhead holds still while the clock moves on.
+            timing.origin += std::max(dt, 0.0);
             return;
         }
         if (dt <= 0 && timing.Has(PooledTiming::kStarted)) {
             return;
         }
-        timing.elapsed += std::max(dt, 0.0);
-        Goto(timing.elapsed, extras);
+        Goto(clock - timing.origin, clock, extras);
     }
 
-    // A frame forward (`dt` above 0) of a tween under way with nothing more to it (no callbacks,
-    // not paused, not ending in this frame, its object alive), as Advance would play it: the
-    // common case, in as few steps as it takes. False, with nothing changed, when the frame
-    // needs Advance.
-    bool StepUnderWay(double dt) {
+    // A frame forward (the clock moved on to `clock`) of a tween under way with nothing more to it (no
+    // callbacks, not paused, not ending in this frame, its object alive), as Advance would play it, in three
+    // steps so that a pool can run each over many tweens at once: this one moves the playhead and gives the
+    // fraction to ease; Easing::Evaluate eases it; Apply writes the value. False, with nothing changed, when
+    // the frame needs Advance. The tween's object is taken to be alive while no object has been destroyed
+    // since `aliveAsOf` (see Object::DestroyedCount).
+    bool PrepareUnderWay(double clock, uint64_t aliveAsOf, float& fraction) const {
         if (timing.flags != PooledTiming::kStarted) {
             return false;
         }
-        const double elapsed = timing.elapsed + dt;
-        const double p = std::max(elapsed - static_cast<double>(timing.delay), 0.0);
+        const double p = std::max(clock - timing.origin - static_cast<double>(timing.delay), 0.0);
         if (timing.IsAtEnd(p, TweenNode::kEpsilon)) {
             return false;
         }
-        if (timing.contextId != 0 && !Object::IsAlive(timing.contextId)) {
+        if (!ContextKnownAlive(aliveAsOf)) {
             return false;
         }
-        timing.elapsed = elapsed;
-        Apply(EasedAt(p));
+        fraction = FractionAt(p);
         return true;
     }
 
-    // As TweenNode::Complete.
-    void Complete(TweenExtras* extras) {
+    void Apply(float eased) { Kind::Set(*context, ValueTween<Value>::Interpolate(start, end, eased)); }
+
+    bool ContextKnownAlive(uint64_t aliveAsOf) const {
+        return timing.contextId == 0 || Object::DestroyedCount() == aliveAsOf ||
+               Object::IsAlive(timing.contextId);
+    }
+
+    // As TweenNode::Complete; the pool's clock reads `clock`.
+    void Complete(double clock, TweenExtras* extras) {
         if (timing.Has(PooledTiming::kKilled)) {
             return;
         }
@@ -74,22 +86,21 @@ struct PooledTween {
         }
         if (!timing.Has(PooledTiming::kAtEnd)) {
             if (timing.loops < 0) {
-                int64_t last = CurrentLoop();
+                int64_t last = CurrentLoop(clock);
                 if (!timing.IsForward(last)) {
                     ++last;
                 }
                 timing.loops =
                     static_cast<int32_t>(std::min<int64_t>(last + 1, std::numeric_limits<int32_t>::max()));
             }
-            Goto(timing.Span(), extras);
+            Goto(timing.Span(), clock, extras);
         }
         timing.Set(PooledTiming::kKilled);
     }
 
 private:
-    void Apply(float eased) { Kind::Set(*context, ValueTween<Value>::Interpolate(start, end, eased)); }
-
-    void Goto(double time, TweenExtras* extras) {
+    // Moves the playhead to `time` while the clock reads `clock`.
+    void Goto(double time, double clock, TweenExtras* extras) {
         if (extras == nullptr) {
             // Without callbacks nothing can reach back into this tween while it moves.
             GotoNow(time, nullptr);
@@ -103,7 +114,7 @@ private:
         timing.Clear(PooledTiming::kBusy);
         if (timing.Has(PooledTiming::kCompleteRequested)) {
             timing.Clear(PooledTiming::kCompleteRequested);
-            Complete(extras);
+            Complete(clock, extras);
         }
     }
 
@@ -118,33 +129,36 @@ private:
                Object::IsAlive(timing.contextId);
     }
 
-    int64_t CurrentLoop() const {
+    int64_t CurrentLoop(double clock) const {
         if (!timing.Has(PooledTiming::kStarted) || timing.duration <= 0) {
             return 0;
         }
-        double p = std::max(timing.elapsed - timing.delay, 0.0);
+        double p = std::max(clock - timing.origin - timing.delay, 0.0);
         return static_cast<int64_t>(std::floor((p + TweenNode::kEpsilon) / timing.duration));
     }
 
-    float Eased(int64_t loop, double u) const {
-        // A yoyo's direction changes from tween to tween: chosen without a branch.
-        double forward = timing.IsForward(loop) ? 1.0 : 0.0;
-        return Easing::Evaluate(timing.ease(), static_cast<float>(forward * u + (1 - forward) * (1 - u)));
+    // The fraction to ease in loop `loop` at fraction `u` of it.
+    float Fraction(int64_t loop, double u) const {
+        // A yoyo's direction changes from tween to tween: chosen without a branch, u or 1 - u.
+        double backward = timing.IsForward(loop) ? 0.0 : 1.0;
+        return static_cast<float>(backward + (1 - 2 * backward) * u);
     }
 
     void Render(int64_t loop, double u, const TweenExtras* extras) {
         if (ContextAlive(extras)) {
-            Apply(Eased(loop, u));
+            Apply(Easing::Evaluate(timing.ease(), Fraction(loop, u)));
         }
     }
 
-    // The eased fraction at `p` (not negative) of a tween that is not at its end.
-    float EasedAt(double p) const {
+    // The fraction to ease at `p` (not negative) of a tween that is not at its end.
+    float FractionAt(double p) const {
         // p is not negative here, so truncating is flooring, without a call; the loop is found
-        // apart from the fraction so that neither waits for the other.
+        // apart from the fraction so that neither waits for the other. The loop is never below
+        // the loops played, so the fraction stays under 1; just short of a loop's end, which
+        // counts as the next loop's start, it may dip below 0.
         const double played = p * timing.perSecond;
         auto loop = static_cast<int64_t>((p + TweenNode::kEpsilon) * timing.perSecond);
-        return Eased(loop, std::clamp(played - static_cast<double>(loop), 0.0, 1.0));
+        return Fraction(loop, std::max(played - static_cast<double>(loop), 0.0));
     }
 
     void GotoNow(double time, TweenExtras* extras) {
@@ -179,7 +193,7 @@ private:
         }
         timing.Clear(PooledTiming::kAtEnd);
         if (ContextAlive(extras)) {
-            Apply(EasedAt(p));
+            Apply(Easing::Evaluate(timing.ease(), FractionAt(p)));
         }
         if (extras != nullptr && extras->onUpdate && !timing.Has(PooledTiming::kKilled) &&
             !TargetGone(extras)) {

@@ -38,7 +38,7 @@ void TweenManager::Advance(float scaledDelta) {
     // A pool made by a callback during the pass holds only new tweens: it joins the next one.
     const size_t poolCount = pools_.size();
     for (size_t i = 0; i < poolCount; ++i) {
-        pools_[i]->BeginPass();
+        pools_[i]->BeginPass(scaledDelta);
     }
     // Tweens added by callbacks go to the pending lists, so the lists walked do not grow; Detach
     // may leave holes among the nodes. Each list is compacted in the same pass: what had finished

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/tween/AccessTween.h"
+#include "engine/tween/Easing.h"
 #include "engine/tween/PooledTween.h"
 #include "engine/tween/TweenAccess.h"
 #include "engine/tween/TweenPoolBase.h"
@@ -23,25 +25,31 @@ class TweenPool final : public TweenPoolBase {
 public:
     using Pooled = PooledTween<Kind>;
 
-    void Add(const Pooled& tween) { pending_.push_back(tween); }
+    void Add(const Pooled& tween) {
+        pending_.push_back(tween);
+        pending_.back().timing.origin = clock_;
+    }
 
     PooledTiming* Find(uint64_t id) override {
         Pooled* t = FindTween(id);
         return t != nullptr ? &t->timing : nullptr;
     }
 
-    void BeginPass() override {
+    void BeginPass(double dt) override {
         next_ = 0;
         kept_ = 0;
+        passDestroyedCount_ = Object::DestroyedCount();
+        passVerified_ = true;
         // The pass reaches every tween and drops those that are done.
         mayHoldDone_ = false;
-        if (pending_.empty()) {
-            return;
+        if (!pending_.empty()) {
+            // Added since the last pass began: their ids are all newer.
+            active_.insert(active_.end(), pending_.begin(), pending_.end());
+            // Let go of the deque's blocks and its map too: a burst of new tweens costs nothing
+            // after.
+            std::deque<Pooled>().swap(pending_);
         }
-        // Added since the last pass began: their ids are all newer.
-        active_.insert(active_.end(), pending_.begin(), pending_.end());
-        // Let go of the deque's blocks and its map too: a burst of new tweens costs nothing after.
-        std::deque<Pooled>().swap(pending_);
+        clock_ += std::max(dt, 0.0);
     }
 
     uint64_t NextId() const override {
@@ -57,23 +65,47 @@ public:
         const bool forward = dt > 0;
         size_t next = next_;
         size_t kept = kept_;
-        for (; next < stop; ++next) {
-            Pooled& t = items[next];
-            if (!forward || !t.StepUnderWay(dt)) {
-                if (!t.timing.IsDone()) {
-                    // Callbacks may look tweens up: the cursors tell where the live ones are.
-                    next_ = next;
-                    kept_ = kept;
-                    t.Advance(dt, t.timing.Has(PooledTiming::kHasExtras) ? &extras.at(t.timing.id) : nullptr);
-                }
-                if (t.timing.IsDone()) {
-                    if (t.timing.Has(PooledTiming::kHasExtras)) {
-                        dropped.push_back(t.timing.id);
-                    }
-                    continue;
+        while (next < stop) {
+            // The tweens under way from here, a batch at a time, step by step over the batch: the
+            // easing calls then run back to back. Nothing in a batch runs a callback, so nothing
+            // can change a tween of it between its steps.
+            float eased[kBatch];
+            size_t count = 0;
+            const size_t most = std::min(kBatch, stop - next);
+            while (forward && count < most &&
+                   items[next + count].PrepareUnderWay(clock_, aliveAsOf_, eased[count])) {
+                ++count;
+            }
+            for (size_t i = 0; i < count; ++i) {
+                eased[i] = Easing::Evaluate(items[next + i].timing.ease(), eased[i]);
+            }
+            for (size_t i = 0; i < count; ++i, ++next, ++kept) {
+                items[next].Apply(eased[i]);
+                if (kept != next) {
+                    items[kept] = items[next];
                 }
             }
-            if (kept != next) {
+            if (count == most) {
+                continue;
+            }
+            Pooled& t = items[next];
+            ++next;
+            if (!t.timing.IsDone()) {
+                // Callbacks may look tweens up: the cursors tell where the live ones are.
+                next_ = next - 1;
+                kept_ = kept;
+                t.Advance(clock_, dt,
+                          t.timing.Has(PooledTiming::kHasExtras) ? &extras.at(t.timing.id) : nullptr);
+            }
+            if (t.timing.IsDone()) {
+                if (t.timing.Has(PooledTiming::kHasExtras)) {
+                    dropped.push_back(t.timing.id);
+                }
+                continue;
+            }
+            // Paused or frozen in time, it was not looked at: its object may be gone.
+            passVerified_ = passVerified_ && t.ContextKnownAlive(aliveAsOf_);
+            if (kept != next - 1) {
                 items[kept] = t;
             }
             ++kept;
@@ -85,6 +117,10 @@ public:
     // The tweens passed over stay; those after them (killed in a callback after their turn) leave
     // in the next pass.
     void EndPass() override {
+        // Every tween kept had its object alive, and none has been destroyed since.
+        if (passVerified_ && Object::DestroyedCount() == passDestroyedCount_) {
+            aliveAsOf_ = passDestroyedCount_;
+        }
         active_.erase(active_.begin() + Offset(kept_), active_.begin() + Offset(next_));
         next_ = 0;
         kept_ = 0;
@@ -121,7 +157,7 @@ public:
             return true;
         }
         auto it = extras.find(id);
-        t->Complete(it != extras.end() ? &it->second : nullptr);
+        t->Complete(clock_, it != extras.end() ? &it->second : nullptr);
         return true;
     }
 
@@ -182,6 +218,9 @@ public:
     }
 
 private:
+    // Tweens stepped together: their eased fractions stay in registers or the nearest cache.
+    static constexpr size_t kBatch = 64;
+
     // The same functions for a tween that becomes a node.
     static constexpr TweenAccess<typename Kind::Value> kAccess{
         [](void* context) { return Kind::Get(*static_cast<typename Kind::Context*>(context)); },
@@ -245,6 +284,12 @@ private:
     size_t next_ = 0;           // within a pass: the next tween to reach
     size_t kept_ = 0;           // within a pass: how many of those passed stay
     bool mayHoldDone_ = false;  // something was stopped since the last pass or sweep
+    // While no object has been destroyed since this count, every live tween's object is alive
+    // (each is alive when its tween is made), and a frame need not look any of them up.
+    uint64_t aliveAsOf_ = Object::DestroyedCount();
+    uint64_t passDestroyedCount_ = 0;
+    bool passVerified_ = true;  // within a pass: every tween kept so far had its object alive
+    double clock_ = 0;          // the scaled time this pool has advanced by
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ public:
 
     // A frame, with the nodes and the other pools: BeginPass, then runs of RunUntil in id order,
     // then EndPass.
-    virtual void BeginPass() = 0;
+    virtual void BeginPass(double dt) = 0;
     // The id of the next tween this pass has yet to reach; the largest id when there is none.
     virtual uint64_t NextId() const = 0;
     // Advances the tweens with ids below `limit`, dropping those that are done by their turn; the
