@@ -60,6 +60,9 @@ public:
 
     glm::vec3 localPosition() const;
     void SetLocalPosition(glm::vec3 p);
+    // Where the anchored position is measured from, in the parent's space: the local position is
+    // this plus the anchored position.
+    glm::vec2 AnchorReference() const;
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q) { localRotation_ = q; }
     glm::vec3 localEulerAngles() const;
@@ -86,8 +89,6 @@ public:
     void SetWorldMatrix(const glm::mat4& world);
 
 private:
-    glm::vec2 AnchorReference() const;
-
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};

@@ -96,13 +96,13 @@ Tween Tweens::LocalMove(RectTransform& transform, glm::vec3 end, float duration)
         [](RectTransform& t, glm::vec3 p) { t.SetLocalPosition(p); });
 }
 
+// A single-axis move writes only its axis: the other keeps its anchored position as it is, where
+// going through the local position would round it.
 Tween Tweens::LocalMoveX(RectTransform& transform, float x, float duration) {
     return TweenProperty(
         transform, x, duration, [](RectTransform& t) { return t.localPosition().x; },
         [](RectTransform& t, float v) {
-            glm::vec3 p = t.localPosition();
-            p.x = v;
-            t.SetLocalPosition(p);
+            t.SetAnchoredPosition({v - t.AnchorReference().x, t.anchoredPosition().y});
         });
 }
 
@@ -110,9 +110,7 @@ Tween Tweens::LocalMoveY(RectTransform& transform, float y, float duration) {
     return TweenProperty(
         transform, y, duration, [](RectTransform& t) { return t.localPosition().y; },
         [](RectTransform& t, float v) {
-            glm::vec3 p = t.localPosition();
-            p.y = v;
-            t.SetLocalPosition(p);
+            t.SetAnchoredPosition({t.anchoredPosition().x, v - t.AnchorReference().y});
         });
 }
 
