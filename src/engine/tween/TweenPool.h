@@ -67,7 +67,7 @@ public:
         size_t kept = kept_;
         while (next < stop) {
             // The tweens under way from here, a batch at a time, step by step over the batch: the
-            // easing calls then run back to back. Nothing in a batch runs a callback, so nothing
+            // easing then runs over many at once. Nothing in a batch runs a callback, so nothing
             // can change a tween of it between its steps.
             float eased[kBatch];
             size_t count = 0;
@@ -76,8 +76,15 @@ public:
                    items[next + count].PrepareUnderWay(clock_, aliveAsOf_, eased[count])) {
                 ++count;
             }
-            for (size_t i = 0; i < count; ++i) {
-                eased[i] = Easing::Evaluate(items[next + i].timing.ease(), eased[i]);
+            for (size_t i = 0; i < count;) {
+                // Most tweens ease the same way as the one before.
+                const uint8_t ease = items[next + i].timing.easeCode;
+                size_t same = i + 1;
+                while (same < count && items[next + same].timing.easeCode == ease) {
+                    ++same;
+                }
+                Easing::EvaluateAll(static_cast<Ease>(ease), eased + i, same - i);
+                i = same;
             }
             for (size_t i = 0; i < count; ++i, ++next, ++kept) {
                 items[next].Apply(eased[i]);
