@@ -83,11 +83,11 @@ void BM_RawEasingLoop(benchmark::State& state) {
 BENCHMARK(BM_RawEasingLoop)->Unit(benchmark::kMicrosecond);
 
 // Makes the tweens with `start` and advances them one frame at a time. Heap bytes per tween are
-// counted while they are made, in a world that has made one of the kind before: what each one
-// more costs, not the pool that every kind gets once.
+// counted while they are made, in a world that has made tweens of their kinds before: what each
+// one more costs, not the pool that every kind gets once.
 template <class Start>
 void AdvanceTweens(benchmark::State& state, World& world, Start start) {
-    start(0, 1);
+    start(0, 2);
     world.tweens().Clear();
     world.tweens().Advance(kFrame);
     int64_t before = liveBytes;
@@ -131,6 +131,25 @@ void BM_FloatTweensThroughFunctions(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FloatTweensThroughFunctions)->Unit(benchmark::kMicrosecond);
+
+// Floats and scales made in turn, so that a frame switches pools at every tween: what keeping
+// the order they were made in costs.
+void BM_MixedTweens(benchmark::State& state) {
+    World world;
+    std::vector<float> values(kTweens);
+    std::vector<RectTransform*> transforms;
+    for (int i = 0; i < kTweens; i += 2) {
+        transforms.push_back(&GameObject::Create("good")->transform());
+    }
+    AdvanceTweens(state, world, [&values, &transforms](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            Tween t = i % 2 == 0 ? Tweens::To(values[static_cast<size_t>(i)], 100, Duration(i))
+                                 : Tweens::Scale(*transforms[static_cast<size_t>(i / 2)], 2, Duration(i));
+            t.SetLoops(-1, LoopType::Yoyo);
+        }
+    });
+}
+BENCHMARK(BM_MixedTweens)->Unit(benchmark::kMicrosecond);
 
 // A component or transform per tween, each on an object of its own.
 template <class C>

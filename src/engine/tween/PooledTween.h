@@ -47,12 +47,12 @@ struct PooledTween {
         Goto(clock - timing.origin, clock, extras);
     }
 
-    // A frame forward (the clock moved on to `clock`) of a tween under way with nothing more to it (no
-    // callbacks, not paused, not ending in this frame, its object alive), as Advance would play it, in three
-    // steps so that a pool can run each over many tweens at once: this one moves the playhead and gives the
-    // fraction to ease; Easing::Evaluate eases it; Apply writes the value. False, with nothing changed, when
-    // the frame needs Advance. The tween's object is taken to be alive while no object has been destroyed
-    // since `aliveAsOf` (see Object::DestroyedCount).
+    // A frame forward (the clock moved on to `clock`) of a tween under way with nothing more to
+    // it (no callbacks, not paused, not ending in this frame, its object alive), as Advance would
+    // play it, in three steps that a pool runs each over many tweens at once: this one reads the
+    // playhead off the clock and gives the fraction to ease, Easing eases it, Apply writes the
+    // value. False when the frame needs Advance. The tween's object is taken to be alive while no
+    // object has been destroyed since `aliveAsOf` (see Object::DestroyedCount).
     bool PrepareUnderWay(double clock, uint64_t aliveAsOf, float& fraction) const {
         if (timing.flags != PooledTiming::kStarted) {
             return false;
@@ -70,6 +70,8 @@ struct PooledTween {
 
     void Apply(float eased) { Kind::Set(*context, ValueTween<Value>::Interpolate(start, end, eased)); }
 
+    // Whether the object the value lives in is alive, looked up only if an object was destroyed
+    // since `aliveAsOf`.
     bool ContextKnownAlive(uint64_t aliveAsOf) const {
         return timing.contextId == 0 || Object::DestroyedCount() == aliveAsOf ||
                Object::IsAlive(timing.contextId);

@@ -37,8 +37,11 @@ void TweenManager::Advance(float scaledDelta) {
     pending_.clear();
     // A pool made by a callback during the pass holds only new tweens: it joins the next one.
     const size_t poolCount = pools_.size();
+    // A pool's next id changes only when it runs, whatever the callbacks do.
+    nextIds_.resize(poolCount);
     for (size_t i = 0; i < poolCount; ++i) {
         pools_[i]->BeginPass(scaledDelta);
+        nextIds_[i] = pools_[i]->NextId();
     }
     // Tweens added by callbacks go to the pending lists, so the lists walked do not grow; Detach
     // may leave holes among the nodes. Each list is compacted in the same pass: what had finished
@@ -59,13 +62,13 @@ void TweenManager::Advance(float scaledDelta) {
     for (;;) {
         uint64_t lowest = nodeId();
         uint64_t second = kNoId;
-        TweenPoolBase* which = nullptr;  // null: the nodes
+        size_t which = poolCount;  // poolCount: the nodes
         for (size_t i = 0; i < poolCount; ++i) {
-            uint64_t id = pools_[i]->NextId();
+            uint64_t id = nextIds_[i];
             if (id < lowest) {
                 second = lowest;
                 lowest = id;
-                which = pools_[i].get();
+                which = i;
             } else if (id < second) {
                 second = id;
             }
@@ -73,10 +76,11 @@ void TweenManager::Advance(float scaledDelta) {
         if (lowest == kNoId) {
             break;
         }
-        if (which == nullptr) {
+        if (which == poolCount) {
             RunNodes(second, dt, nextNode, keptNodes, done);
         } else {
-            which->RunUntil(second, dt, extras_, dropped);
+            pools_[which]->RunUntil(second, dt, extras_, dropped);
+            nextIds_[which] = pools_[which]->NextId();
         }
     }
     // Nodes skipped as holes and those not reached stay in place.

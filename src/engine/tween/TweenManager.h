@@ -91,6 +91,7 @@ private:
     std::unordered_map<uint64_t, TweenNode*> index_;
     std::vector<std::unique_ptr<TweenPoolBase>> pools_;  // in the order they were made
     std::vector<TweenPoolBase*> byKind_;                 // by kind index; null for kinds not used here
+    std::vector<uint64_t> nextIds_;  // within Advance: each pool's next id, by its place in pools_
     std::unordered_map<uint64_t, TweenExtras> extras_;
     bool detachedFromActive_ = false;  // active_ has a hole left by Detach
     // Above 0 while user callbacks may run from inside the manager: nothing is freed then.

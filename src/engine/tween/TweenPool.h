@@ -60,8 +60,7 @@ public:
         // Nothing joins the array during a pass (new tweens wait in pending_), so its place, the
         // end of this run and the cursors stay put across the setters' calls.
         Pooled* items = active_.data();
-        const size_t stop = static_cast<size_t>(
-            LowerBound(active_.begin() + Offset(next_), active_.end(), limit) - active_.begin());
+        const size_t stop = RunEnd(next_, limit);
         const bool forward = dt > 0;
         size_t next = next_;
         size_t kept = kept_;
@@ -83,8 +82,14 @@ public:
                 while (same < count && items[next + same].timing.easeCode == ease) {
                     ++same;
                 }
-                Easing::EvaluateAll(static_cast<Ease>(ease), eased + i, same - i);
-                i = same;
+                if (same - i < kShortRun) {
+                    for (; i < same; ++i) {
+                        eased[i] = Easing::Evaluate(static_cast<Ease>(ease), eased[i]);
+                    }
+                } else {
+                    Easing::EvaluateAll(static_cast<Ease>(ease), eased + i, same - i);
+                    i = same;
+                }
             }
             for (size_t i = 0; i < count; ++i, ++next, ++kept) {
                 items[next].Apply(eased[i]);
@@ -227,6 +232,8 @@ public:
 private:
     // Tweens stepped together: their eased fractions stay in registers or the nearest cache.
     static constexpr size_t kBatch = 64;
+    // Fewer tweens in a row than this, as when kinds take turns, ease one at a time.
+    static constexpr size_t kShortRun = 4;
 
     // The same functions for a tween that becomes a node.
     static constexpr TweenAccess<typename Kind::Value> kAccess{
@@ -243,6 +250,21 @@ private:
     static It LowerBound(It first, It last, uint64_t id) {
         return std::lower_bound(first, last, id,
                                 [](const Pooled& t, uint64_t key) { return t.timing.id < key; });
+    }
+
+    // Where a run from `from` ends, at the first id at or above `limit`: found by galloping, as
+    // the kinds take turns in the order tweens were made and most runs are short.
+    size_t RunEnd(size_t from, uint64_t limit) const {
+        const size_t size = active_.size();
+        size_t low = from;
+        size_t high = from;
+        for (size_t step = 1; high < size && active_[high].timing.id < limit; step *= 2) {
+            low = high + 1;
+            high = from + step;
+        }
+        auto first = active_.begin();
+        return static_cast<size_t>(
+            LowerBound(first + Offset(low), first + Offset(std::min(high, size)), limit) - first);
     }
 
     template <class List>
