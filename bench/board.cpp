@@ -9,8 +9,6 @@
 #include <cmath>
 #include <map>
 #include <tuple>
-
-#include <string>
 #include <vector>
 
 #include "board/BoardPreview.h"
@@ -26,9 +24,9 @@
 #include "engine/render/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/FadeGroup.h"
 #include "engine/util/Log.h"
 #include "engine/util/RandomStreams.h"
+#include "support/board/BoardScaffold.h"
 
 using namespace stockroom;
 
@@ -38,47 +36,16 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kGlidingGoods = 300;
 constexpr int kSettleFrames = 120;
 
-// A level-5 board with the templates and slot bar of the game screen, laid out by its first frame.
+// A level-5 board with plain templates and an eight-slot bar, laid out by its first frame.
 GameControl& MakeBoard() {
     engine::PlayerPrefs::OpenInMemory();
     engine::PlayerPrefs::SetInt("Level", GameControl::kEndlessLevel - 1);
     engine::Screen::SetSize(1080, 1920);
     engine::RandomStreams::Seed(7);
-
-    auto* templates = engine::GameObject::Create("Templates");
-    templates->SetActive(false);
-    auto* row = engine::GameObject::Create("Row", templates);
-    row->transform().SetSizeDelta({723, 100});
-    auto* shelf = engine::GameObject::Create("Shelf", templates);
-    shelf->transform().SetPivot({0, 0.5f});
-    auto* good = engine::GameObject::Create("Good", templates);
-    good->transform().SetSizeDelta({100, 100});
-
-    auto* root = engine::GameObject::Create("GameNr");
-    root->SetActive(false);
-    auto* board = root->AddComponent<GameControl>();
-    board->rowItem = row->AddComponent<RowItem>();
-    board->shelfControl = shelf->AddComponent<ShelfControl>();
-    board->itemControl = good->AddComponent<ItemControl>();
-    auto* fade = engine::GameObject::Create("Board", root);
-    fade->AddComponent<engine::FadeGroup>();
-    auto* rows = engine::GameObject::Create("Rows", fade);
-    rows->transform().SetAnchors({0.5f, 0}, {0.5f, 0});
-    rows->transform().SetSizeDelta({723, 0});
-    board->panleContainer = &rows->transform();
-    auto* train = engine::GameObject::Create("Train", root);
-    auto* box = engine::GameObject::Create("Box", train);
-    for (int i = 0; i < 8; ++i) {
-        engine::GameObject::Create("Slot" + std::to_string(i), box)
-            ->transform()
-            .SetLocalPosition({86.0f * static_cast<float>(i), 0, 0});
-    }
-    board->train = &train->transform();
-    board->box = &box->transform();
-    board->container = &engine::GameObject::Create("Container", train)->transform();
-    board->mask = engine::GameObject::Create("Mask", root);
-    root->SetActive(true);
-    return *board;
+    BoardScaffold scaffold;
+    scaffold.AddSlotBar(86);
+    scaffold.root()->SetActive(true);
+    return *scaffold.board;
 }
 
 // Empties the bottom row as picks would, then lets the board settle and top itself up.

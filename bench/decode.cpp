@@ -1,5 +1,6 @@
 // Decoding the largest picture the game opens with (the menu's 1080 × 2340 background) into the
-// drawing format, against SDL_image's own decode of the same bytes.
+// drawing format, against SDL_image's own decode of the same bytes; and encoding it as a
+// screenshot is encoded, against SDL_image's PNG writer.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -8,8 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "engine/render/PngCodec.h"
 #include "engine/render/Sprite.h"
 
 using namespace engine;
@@ -42,5 +45,32 @@ void BM_ImgLoadOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImgLoadOnly)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeScreenshot(benchmark::State& state) {
+    auto picture = Sprite::Decode(std::as_bytes(std::span<const char>(MenuBackground())), "ui/menu_bg.png");
+    const PixelImage& image = *picture->texture();
+    std::string error;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PngCodec::Encode(image.pixels().data(), image.width(), image.height(),
+                                                  static_cast<size_t>(image.width()) * 4, error));
+    }
+    state.SetLabel("vs BM_ImgSavePngOnly");
+}
+BENCHMARK(BM_EncodeScreenshot)->Unit(benchmark::kMillisecond);
+
+void BM_ImgSavePngOnly(benchmark::State& state) {
+    auto picture = Sprite::Decode(std::as_bytes(std::span<const char>(MenuBackground())), "ui/menu_bg.png");
+    const PixelImage& image = *picture->texture();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels().data()), image.width(),
+                                           image.height(), 32, image.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<uint8_t> buffer(64u << 20);
+    for (auto _ : state) {
+        SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+        benchmark::DoNotOptimize(IMG_SavePNG_RW(surface, out, 1));
+    }
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_ImgSavePngOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,14 +10,13 @@
 #include "engine/async/Task.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/ui/Canvas.h"
 #include "panels/PanelLayer.h"
 #include "panels/UIBase.h"
 #include "panels/UIFrame.h"
 #include "panels/UILayerDeclaration.h"
 #include "panels/WindowLayer.h"
+#include "support/panels/PanelRoot.h"
 
 using engine::GameObject;
 using stockroom::UIFrame;
@@ -73,17 +72,7 @@ GameObject* Template(const std::string& name, bool autoDestroy) {
 // The main scene's manager with templates served at once, the way a loaded asset would be.
 struct Scene {
     explicit Scene(bool autoDestroy) {
-        UIFrame::ResetState();
-        auto* canvasObject = GameObject::Create("Canvas");
-        auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-        canvas->SetWorldCamera(GameObject::Create("Camera")->AddComponent<engine::Camera>());
-        auto* root = GameObject::Create("UIRoot", canvasObject);
-        root->SetActive(false);
-        auto* layers = GameObject::Create("Layers", root);
-        auto* frame = root->AddComponent<UIFrame>();
-        frame->canvas = canvas;
-        frame->layers = &layers->transform();
-        root->SetActive(true);
+        testsupport::PanelRoot manager;
         home = Template<bench::Home>("Home", autoDestroy);
         game = Template<bench::Game>("Game", autoDestroy);
         popup = Template<bench::Popup>("Popup", false);

@@ -2,7 +2,8 @@
 // to its first frame and out again (--frames 0), against a minimal SDL program doing the same
 // from process start to exit. Both include loading their shared libraries. A second figure stops
 // the clock at the first frame itself: the answer to an automation command waiting on standard
-// input comes right after it, before anything the game does on its way out.
+// input comes right after it, before anything the game does on its way out. The window figures
+// need an X display (DISPLAY) and are skipped without one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,9 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -46,23 +50,37 @@ std::filesystem::path FreshDirectory() {
     return pattern;
 }
 
-void BM_GameColdStartToFirstFrame(benchmark::State& state) {
+// Runs `start` from a fresh data directory each iteration; making and removing the directory,
+// and `finish` (waiting for the game to exit), are off the clock.
+void TimeColdStarts(benchmark::State& state, const std::function<bool(const std::string& dataDir)>& start,
+                    const std::function<bool()>& finish, const char* failure,
+                    const std::string& label = "vs BM_MinimalSdlFirstFrame") {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::path data = FreshDirectory();
         state.ResumeTiming();
-        bool ok = RunQuietly({STOCKROOM_APP_PATH, "--headless", "--screen", "1080x1920", "--frames", "0",
-                              "--data-dir", data.string()});
+        bool ok = start(data.string());
         state.PauseTiming();
+        ok = finish() && ok;
         std::error_code ignored;
         std::filesystem::remove_all(data, ignored);
         state.ResumeTiming();
         if (!ok) {
-            state.SkipWithError("the game did not start and exit cleanly");
+            state.SkipWithError(failure);
             break;
         }
     }
-    state.SetLabel("vs BM_MinimalSdlFirstFrame");
+    state.SetLabel(label);
+}
+
+void BM_GameColdStartToFirstFrame(benchmark::State& state) {
+    TimeColdStarts(
+        state,
+        [](const std::string& data) {
+            return RunQuietly({STOCKROOM_APP_PATH, "--headless", "--screen", "1080x1920", "--frames", "0",
+                               "--data-dir", data});
+        },
+        [] { return true; }, "the game did not start and exit cleanly");
 }
 BENCHMARK(BM_GameColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
@@ -114,33 +132,63 @@ bool StartUntilFirstAnswer(std::vector<std::string> args, pid_t& pid) {
     return spawned == 0 && answered;
 }
 
+// Times the start up to the answer after the first frame; waiting for the exit is off the clock.
+void TimeStartsUntilFirstAnswer(benchmark::State& state, const std::vector<std::string>& args,
+                                const std::string& label = "vs BM_MinimalSdlFirstFrame") {
+    pid_t pid = 0;
+    TimeColdStarts(
+        state,
+        [&](const std::string& data) {
+            std::vector<std::string> all = args;
+            all.insert(all.end(), {"--data-dir", data});
+            return StartUntilFirstAnswer(all, pid);
+        },
+        [&] {
+            int status = 0;
+            bool ended =
+                pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            pid = 0;
+            return ended;
+        },
+        "the game did not answer after its first frame and exit cleanly", label);
+}
+
 void BM_GameColdStartUntilFirstFrameIsDone(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::path data = FreshDirectory();
-        state.ResumeTiming();
-        pid_t pid = 0;
-        bool ok = StartUntilFirstAnswer({STOCKROOM_APP_PATH, "--headless", "--automation", "--screen",
-                                         "1080x1920", "--data-dir", data.string()},
-                                        pid);
-        state.PauseTiming();
-        int status = 0;
-        ok =
-            pid > 0 && waitpid(pid, &status, 0) == pid && ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
-        state.ResumeTiming();
-        if (!ok) {
-            state.SkipWithError("the game did not answer after its first frame and exit cleanly");
-            break;
-        }
-    }
-    state.SetLabel("vs BM_MinimalSdlFirstFrame");
+    TimeStartsUntilFirstAnswer(state,
+                               {STOCKROOM_APP_PATH, "--headless", "--automation", "--screen", "1080x1920"});
 }
 BENCHMARK(BM_GameColdStartUntilFirstFrameIsDone)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->UseRealTime();
+
+// The same in a window (540 x 960) on the X display DISPLAY names, with each way a window draws.
+// Under Xvfb, GL is Mesa's llvmpipe, so `auto` takes the surface.
+void BM_WindowColdStartUntilFirstFrameIsDone(benchmark::State& state, const char* renderer) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        state.SkipWithError(
+            "skipped: no DISPLAY; a window needs an X server (e.g. Xvfb :111 &, DISPLAY=:111)");
+        return;
+    }
+    TimeStartsUntilFirstAnswer(state, {STOCKROOM_APP_PATH, "--automation", "--renderer", renderer},
+                               std::string("--renderer ") + renderer);
+}
+
+// The one a player gets, then each forced (their names stay apart in scripts/bench's table).
+const bool kWindowStartsRegistered = [] {
+    for (const char* renderer : {"auto", "gl", "surface"}) {
+        std::string name = "BM_WindowColdStartUntilFirstFrameIsDone";
+        if (std::string_view(renderer) != "auto") {
+            name += std::string("_") + renderer;
+        }
+        benchmark::RegisterBenchmark(name.c_str(), BM_WindowColdStartUntilFirstFrameIsDone, renderer)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20)
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 void BM_MinimalSdlFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

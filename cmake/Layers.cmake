@@ -64,14 +64,15 @@ function(stockroom_layer_tests layer)
 endfunction()
 
 # The test helpers of one layer, from tests/support/<layer>/*.cpp, as a library its tests and the
-# tests of the layers above it link.
+# tests of the layers above it link. They use no test framework, so benchmarks link them too.
 function(stockroom_test_support layer)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/${layer}/*.cpp)
+    set(tests ${PROJECT_SOURCE_DIR}/tests)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${tests}/support/${layer}/*.cpp)
     if(NOT sources)
         return()
     endif()
     add_library(${layer}_test_support STATIC ${sources})
-    target_include_directories(${layer}_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${layer}_test_support PUBLIC ${tests})
     target_link_libraries(${layer}_test_support PUBLIC ${layer})
 endfunction()
 

@@ -7,7 +7,8 @@
 Either way the real system is left alone. The installed tree must hold the executable, its assets
 in share/stockroom/assets, a desktop entry that desktop-file-validate accepts, every hicolor icon
 at its size and the licences in share/doc/stockroom; a package must also depend on the runtime
-libraries and recommend chromium. Then the installed game prints its version and runs a few
+libraries and recommend chromium, and the executable may not link the libraries it opens only when
+needed (SDL2_image, SDL2_mixer, libcurl). Then the installed game prints its version and runs a few
 headless frames from an unrelated directory with its data, cache and home in the temporary root,
 and must exit 0 and leave a PNG screenshot. Each fault is printed; the exit status is 1 when there
 was one.
@@ -33,6 +34,9 @@ RUNTIME_PACKAGES = (
     "libcurl4",
     "libvorbisfile3",
 )
+# Libraries the game opens only when it needs them (engine::SharedLibrary): linking one would load
+# it, and all it links, at every start.
+OPENED_AT_RUN_TIME = ("libSDL2_image", "libSDL2_mixer", "libcurl")
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
@@ -95,6 +99,16 @@ def check_tree(usr, check):
     return exe
 
 
+def check_links(exe, check):
+    dynamic = run(["readelf", "--dynamic", exe])
+    if not check.expect(dynamic.returncode == 0, f"readelf cannot read {exe}: {dynamic.stderr.strip()}"):
+        return
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic.stdout)
+    for name in OPENED_AT_RUN_TIME:
+        linked = [lib for lib in needed if lib.startswith(name)]
+        check.expect(not linked, f"the executable links {linked[0] if linked else name}, which it opens only when needed")
+
+
 def check_runs(exe, root, check):
     env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
     env.update(HOME=os.path.join(root, "home"), SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
@@ -131,6 +145,7 @@ def main():
             installed = run(["dpkg-deb", "-x", args.deb, root])
         if check.expect(installed.returncode == 0, f"installing failed:\n{installed.stdout}{installed.stderr}"):
             exe = check_tree(usr, check)
+            check_links(exe, check)
             if not check.faults:
                 check_runs(exe, root, check)
     for fault in check.faults:

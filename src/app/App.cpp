@@ -88,6 +88,8 @@ std::string SecondsText(double seconds) {
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
+    // Pictures still decoding for a screen that will never show are not waited for.
+    engine::AssetCatalogue::Main().CancelPrefetches();
     // The recorded run's clock reads the world, so it goes before the world does.
     if (recorder_ || replay_) {
         stockroom::DataControl::SetClock(nullptr);
@@ -171,6 +173,7 @@ bool App::SetUp() {
     } else {
         try {
             engine::WindowOptions windowOptions;
+            windowOptions.renderer = options_.renderer;
             if (options_.screen) {
                 windowOptions.width = options_.screen->first;
                 windowOptions.height = options_.screen->second;

@@ -71,6 +71,7 @@ std::string Usage() {
            "  --ad-latency S         test ad network load time in seconds\n"
            "  --ad-countdown S       test ad length in seconds\n"
            "  --browser PATH         the browser used for the cash-out page\n"
+           "  --renderer R           how a window draws: auto (default), gl or surface\n"
            "  --command-timeout S    wall time one automation command may take (default 60)\n"
            "  --record FILE          write the seed, the settings and every input of this run\n"
            "  --replay FILE          play a recorded run back headless and check how it ends\n"
@@ -179,6 +180,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              o.browser = v;
              return !v.empty();
          }},
+        {"--renderer",
+         [&](const std::string& v) { return engine::WindowRendererChoice::Parse(v, o.renderer); }},
         {"--record",
          [&](const std::string& v) {
              o.record = v;

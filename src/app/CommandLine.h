@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/WindowRendererChoice.h"
+
 namespace app {
 
 // Everything the stockroom executable takes on its command line.
@@ -30,6 +32,8 @@ struct Options {
     std::optional<float> adLatency;
     std::optional<float> adCountdown;
     std::string browser;
+    // How a window draws: chosen by the machine, or forced.
+    engine::WindowRenderer renderer = engine::WindowRenderer::Auto;
     // Where to write a record of this run, and a record to play back headless instead.
     std::string record;
     std::string replay;

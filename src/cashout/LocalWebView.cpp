@@ -2,6 +2,7 @@
 
 #include "cashout/WebViewScreen.h"
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/serial/ClassBuilder.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/util/Log.h"
 #include "engine/util/PercentEncoding.h"
 #include "engine/webview/ChromiumWebView.h"
@@ -61,6 +63,10 @@ std::unique_ptr<engine::WebView> MakeBrowserView() {
     browser.bindingName = LocalWebView::BindingName;
     browser.windowWidth = s.windowWidth;
     browser.windowHeight = s.windowHeight;
+    // The view covers the whole screen; the page keeps its content inside the safe area itself.
+    const engine::SafeInsets safe = engine::SafeArea::PixelInsets();
+    auto pixels = [](float v) { return static_cast<int>(std::lround(v)); };
+    browser.safeArea = {pixels(safe.top), pixels(safe.left), pixels(safe.bottom), pixels(safe.right)};
     // The browser never opens a window of its own: in the game's window its pictures are drawn
     // by the game.
     browser.headless = true;

@@ -42,6 +42,27 @@ std::vector<nlohmann::json> RunSession(const std::string& script, const std::str
     return answers;
 }
 
+// Past the loading bar and both presses of the menu's first-run hint: the menu, ready for taps.
+// Three commands, answered by three lines.
+std::string ToMenu() {
+    return R"({"cmd":"wait","seconds":6})"
+           "\n"
+           R"({"cmd":"tap","target":"@Next"})"
+           "\n"
+           R"({"cmd":"tap","target":"@Next"})"
+           "\n";
+}
+constexpr size_t kToMenuAnswers = 3;
+
+// On from the menu into the first level, its board laid out. Five commands in all.
+std::string ToFirstBoard() {
+    return ToMenu() + R"({"cmd":"tap","target":"@Play"})"
+                      "\n"
+                      R"({"cmd":"wait","seconds":1.5})"
+                      "\n";
+}
+constexpr size_t kToFirstBoardAnswers = kToMenuAnswers + 2;
+
 extern "C" char** environ;
 
 // The game in a window on SDL's dummy video driver, its input a pipe that stays open as a test
@@ -225,30 +246,24 @@ TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
 // The lucky wheel's free spin, then an ad spin: the tap that closes the test ad destroys the
 // button it hit, and the answer still names it.
 TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
-    auto answers = RunSession(R"({"cmd":"wait","seconds":5.5})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Next"})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Next"})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@LuckyGame"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":0.5})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Spin"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":4})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Spin"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":1.5})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@CloseAd"})"
-                              "\n"
-                              R"({"cmd":"prefs"})"
-                              "\n"
-                              R"({"cmd":"quit"})"
-                              "\n",
+    auto answers = RunSession(ToMenu() + R"({"cmd":"tap","target":"@LuckyGame"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":0.5})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@Spin"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":4})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@Spin"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":1.5})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@CloseAd"})"
+                                         "\n"
+                                         R"({"cmd":"prefs"})"
+                                         "\n"
+                                         R"({"cmd":"quit"})"
+                                         "\n",
                               "--ad-fill 1 --ad-latency 0.5 --ad-countdown 1");
     ASSERT_EQ(answers.size(), 12u);
     EXPECT_EQ(answers[5]["hit"], "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Safe/Area/Window/@Spin");
@@ -358,8 +373,6 @@ TEST(Executable, ABoardPreviewWithADamagedPictureEndsWithAnError) {
         << text;
 }
 
-}  // namespace
-
 TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
     auto answers = RunSession(R"({"cmd":"wait","seconds":5.5})"
                               "\n"
@@ -380,23 +393,12 @@ TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
     EXPECT_TRUE(answers[5]["objects"].empty());  // the shop is gone
 }
 
-namespace {
-
 TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
     const std::string good =
         "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/Column/View/Rows/0/Shelf0/Item0/button";
     auto answers = RunSession(R"({"cmd":"board"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":6})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Next"})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Next"})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Play"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":1.5})"
-                              "\n"
+                              "\n" +
+                              ToFirstBoard() +
                               R"({"cmd":"board"})"
                               "\n"
                               R"({"cmd":"tap","target":")" +
@@ -446,20 +448,10 @@ TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
 // The run seed deals the board: the same seed twice gives the same board, another seed another.
 TEST(AutomationSession, TheSeedDealsTheBoard) {
     auto boardOf = [](const std::string& seed) {
-        auto answers = RunSession(R"({"cmd":"wait","seconds":6})"
-                                  "\n"
-                                  R"({"cmd":"tap","target":"@Next"})"
-                                  "\n"
-                                  R"({"cmd":"tap","target":"@Next"})"
-                                  "\n"
-                                  R"({"cmd":"tap","target":"@Play"})"
-                                  "\n"
-                                  R"({"cmd":"wait","seconds":1.5})"
-                                  "\n"
-                                  R"({"cmd":"board"})"
-                                  "\n",
+        auto answers = RunSession(ToFirstBoard() + R"({"cmd":"board"})"
+                                                   "\n",
                                   "--seed " + seed);
-        return answers.size() == 6 ? answers[5]["board"] : nlohmann::json();
+        return answers.size() == kToFirstBoardAnswers + 1 ? answers.back()["board"] : nlohmann::json();
     };
     nlohmann::json first = boardOf("7");
     ASSERT_TRUE(first.is_object());
@@ -485,17 +477,7 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
         auto answers = ask(R"({"cmd":"find","target":")" + target + "\"}\n", 1);
         return answers.empty() ? nlohmann::json() : answers[0]["objects"][0];
     };
-    ask(R"({"cmd":"wait","seconds":6})"
-        "\n"
-        R"({"cmd":"tap","target":"@Next"})"
-        "\n"
-        R"({"cmd":"tap","target":"@Next"})"
-        "\n"
-        R"({"cmd":"tap","target":"@Play"})"
-        "\n"
-        R"({"cmd":"wait","seconds":1.5})"
-        "\n",
-        5);
+    ask(ToFirstBoard(), kToFirstBoardAnswers);
     auto board = ask(R"({"cmd":"board"})"
                      "\n",
                      1);

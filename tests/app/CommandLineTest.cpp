@@ -29,6 +29,17 @@ TEST(CommandLine, ReadsEveryKindOfOption) {
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
 }
 
+TEST(CommandLine, ReadsTheWindowRenderer) {
+    EXPECT_EQ(ParseCommandLine({}).options.renderer, engine::WindowRenderer::Auto);
+    for (auto [text, renderer] :
+         {std::pair{"auto", engine::WindowRenderer::Auto}, std::pair{"gl", engine::WindowRenderer::Gl},
+          std::pair{"surface", engine::WindowRenderer::Surface}}) {
+        auto r = ParseCommandLine({"--renderer", text});
+        ASSERT_EQ(r.error, "") << text;
+        EXPECT_EQ(r.options.renderer, renderer) << text;
+    }
+}
+
 TEST(CommandLine, TakesTheLargestScreen) {
     auto r = ParseCommandLine({"--screen", "8192x8192", "--safe-area", "-8192,0,8192,8192"});
     ASSERT_EQ(r.error, "");
@@ -67,6 +78,9 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {"--seconds", "nan"},
         {"positional"},
         {"--command-timeout", "0"},
+        {"--renderer", "vulkan"},
+        {"--renderer", "GL"},
+        {"--renderer"},
         {"--screen", "99999x99999"},
         {"--screen", "8193x100"},
         {"--screen", "100x46341"},

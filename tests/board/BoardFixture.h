@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "board/GameControl.h"
@@ -13,9 +14,9 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/util/RandomStreams.h"
+#include "support/board/BoardScaffold.h"
 
 namespace boardtest {
 
@@ -28,29 +29,9 @@ protected:
         engine::Screen::SetSize(1080, 1920);
         engine::RandomStreams::Seed(20261222);
 
-        templates = engine::GameObject::Create("Templates");
-        templates->SetActive(false);
-        auto* row = engine::GameObject::Create("Row", templates);
-        row->transform().SetSizeDelta({723, 100});
-        auto* shelf = engine::GameObject::Create("Shelf", templates);
-        shelf->transform().SetPivot({0, 0.5f});
-        auto* good = engine::GameObject::Create("Good", templates);
-        good->transform().SetSizeDelta({100, 100});
-
-        auto* root = engine::GameObject::Create("Game");
-        root->SetActive(false);
-        board = root->AddComponent<stockroom::GameControl>();
-        board->rowItem = row->AddComponent<stockroom::RowItem>();
-        board->shelfControl = shelf->AddComponent<stockroom::ShelfControl>();
-        board->itemControl = good->AddComponent<stockroom::ItemControl>();
-        auto* fade = engine::GameObject::Create("Board", root);
-        fade->AddComponent<engine::FadeGroup>();
-        auto* rows = engine::GameObject::Create("Rows", fade);
-        rows->transform().SetAnchors({0.5f, 0}, {0.5f, 0});
-        rows->transform().SetSizeDelta({723, 0});
-        board->panleContainer = &rows->transform();
-        board->train = &engine::GameObject::Create("SlotBar", root)->transform();
-        board->mask = engine::GameObject::Create("Mask", root);
+        scaffold.emplace();
+        templates = scaffold->templates;
+        board = scaffold->board;
     }
 
     void TearDown() override {
@@ -81,6 +62,7 @@ protected:
     }
 
     engine::World world;
+    std::optional<stockroom::BoardScaffold> scaffold;
     engine::GameObject* templates = nullptr;
     stockroom::GameControl* board = nullptr;
 };

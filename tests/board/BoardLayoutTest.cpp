@@ -8,6 +8,7 @@
 #include "board/ShelfGameConfig.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassRegistry.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/SafeArea.h"
 
 using namespace stockroom;

@@ -24,19 +24,9 @@ protected:
     void SetUp() override {
         BoardFixture::SetUp();
         engine::GameObject* root = board->gameObject();
-        auto* train = engine::GameObject::Create("Train", root);
-        auto* box = engine::GameObject::Create("Box", train);
-        for (int i = 0; i < stockroom::SlotBar::kSlotsWithExtra; ++i) {
-            auto* slot = engine::GameObject::Create("Slot" + std::to_string(i), box);
-            slot->transform().SetLocalPosition({90.0f * static_cast<float>(i), 0, 0});
-        }
-        auto* lock = engine::GameObject::Create("Lock", box->GetChild(7));
-        (void)lock;
-        board->train = &train->transform();
-        board->box = &box->transform();
-        board->container = &engine::GameObject::Create("Container", train)->transform();
+        engine::GameObject* box = scaffold->AddSlotBar(90);
+        engine::GameObject::Create("Lock", box->GetChild(7));
         board->addRowIcon = box->GetChild(7);
-        board->mask = engine::GameObject::Create("Mask", root);
         board->mask->SetActive(false);
         board->target = &engine::GameObject::Create("Target", root)->transform();
 

@@ -15,6 +15,7 @@
 #include "engine/assets/BytesAsset.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/async/OperationCanceledError.h"
 #include "engine/async/Task.h"
 #include "engine/core/World.h"
 #include "engine/serial/Instantiate.h"
@@ -56,13 +57,22 @@ engine::Task<> LoadTwoAndInstantiate(AssetCatalogue& catalogue, std::vector<std:
     steps->push_back(engine::Instantiate(prefab)->name());
 }
 
-// A test picture whose decoding waits until the test lets it go on.
+// A test picture whose decoding waits until the test lets it go on, or until it is cancelled.
 struct GatedPicture {
     static constexpr std::string_view kAssetTypeName = "gated picture";
     static bool AcceptsExtension(std::string_view ext) { return ext == ".tpic"; }
     static std::shared_ptr<GatedPicture> Decode(std::span<const std::byte> bytes,
                                                 const std::string& address) {
+        return Decode(bytes, address, engine::CancellationToken::None());
+    }
+    static std::shared_ptr<GatedPicture> Decode(std::span<const std::byte> bytes, const std::string& address,
+                                                const engine::CancellationToken& cancel) {
+        struct Counted {
+            Counted() { ++decoding; }
+            ~Counted() { --decoding; }
+        } counted;
         while (!open) {
+            cancel.ThrowIfCancellationRequested();
             std::this_thread::yield();
         }
         auto picture = std::make_shared<GatedPicture>();
@@ -70,6 +80,7 @@ struct GatedPicture {
         return picture;
     }
     static inline std::atomic<bool> open{false};
+    static inline std::atomic<int> decoding{0};
     int height = 0;
 };
 
@@ -192,6 +203,45 @@ TEST(AssetCatalogue, AReferenceToAPictureStillDecodingArrivesLater) {
     EXPECT_THROW(
         engine::SerialTraits<engine::AssetRef<GatedPicture>>::Read("Pictures/none.tpic", later, context),
         engine::SerialError);
+}
+
+// Closing the game does not wait for pictures nobody will show: the decodes under way stop, none
+// is left running, nothing is reported as damaged, and what was cancelled still loads when asked
+// for later; a prefetch started after the cancel is not touched by it.
+TEST(AssetCatalogue, CancelledPrefetchesStopAtOnceAndAreNeverReportedAsFailures) {
+    engine::CapturingLogSink log;
+    GatedPicture::open = false;
+    {
+        AssetCatalogue dropped(kFixtures);
+        dropped.Prefetch<GatedPicture>("Pictures/a.tpic");
+        dropped.Prefetch<TestPicture>("Pictures/a.tpic");
+    }  // a catalogue that goes cancels its own
+    EXPECT_EQ(GatedPicture::decoding, 0);
+
+    AssetCatalogue catalogue(kFixtures);
+    CatalogueContext reader(catalogue);
+    catalogue.Prefetch<GatedPicture>("Pictures/a.tpic");
+    catalogue.Prefetch<GatedPicture>("Pictures/broken.tpic");
+    engine::AssetRef<GatedPicture> waiting;
+    engine::SerialTraits<engine::AssetRef<GatedPicture>>::Read("Pictures/a.tpic", waiting, reader);
+    ASSERT_FALSE(waiting.Arrive());
+    catalogue.CancelPrefetches();
+    EXPECT_EQ(GatedPicture::decoding, 0);
+    EXPECT_FALSE(catalogue.Arriving<GatedPicture>("Pictures/a.tpic"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+    GatedPicture::open = true;
+    ASSERT_TRUE(waiting.Arrive());
+    EXPECT_EQ(waiting->height, 3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_NE(ErrorOf([&] { catalogue.LoadNow<GatedPicture>("Pictures/broken.tpic"); }).find("is damaged"),
+              std::string::npos);
+
+    catalogue.Prefetch<TestPicture>("Pictures/a.tpic");
+    while (catalogue.Arriving<TestPicture>("Pictures/a.tpic")) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(catalogue.LoadNow<TestPicture>("Pictures/a.tpic")->height, 3);
 }
 
 TEST(AssetCatalogue, TextMustBeUtf8) {

@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <unistd.h>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetType.h"
+#include "engine/async/CancellationTokenSource.h"
+#include "engine/async/OperationCanceledError.h"
 #include "engine/render/Font.h"
+#include "engine/render/PngCodec.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/util/Log.h"
@@ -35,6 +41,76 @@ std::vector<std::byte> ReadBytes(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
+// A PNG of one of libpng's layouts, written by libpng itself: every sample is a pattern of its
+// place and channel, palette indices included.
+struct PngLayout {
+    const char* name;
+    int colorType;
+    int bitDepth;
+    bool interlaced = false;
+    std::vector<png_color> palette = {};
+    std::vector<png_byte> transparency = {};  // tRNS: palette alphas, or the one transparent colour
+};
+
+std::string WritePng(const PngLayout& layout, int width, int height) {
+    int channels = layout.colorType == PNG_COLOR_TYPE_GRAY      ? 1
+                   : layout.colorType == PNG_COLOR_TYPE_PALETTE ? 1
+                   : layout.colorType == PNG_COLOR_TYPE_GA      ? 2
+                   : layout.colorType == PNG_COLOR_TYPE_RGB     ? 3
+                                                                : 4;
+    uint32_t limit = layout.colorType == PNG_COLOR_TYPE_PALETTE ? static_cast<uint32_t>(layout.palette.size())
+                                                                : 1u << layout.bitDepth;
+    size_t rowBytes = (static_cast<size_t>(width) * channels * layout.bitDepth + 7) / 8;
+    std::vector<png_byte> pixels(rowBytes * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                uint32_t v = (static_cast<uint32_t>(x) * 997 + y * 131 + c * 7919) % limit;
+                size_t bit = (static_cast<size_t>(x) * channels + c) * layout.bitDepth;
+                png_byte* row = pixels.data() + y * rowBytes;
+                if (layout.bitDepth == 16) {
+                    row[bit / 8] = static_cast<png_byte>(v >> 8);
+                    row[bit / 8 + 1] = static_cast<png_byte>(v);
+                } else {
+                    row[bit / 8] |= static_cast<png_byte>(v << (8 - layout.bitDepth - bit % 8));
+                }
+            }
+        }
+    }
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(pixels.data() + y * rowBytes);
+    }
+    auto path = (std::filesystem::temp_directory_path() /
+                 ("stockroom_layout_" + std::to_string(::getpid()) + "_" + layout.name + ".png"))
+                    .string();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!layout.palette.empty()) {
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    }
+    png_color_16 transparent{};
+    if (!layout.transparency.empty() && layout.colorType != PNG_COLOR_TYPE_PALETTE) {
+        transparent = {0, layout.transparency[0], layout.transparency[1], layout.transparency[2],
+                       layout.transparency[0]};
+    }
+    if (!layout.transparency.empty()) {
+        png_set_tRNS(png, info, layout.transparency.data(), static_cast<int>(layout.transparency.size()),
+                     &transparent);
+    }
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return path;
+}
+
 TEST(SpriteAsset, DecodesPngToStraightRgbaWithItsPixelSize) {
     auto bytes = ReadBytes(kFixtures + "ui_sprite.png");
     auto sprite = Sprite::Decode(bytes, "Games101/test.png");
@@ -46,6 +122,10 @@ TEST(SpriteAsset, DecodesPngToStraightRgbaWithItsPixelSize) {
     EXPECT_EQ(img.Pixel(8, 10), (Rgba8{255, 0, 0, 255}));
     EXPECT_EQ(img.Pixel(20, 10), (Rgba8{0, 0, 255, 255}));
     EXPECT_EQ(img.Pixel(2, 10), (Rgba8{255, 255, 255, 255}));
+
+    // A file cut short after its pixels, before its end marker, still gives them.
+    bytes.resize(bytes.size() - 12);
+    EXPECT_EQ(Sprite::Decode(bytes, "Games101/test.png")->texture()->pixels(), img.pixels());
 }
 
 // PNGs are read by libpng straight into the drawing format: every kind of PNG gives the pixels
@@ -69,6 +149,37 @@ TEST(SpriteAsset, PngsOfEveryLayoutDecodeAsSdlImageReadsThem) {
         ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
         written.push_back(path);
     }
+    std::vector<png_color> colours = {{255, 0, 0}, {0, 200, 0}, {10, 20, 30}, {90, 60, 250}, {7, 7, 7}};
+    const std::vector<PngLayout> layouts = {
+        {"grey1", PNG_COLOR_TYPE_GRAY, 1},
+        {"grey4", PNG_COLOR_TYPE_GRAY, 4},
+        {"grey16", PNG_COLOR_TYPE_GRAY, 16},
+        {"grey_alpha8", PNG_COLOR_TYPE_GA, 8},
+        {"rgb8_transparent", PNG_COLOR_TYPE_RGB, 8, false, {}, {5, 5, 5}},
+        {"rgb16", PNG_COLOR_TYPE_RGB, 16},
+        {"rgba16", PNG_COLOR_TYPE_RGBA, 16},
+        {"rgba8_interlaced", PNG_COLOR_TYPE_RGBA, 8, true},
+        {"palette4_alphas", PNG_COLOR_TYPE_PALETTE, 4, false, colours, {0, 128, 255, 40}},
+        {"palette8_one_clear", PNG_COLOR_TYPE_PALETTE, 8, true, colours, {255, 0}},
+    };
+    for (const PngLayout& layout : layouts) {
+        written.push_back(WritePng(layout, 19, 13));
+    }
+    // SDL_image gives grey with a transparent value colours of its own: checked here instead.
+    auto greyWithClear =
+        WritePng({"grey8_transparent", PNG_COLOR_TYPE_GRAY, 8, false, {}, {3, 3, 3}}, 19, 13);
+    auto grey = Sprite::LoadFile(greyWithClear)->texture();
+    std::filesystem::remove(greyWithClear);
+    int clear = 0;
+    for (int y = 0; y < 13; ++y) {
+        for (int x = 0; x < 19; ++x) {
+            auto v = static_cast<uint8_t>((x * 997 + y * 131) % 256);
+            clear += v == 3;
+            EXPECT_EQ(grey->Pixel(x, y), (Rgba8{v, v, v, static_cast<uint8_t>(v == 3 ? 0 : 255)}))
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(clear, 0);
     std::vector<std::string> files = written;
     files.push_back(STOCKROOM_SOURCE_DIR "/assets/ui/menu_bg.png");
     SDL_FreeSurface(indexed);
@@ -87,7 +198,11 @@ TEST(SpriteAsset, PngsOfEveryLayoutDecodeAsSdlImageReadsThem) {
             const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(expected->pixels) +
                                                                 static_cast<size_t>(y) * expected->pitch);
             for (int x = 0; x < expected->w; ++x) {
-                off += decoded->pixels()[static_cast<size_t>(y) * expected->w + x] != row[x];
+                uint32_t got = decoded->pixels()[static_cast<size_t>(y) * expected->w + x];
+                if (got != row[x] && off == 0) {
+                    ADD_FAILURE() << std::hex << "at " << x << "," << y << ": " << got << " vs " << row[x];
+                }
+                off += got != row[x];
             }
         }
         EXPECT_EQ(off, 0);
@@ -98,6 +213,50 @@ TEST(SpriteAsset, PngsOfEveryLayoutDecodeAsSdlImageReadsThem) {
     for (const auto& path : written) {
         std::filesystem::remove(path);
     }
+}
+
+// A decode nobody needs any more stops at its next row, quietly: it is cancelled, not a damaged
+// picture. One whose token is not cancelled decodes as ever.
+TEST(SpriteAsset, ACancelledDecodeStopsAndOneNotCancelledArrives) {
+    CapturingLogSink log;
+    std::vector<uint32_t> pattern(1024 * 1024);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        pattern[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    }
+    std::string refused;
+    std::vector<uint8_t> encoded = PngCodec::Encode(pattern.data(), 1024, 1024, 1024 * 4, refused);
+    ASSERT_FALSE(encoded.empty()) << refused;
+    auto bytes = std::as_bytes(std::span<const uint8_t>(encoded));
+
+    CancellationTokenSource already;
+    already.Cancel();
+    EXPECT_THROW(Sprite::Decode(bytes, "Games101/big.png", already.Token()), OperationCanceledError);
+
+    // Cancelled from another thread while the worker reads its rows.
+    CancellationTokenSource source;
+    std::atomic<bool> started{false};
+    std::exception_ptr failure;
+    std::shared_ptr<Sprite> decoded;
+    std::thread worker([&] {
+        started = true;
+        try {
+            decoded = Sprite::Decode(bytes, "Games101/big.png", source.Token());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    while (!started) {
+        std::this_thread::yield();
+    }
+    source.Cancel();
+    worker.join();
+    EXPECT_EQ(decoded, nullptr);
+    EXPECT_THROW(std::rethrow_exception(failure), OperationCanceledError);
+
+    CancellationTokenSource untouched;
+    auto whole = Sprite::Decode(bytes, "Games101/big.png", untouched.Token());
+    EXPECT_EQ(whole->texture()->pixels(), pattern);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST(SpriteAsset, DecodesJpeg) {

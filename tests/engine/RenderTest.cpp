@@ -272,7 +272,7 @@ TEST(Render, ScreenshotsNeedAFrameAndAWritablePlace) {
     EXPECT_TRUE(log.Contains("/nonexistent-dir/shot.png"));
     auto path = std::filesystem::temp_directory_path() / "stockroom_render_shot.png";
     EXPECT_TRUE(backend.SavePng(path.string()));
-    EXPECT_EQ(Sprite::LoadFile(path.string())->size(), glm::vec2(64, 64));
+    EXPECT_EQ(Sprite::LoadFile(path.string())->texture()->pixels(), backend.Capture()->pixels());
     std::filesystem::remove(path);
 
     // A device, a path cut short by a NUL, and a disk that fills up: each is reported, and none

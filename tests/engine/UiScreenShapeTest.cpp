@@ -60,6 +60,7 @@ TEST(SafeArea, StandsInFromEachEdgeByItsInsetInUnits) {
     EXPECT_NEAR(insets.bottom, 56 / unit, 1e-3f);
     EXPECT_NEAR(insets.right, 0, 1e-3f);
     EXPECT_NEAR(insets.top, 96 / unit, 1e-3f);
+    EXPECT_EQ(SafeArea::PixelInsets(), (SafeInsets{30, 56, 0, 96}));
 
     auto* safe = s.Box("safe", {0, 0}, {10, 10});
     safe->AddComponent<SafeArea>();

@@ -182,7 +182,10 @@ TEST_F(WebViewChromium, LoadsAFilePageExchangesMessagesReloadsAndEndsTheBrowser)
 }
 
 TEST_F(WebViewChromium, StreamsPicturesAndForwardsPointerAndKeys) {
-    std::string url = WritePage(R"html(<!doctype html><html><body style="margin:0">
+    std::string url = WritePage(R"html(<!doctype html><html>
+<head><meta name="viewport" content="width=device-width, viewport-fit=cover"></head>
+<body style="margin:0">
+<div id="safe" style="padding: env(safe-area-inset-top, 0px) 0 env(safe-area-inset-bottom, 0px)"></div>
 <button id="b" style="position:absolute;left:0;top:0;width:200px;height:100px"
         onclick="sendToHostNative('clicked')">take</button>
 <input id="i" style="position:absolute;left:0;top:200px;width:200px;height:40px">
@@ -196,6 +199,7 @@ window.addEventListener('load', () => sendToHostNative('page up'));
     settings.screencastFormat = "png";
     settings.windowWidth = 400;
     settings.windowHeight = 600;
+    settings.safeArea = {80, 0, 30, 0};
     ChromiumWebView view(settings);
     view.Init(Options());
     ASSERT_TRUE(PumpUntil(view, [&] { return view.IsInitialized(); }));
@@ -209,6 +213,10 @@ window.addEventListener('load', () => sendToHostNative('page up'));
     EXPECT_EQ(rect.width, 400);
     EXPECT_EQ(rect.height, 550);
     EXPECT_EQ(Evaluate(view, "[innerWidth, innerHeight]").value, (nlohmann::json{400, 550}));
+    // The window's safe area, less what the margins already keep clear.
+    EXPECT_EQ(
+        Evaluate(view, "[getComputedStyle(safe).paddingTop, getComputedStyle(safe).paddingBottom]").value,
+        (nlohmann::json{"30px", "30px"}));
 
     ASSERT_TRUE(PumpUntil(view, [&] { return view.LatestFrame().serial > 0; })) << "no picture of the page";
     const auto& frame = view.LatestFrame();

@@ -41,12 +41,6 @@ protected:
         scene.Serve<WinB>("WinB");
         scene.Serve<DataWin>("DataWin");
     }
-    template <class T>
-    Ref<T> Shown(stockroom::PanelData data = nullptr) {
-        auto task = scene.Run(UIFrame::Show<T>(std::move(data)));
-        EXPECT_TRUE(task.IsCompletedSuccessfully());
-        return task.IsCompletedSuccessfully() ? task.Result() : Ref<T>();
-    }
     int Failures() const { return scene.log.Count(engine::LogLevel::Exception); }
     PanelScene scene;
 };
@@ -118,19 +112,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetUpTest,
 
 TEST_F(ManagerTest, CachedRequestHandsTheNewRecordOverAndNoneClearsIt) {
     auto first = std::make_shared<TestData>(1);
-    auto w = Shown<DataWin>(first);
+    auto w = scene.Shown<DataWin>(first);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Data, first);
     auto second = std::make_shared<TestData>(2);
-    EXPECT_EQ(Shown<DataWin>(second), w);
+    EXPECT_EQ(scene.Shown<DataWin>(second), w);
     EXPECT_EQ(w->Data, second);
-    Shown<DataWin>();
+    scene.Shown<DataWin>();
     EXPECT_EQ(w->Data, nullptr);
     EXPECT_EQ(scene.requests, (Lines{"DataWin"})) << "one asset request per instance";
 }
 
 TEST_F(ManagerTest, RecordOfTheWrongTypeFailsTheShow) {
-    auto w = Shown<DataWin>(std::make_shared<TestData>(1));
+    auto w = scene.Shown<DataWin>(std::make_shared<TestData>(1));
     auto kept = w->Data;
     auto task = scene.Run(UIFrame::Show<DataWin>(std::make_shared<paneltest::OtherData>()));
     ASSERT_TRUE(task.IsCompletedSuccessfully());
@@ -169,7 +163,7 @@ TEST_F(ManagerTest, OverlappingRequestsForOneClassShareOneInstance) {
 }
 
 TEST_F(ManagerTest, FailedFullScreenShowBindsTheStillCurrentPanelAgain) {
-    Shown<FullA>();
+    scene.Shown<FullA>();
     TakeJournal();
     scene.templates.erase("FullB");
     auto task = scene.Run(UIFrame::Show<FullB>());
@@ -186,7 +180,7 @@ TEST_F(ManagerTest, FailedFullScreenShowBindsTheStillCurrentPanelAgain) {
 // Host.prefab: a switched-off nested panel "Inner" with a panel "Deep" below it, a nested panel
 // "Shown" already switched on, and a plain node "Slot" for panels made at run time.
 TEST_F(ManagerTest, InstanceLinksItsPanelsAndWalksSkipSwitchedOffOnes) {
-    auto a = Shown<paneltest::Host>();
+    auto a = scene.Shown<paneltest::Host>();
     ASSERT_TRUE(a);
     // Every panel is created. The walks pass over Inner, which is switched off, but not Deep below
     // it: only a panel's own switch counts.
@@ -227,7 +221,7 @@ TEST_F(ManagerTest, LayeredPanelInsideAnotherCannotBeShownByItself) {
         GameObject::Create("Window", root)->AddComponent<WinB>();
         return root;
     };
-    auto a = Shown<FullA>();
+    auto a = scene.Shown<FullA>();
     Ref<UIBase> window = a->children.at(0);
     try {
         (void)UIFrame::Show(window);
@@ -238,7 +232,7 @@ TEST_F(ManagerTest, LayeredPanelInsideAnotherCannotBeShownByItself) {
 }
 
 TEST_F(ManagerTest, NestedInstanceJoinsTheShownPanelAndDiesOutOfIt) {
-    auto a = Shown<paneltest::Host>();
+    auto a = scene.Shown<paneltest::Host>();
     TakeJournal();
     GameObject* slot = a->gameObject()->Find("Slot");
     auto prefab = scene.catalogue.LoadNow<engine::PrefabAsset>("UIPrefabs/Made.prefab");
@@ -270,11 +264,11 @@ TEST_F(ManagerTest, NestedInstanceJoinsTheShownPanelAndDiesOutOfIt) {
 }
 
 TEST_F(ManagerTest, ReleaseDestroysOnlyHiddenCachedInstances) {
-    auto a = Shown<FullA>();
+    auto a = scene.Shown<FullA>();
     a->autoDestroy = false;
-    auto b = Shown<FullB>();
-    auto onScreen = Shown<WinA>();
-    auto hidden = Shown<WinB>();
+    auto b = scene.Shown<FullB>();
+    auto onScreen = scene.Shown<WinA>();
+    auto hidden = scene.Shown<WinB>();
     hidden->autoDestroy = false;
     UIFrame::Hide<WinB>().Result();
     scene.releases.clear();
@@ -306,10 +300,10 @@ TEST_F(ManagerTest, ReleaseDestroysOnlyHiddenCachedInstances) {
 
 TEST_F(ManagerTest, RefreshReachesPanelsOnScreenOnly) {
     scene.Serve<paneltest::DataFull>("DataFull");
-    Shown<paneltest::DataFull>(std::make_shared<TestData>(1));
-    auto window = Shown<WinA>();
+    scene.Shown<paneltest::DataFull>(std::make_shared<TestData>(1));
+    auto window = scene.Shown<WinA>();
     window->autoDestroy = false;
-    auto hidden = Shown<WinB>();
+    auto hidden = scene.Shown<WinB>();
     hidden->autoDestroy = false;
     UIFrame::Hide<WinB>().Result();
     TakeJournal();
@@ -343,7 +337,7 @@ TEST_F(ManagerTest, FailingStagesAndHooksEndOnlyTheirPanel) {
             throw std::runtime_error("bind hook fails");
         }
     }));
-    auto a = Shown<FullA>();
+    auto a = scene.Shown<FullA>();
     ASSERT_TRUE(a);
     EXPECT_EQ(TakeJournal(), (Lines{"FullA.OnCreate", "Child.OnCreate", "Other.OnCreate", "FullA.OnRefresh",
                                     "Child.OnRefresh", "Other.OnRefresh", "FullA.OnBind", "Child.OnBind",
@@ -362,7 +356,7 @@ TEST_F(ManagerTest, StuckHooksFireOnlyForSlowOperations) {
     UIFrame::OnStuckEnd.Add([&ends] { ++ends; });
     UIFrame::StuckTime = 0.5f;
 
-    Shown<FullA>();
+    scene.Shown<FullA>();
     scene.Step(10);
     EXPECT_EQ(starts + ends, 0) << "done within StuckTime";
 

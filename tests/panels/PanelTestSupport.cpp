@@ -177,22 +177,9 @@ engine::Task<stockroom::PanelAsset> ServeAsset(PanelScene* scene, stockroom::Pan
 }  // namespace
 
 PanelScene::PanelScene() : catalogue(std::filesystem::path(STOCKROOM_FIXTURES_DIR) / "panels") {
-    stockroom::UIFrame::ResetState();
     Journal().clear();
-    auto* cameraObject = engine::GameObject::Create("Camera");
-    camera = cameraObject->AddComponent<engine::Camera>();
-    auto* canvasObject = engine::GameObject::Create("Canvas");
-    canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->SetWorldCamera(camera);
-
-    root = engine::GameObject::Create("UIRoot", canvasObject);
-    root->SetActive(false);
-    layerRoot = engine::GameObject::Create("Layers", root);
-    engine::GameObject::Create("Background", layerRoot);
-    frame = root->AddComponent<stockroom::UIFrame>();
-    frame->canvas = canvas;
-    frame->layers = &layerRoot->transform();
-    root->SetActive(true);
+    // Another child of the layer root first, so the layer containers sit at positions 1 and 2.
+    engine::GameObject::Create("Background", manager.layers);
 
     stockroom::UIFrame::OnAssetRequest.Add(stockroom::UIFrame::AssetRequestHandler::Keyed(
         "tests.Serve", [this](stockroom::PanelType type) { return ServeAsset(this, type); }));
@@ -211,9 +198,9 @@ void PanelScene::Step(int frames, float dt) {
 }
 
 engine::GameObject* PanelScene::Container(const std::string& name) const {
-    for (size_t i = 0; i < layerRoot->childCount(); ++i) {
-        if (layerRoot->GetChild(i)->name() == name) {
-            return layerRoot->GetChild(i);
+    for (size_t i = 0; i < manager.layers->childCount(); ++i) {
+        if (manager.layers->GetChild(i)->name() == name) {
+            return manager.layers->GetChild(i);
         }
     }
     return nullptr;

@@ -7,11 +7,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/async/Task.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +21,7 @@
 #include "panels/ComponentBF.h"
 #include "panels/UIBase.h"
 #include "panels/UIFrame.h"
+#include "support/panels/PanelRoot.h"
 
 namespace paneltest {
 
@@ -165,17 +168,21 @@ public:
         task = Run(std::move(task));
         EXPECT_TRUE(task.IsCompletedSuccessfully());
     }
+    // Shows T through the manager and steps until the show has completed, expecting it to succeed:
+    // the shown panel, or none when the show failed.
+    template <class T>
+    engine::Ref<T> Shown(stockroom::PanelData data = nullptr) {
+        auto task = Run(stockroom::UIFrame::Show<T>(std::move(data)));
+        EXPECT_TRUE(task.IsCompletedSuccessfully());
+        return task.IsCompletedSuccessfully() ? task.Result() : engine::Ref<T>();
+    }
 
     engine::GameObject* Container(const std::string& name) const;
 
     engine::World world;
     engine::CapturingLogSink log;
     engine::AssetCatalogue catalogue;
-    engine::Camera* camera = nullptr;
-    engine::Canvas* canvas = nullptr;
-    engine::GameObject* root = nullptr;
-    engine::GameObject* layerRoot = nullptr;
-    stockroom::UIFrame* frame = nullptr;
+    testsupport::PanelRoot manager;
     std::map<std::string, TemplateFactory> templates;
     int loadFrames = 0;
     Lines requests;

@@ -48,22 +48,16 @@ protected:
         }
         return out;
     }
-    template <class T>
-    Ref<T> Shown(stockroom::PanelData data = nullptr) {
-        auto task = scene.Run(UIFrame::Show<T>(std::move(data)));
-        EXPECT_TRUE(task.IsCompletedSuccessfully());
-        return task.Result();
-    }
     PanelScene scene;
 };
 
 TEST_F(ShowHideTest, FullScreenShowOverAnotherRunsEveryStageInOrder) {
-    auto a = Shown<FullA>();
+    auto a = scene.Shown<FullA>();
     ASSERT_TRUE(a);
     EXPECT_EQ(TakeJournal(), (Lines{"FullA.OnCreate", "FullA.OnRefresh", "FullA.OnBind", "FullA.OnShow"}));
     EXPECT_TRUE(a->gameObject()->activeSelf());
 
-    auto b = Shown<FullB>();
+    auto b = scene.Shown<FullB>();
     ASSERT_TRUE(b);
     // The covered panel dies inside the same show: autoDestroy is set by default.
     EXPECT_EQ(TakeJournal(), (Lines{"FullA.OnUnbind", "FullB.OnCreate", "FullB.OnRefresh", "FullA.OnHide",
@@ -88,7 +82,7 @@ TEST_F(ShowHideTest, EachHookFiresRightBeforeThePanelsOwnStage) {
         stage.hook->Add(UIFrame::PanelHandler(
             [name](UIBase& panel) { paneltest::Journal().push_back("hook." + name + "." + panel.name()); }));
     }
-    Shown<FullA>();
+    scene.Shown<FullA>();
     scene.Complete(UIFrame::Hide());
     EXPECT_EQ(TakeJournal(),
               (Lines{"hook.OnCreate.FullA", "FullA.OnCreate", "hook.OnRefresh.FullA", "FullA.OnRefresh",
@@ -98,9 +92,9 @@ TEST_F(ShowHideTest, EachHookFiresRightBeforeThePanelsOwnStage) {
 }
 
 TEST_F(ShowHideTest, CoveredPanelWithoutAutoDestroyIsOnlyHidden) {
-    auto a = Shown<FullA>();
+    auto a = scene.Shown<FullA>();
     a->autoDestroy = false;
-    Shown<FullB>();
+    scene.Shown<FullB>();
     TakeJournal();
     EXPECT_TRUE(scene.releases.empty());
     EXPECT_FALSE(a->gameObject()->activeSelf());
@@ -115,9 +109,9 @@ TEST_F(ShowHideTest, CoveredPanelWithoutAutoDestroyIsOnlyHidden) {
 
 TEST_F(ShowHideTest, ShowingTheCurrentPanelAgainDoesNothing) {
     auto data = std::make_shared<paneltest::TestData>(1);
-    auto a = Shown<FullA>(data);
+    auto a = scene.Shown<FullA>(data);
     TakeJournal();
-    auto again = Shown<FullA>(std::make_shared<paneltest::TestData>(2));
+    auto again = scene.Shown<FullA>(std::make_shared<paneltest::TestData>(2));
     EXPECT_EQ(again, a);
     EXPECT_TRUE(TakeJournal().empty());
     ASSERT_EQ(UIFrame::PanelStack().size(), 1u);
@@ -125,12 +119,12 @@ TEST_F(ShowHideTest, ShowingTheCurrentPanelAgainDoesNothing) {
 }
 
 TEST_F(ShowHideTest, WindowShownTwiceBindsAndShowsAgainWithoutUnbind) {
-    Shown<FullA>();
-    auto w = Shown<WinA>();
-    Shown<WinB>();
+    scene.Shown<FullA>();
+    auto w = scene.Shown<WinA>();
+    scene.Shown<WinB>();
     TakeJournal();
     EXPECT_EQ(w->gameObject()->GetSiblingIndex(), 0);
-    auto again = Shown<WinA>();
+    auto again = scene.Shown<WinA>();
     EXPECT_EQ(again, w);
     EXPECT_EQ(TakeJournal(), (Lines{"WinA.OnRefresh", "WinA.OnBind", "WinA.OnShow"}));
     EXPECT_EQ(w->gameObject()->GetSiblingIndex(), 1) << "moved above the other window";
@@ -143,7 +137,7 @@ TEST_F(ShowHideTest, HideWithEmptyAndSingleEntryStacks) {
     scene.Complete(UIFrame::Hide());
     EXPECT_TRUE(TakeJournal().empty());
 
-    auto a = Shown<FullA>();
+    auto a = scene.Shown<FullA>();
     a->autoDestroy = false;
     TakeJournal();
     scene.Complete(UIFrame::Hide());
@@ -153,7 +147,7 @@ TEST_F(ShowHideTest, HideWithEmptyAndSingleEntryStacks) {
     EXPECT_TRUE(UIFrame::Get(PanelType::Of<FullA>())) << "autoDestroy off: kept hidden";
 
     // Shown again from the cache, then hidden by force although autoDestroy is off.
-    Shown<FullA>();
+    scene.Shown<FullA>();
     TakeJournal();
     scene.Complete(UIFrame::Hide(PanelType::Of<FullA>(), true));
     EXPECT_EQ(TakeJournal(), (Lines{"FullA.OnUnbind", "FullA.OnHide", "FullA.OnDied"}));
@@ -165,8 +159,8 @@ TEST_F(ShowHideTest, HideWithEmptyAndSingleEntryStacks) {
 TEST_F(ShowHideTest, ReturningToAReleasedPanelMakesItAgainWithItsStackRecord) {
     scene.Serve<paneltest::DataFull>("DataFull");
     auto record = std::make_shared<paneltest::TestData>(7);
-    Shown<paneltest::DataFull>(record);
-    Shown<FullB>();
+    scene.Shown<paneltest::DataFull>(record);
+    scene.Shown<FullB>();
     TakeJournal();
     EXPECT_FALSE(UIFrame::Get(PanelType::Of<paneltest::DataFull>()));
 
@@ -186,25 +180,25 @@ TEST_F(ShowHideTest, ReturningToAReleasedPanelMakesItAgainWithItsStackRecord) {
 TEST_F(ShowHideTest, SenderIsSetAfterCreateAndBeforeRefresh) {
     scene.Serve<paneltest::DataFull>("DataFull");
     scene.Serve<paneltest::DataWin>("DataWin");
-    Shown<FullA>();
+    scene.Shown<FullA>();
     TakeJournal();
     auto full = std::make_shared<paneltest::TestData>(1);
-    Shown<paneltest::DataFull>(full);
+    scene.Shown<paneltest::DataFull>(full);
     EXPECT_EQ(TakeJournal(),
               (Lines{"FullA.OnUnbind", "DataFull.OnCreate data=1 sender=none",
                      "DataFull.OnRefresh data=1 sender=FullA", "FullA.OnHide", "FullA.OnDied"}));
     EXPECT_EQ(full->Sender, PanelType::Of<FullA>());
 
     auto window = std::make_shared<paneltest::TestData>(2);
-    Shown<paneltest::DataWin>(window);
+    scene.Shown<paneltest::DataWin>(window);
     EXPECT_EQ(TakeJournal(),
               (Lines{"DataWin.OnCreate data=2 sender=none", "DataWin.OnRefresh data=2 sender=DataFull"}));
 }
 
 TEST_F(ShowHideTest, StackKeepsEveryShowOfACoveredClass) {
-    Shown<FullA>();
-    Shown<FullB>();
-    Shown<FullA>();
+    scene.Shown<FullA>();
+    scene.Shown<FullB>();
+    scene.Shown<FullA>();
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"FullA", "FullB", "FullA"}));
     scene.Complete(UIFrame::Hide());
     EXPECT_TRUE(UIFrame::Get<FullB>() && UIFrame::Get<FullB>()->gameObject()->activeSelf());
@@ -214,11 +208,11 @@ TEST_F(ShowHideTest, StackKeepsEveryShowOfACoveredClass) {
 }
 
 TEST_F(ShowHideTest, ContainersTakeSiblingPositionsByLayerOrder) {
-    Shown<WinA>();
+    scene.Shown<WinA>();
     GameObject* windows = scene.Container("WindowLayer");
     ASSERT_NE(windows, nullptr);
     EXPECT_EQ(windows->GetSiblingIndex(), 1);
-    Shown<FullA>();
+    scene.Shown<FullA>();
     GameObject* panels = scene.Container("PanelLayer");
     ASSERT_NE(panels, nullptr);
     EXPECT_EQ(panels->GetSiblingIndex(), 1);
@@ -228,8 +222,8 @@ TEST_F(ShowHideTest, ContainersTakeSiblingPositionsByLayerOrder) {
 }
 
 TEST_F(ShowHideTest, HideOfWindowsAndMisuse) {
-    Shown<FullA>();
-    auto w = Shown<WinA>();
+    scene.Shown<FullA>();
+    auto w = scene.Shown<WinA>();
     w->autoDestroy = false;
     TakeJournal();
     EXPECT_NO_THROW(UIFrame::Hide<WinB>().Result()) << "a window class without an instance";
@@ -273,7 +267,7 @@ TEST_F(ShowHideTest, SubclassInheritsItsBaseClassLayer) {
         nullptr);
     EXPECT_EQ(UIFrame::GetLayer(PanelType::Of<Nested>()), nullptr);
     EXPECT_EQ(UIFrame::GetLayer(PanelType()), nullptr);
-    auto sub = Shown<paneltest::FullSub>();
+    auto sub = scene.Shown<paneltest::FullSub>();
     ASSERT_TRUE(sub);
     EXPECT_EQ(sub->gameObject()->parent(), scene.Container("PanelLayer"));
     EXPECT_EQ(PanelType::Of(*sub).ShortName(), "FullSub");

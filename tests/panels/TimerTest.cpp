@@ -166,10 +166,10 @@ TEST_F(TimerTest, FailingCallbackEndsOnlyItsOwnFiring) {
 
 TEST_F(TimerTest, PassRunsOnlyWhileTheManagerComponentIsEnabled) {
     Timer("tick", 0.1f, true);
-    scene.frame->SetEnabled(false);
+    scene.manager.frame->SetEnabled(false);
     scene.Step(3, 0.1f);
     EXPECT_TRUE(TakeJournal().empty());
-    scene.frame->SetEnabled(true);
+    scene.manager.frame->SetEnabled(true);
     scene.Step(1, 0.1f);
     EXPECT_EQ(TakeJournal(), (Lines{"tick"}));
 }

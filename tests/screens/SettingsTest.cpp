@@ -12,7 +12,9 @@
 #include "panels/PanelLayer.h"
 #include "panels/UILayerDeclaration.h"
 #include "screens/CommentPF.h"
+#include "screens/Cs.h"
 #include "screens/SetUp.h"
+#include "screens/Sp.h"
 #include "screens/Zhu.h"
 #include "services/AddressableManager.h"
 #include "services/SoundControl.h"
@@ -98,6 +100,25 @@ TEST_F(SettingsTest, InALevelHomeHidesTheWindowAndTheGameScreenAndTheMenuShowsAg
     EXPECT_FALSE(IsShown(PanelType::Of<Settings>()));
     EXPECT_FALSE(IsShown(PanelType::Of<screenstest::LevelStandIn>()));
     EXPECT_TRUE(IsShown(PanelType::Of<stockroom::Zhu>()));
+}
+
+// The top bar is drawn over the windows, but takes no taps while one is open: no settings (whose Home
+// would leave that window over the menu) and no cash window over another window.
+TEST_F(SettingsTest, TheTopBarTakesTapsOnlyWhileNoWindowIsOpen) {
+    OpenGame();
+    Open<stockroom::Sp>("@Shop");
+    for (const char* button : {"SetUpButton", "CashCounter", "MoneuyCashOut"}) {
+        EXPECT_EQ(TapAt(Find(button)), "Shield") << button;
+    }
+    Run(0.5f);
+    EXPECT_FALSE(IsShown(PanelType::Of<Settings>()));
+    EXPECT_FALSE(IsShown(PanelType::Of<stockroom::Cs>()));
+
+    Click("@Close");
+    Run(0.5f);
+    ASSERT_FALSE(IsShown(PanelType::Of<stockroom::Sp>()));
+    EXPECT_EQ(TapAt(Find("SetUpButton")), "SetUpButton");
+    EXPECT_TRUE(Shown<Settings>().gameObject()->activeInHierarchy());
 }
 
 TEST_F(SettingsTest, FlippingMusicTwiceRestoresTheSettingTheSpriteAndTheMusic) {

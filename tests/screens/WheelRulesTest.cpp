@@ -10,6 +10,7 @@
 #include "screens/WheelOdds.h"
 #include "screens/WheelTurn.h"
 #include "services/DataControl.h"
+#include "support/services/FixedClock.h"
 
 using engine::PlayerPrefs;
 using stockroom::DataControl;
@@ -65,23 +66,16 @@ TEST(WheelTurnTest, EveryPrizeHasAStopAngleSeveralTurnsOnThatPutsItUnderThePoint
     }
 }
 
-class SpinRightsTest : public ::testing::Test {
+class SpinRightsTest : public ::testing::Test, protected testsupport::FixedClock {
 protected:
-    void SetUp() override {
-        PlayerPrefs::OpenInMemory();
-        DataControl::SetClock([this] { return now; });
-    }
-    void TearDown() override {
-        DataControl::SetClock(nullptr);
-        PlayerPrefs::Close();
-    }
+    void SetUp() override { PlayerPrefs::OpenInMemory(); }
+    void TearDown() override { PlayerPrefs::Close(); }
     void TakeAdSpins(int n) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(SpinRights::Allows(SpinKind::Ad));
             SpinRights::Take(SpinKind::Ad);
         }
     }
-    system_clock::time_point now = system_clock::time_point(seconds(1'800'000'000));
 };
 
 TEST_F(SpinRightsTest, TheFreeSpinComesBackAfterTwentyFourHoursAndNotWhenTheClockIsSetBack) {

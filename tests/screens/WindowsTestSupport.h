@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -11,22 +10,14 @@
 #include "panels/UIFrame.h"
 #include "services/DataControl.h"
 #include "services/HintExpand.h"
+#include "support/services/FixedClock.h"
 
 namespace screenstest {
 
 // The main scene with the menu shown and a clock the test moves; the windows are opened as a
 // player opens them.
-class WindowsTest : public ScreensTest {
+class WindowsTest : public ScreensTest, protected testsupport::FixedClock {
 protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        stockroom::DataControl::SetClock([this] { return now; });
-    }
-    void TearDown() override {
-        stockroom::DataControl::SetClock(nullptr);
-        ScreensTest::TearDown();
-    }
-
     // Clicks `button` and steps until the window T is on screen.
     template <class T>
     T& Open(const std::string& button) {
@@ -56,8 +47,6 @@ protected:
     }
     // Lets a hint rise and fade away, so the next one can show.
     void LetHintGo() { Run(2.5f); }
-
-    std::chrono::system_clock::time_point now{std::chrono::seconds(1'800'000'000)};
 };
 
 }  // namespace screenstest

@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Log.h"
 #include "services/DataControl.h"
+#include "support/services/FixedClock.h"
 
 using engine::PlayerPrefs;
 using stockroom::DataControl;
@@ -17,17 +18,10 @@ using namespace std::chrono;
 
 namespace {
 
-class DataControlTest : public ::testing::Test {
+class DataControlTest : public ::testing::Test, protected testsupport::FixedClock {
 protected:
-    void SetUp() override {
-        PlayerPrefs::OpenInMemory();
-        DataControl::SetClock([this] { return now; });
-    }
-    void TearDown() override {
-        DataControl::SetClock(nullptr);
-        PlayerPrefs::Close();
-    }
-    system_clock::time_point now = system_clock::time_point(seconds(1'800'000'000));
+    void SetUp() override { PlayerPrefs::OpenInMemory(); }
+    void TearDown() override { PlayerPrefs::Close(); }
 };
 
 TEST_F(DataControlTest, FreshInstallDefaults) {

@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/InputModule.h"
-#include "engine/render/Camera.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,6 +18,7 @@
 #include "panels/UILayerDeclaration.h"
 #include "panels/WindowLayer.h"
 #include "services/GBW.h"
+#include "support/panels/PanelRoot.h"
 
 using engine::GameObject;
 using stockroom::GBW;
@@ -46,18 +46,7 @@ class GBWTest : public servicestest::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        UIFrame::ResetState();
-        auto* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
-        auto* canvasObject = GameObject::Create("Canvas");
-        auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-        canvas->SetWorldCamera(camera);
-        auto* root = GameObject::Create("UIRoot", canvasObject);
-        root->SetActive(false);
-        auto* layers = GameObject::Create("Layers", root);
-        auto* frame = root->AddComponent<UIFrame>();
-        frame->canvas = canvas;
-        frame->layers = &layers->transform();
-        root->SetActive(true);
+        testsupport::PanelRoot manager;
 
         UIFrame::OnAssetRequest.Add(UIFrame::AssetRequestHandler::Keyed(
             "tests.Backdrop", [](stockroom::PanelType) -> engine::Task<stockroom::PanelAsset> {

@@ -36,6 +36,10 @@ AssetCatalogue::AssetCatalogue() : AssetCatalogue(DefaultRoot()) {}
 
 AssetCatalogue::AssetCatalogue(std::filesystem::path root) : root_(std::move(root)) {}
 
+AssetCatalogue::~AssetCatalogue() {
+    CancelPrefetches();
+}
+
 AssetCatalogue& AssetCatalogue::Main() {
     static AssetCatalogue catalogue;
     return catalogue;
@@ -48,7 +52,19 @@ std::filesystem::path AssetCatalogue::DefaultRoot() {
 void AssetCatalogue::SetRoot(std::filesystem::path root) {
     root_ = std::move(root);
     cache_.clear();
+    CancelPrefetches();
+}
+
+void AssetCatalogue::CancelPrefetches() {
+    if (prefetched_.empty()) {
+        return;
+    }
+    prefetchCancel_.Cancel();
+    for (auto& [key, decode] : prefetched_) {
+        decode.wait();
+    }
     prefetched_.clear();
+    prefetchCancel_ = CancellationTokenSource();
 }
 
 std::filesystem::path AssetCatalogue::PathOf(std::string_view address) const {
@@ -103,13 +119,16 @@ std::vector<std::byte> AssetCatalogue::ReadFor(const std::string& address, std::
         throw AssetError("asset " + Quoted(address) + " is not a " + std::string(typeName) + " (" +
                          (ext.empty() ? std::string("no extension") : ext) + ")");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // One read of the whole file, straight into the bytes handed on.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || !in.seekg(0)) {
         throw AssetError("asset " + Quoted(address) + " could not be read");
     }
-    std::vector<std::byte> bytes(raw.size());
-    std::transform(raw.begin(), raw.end(), bytes.begin(), [](char c) { return static_cast<std::byte>(c); });
+    std::vector<std::byte> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        throw AssetError("asset " + Quoted(address) + " could not be read");
+    }
     return bytes;
 }
 

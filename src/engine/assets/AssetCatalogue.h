@@ -15,6 +15,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetType.h"
+#include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskScheduler.h"
 
@@ -29,6 +30,8 @@ public:
     // Rooted at DefaultRoot().
     AssetCatalogue();
     explicit AssetCatalogue(std::filesystem::path root);
+    // Decodes still in the background are cancelled, not waited for (CancelPrefetches).
+    ~AssetCatalogue();
     AssetCatalogue(const AssetCatalogue&) = delete;
     AssetCatalogue& operator=(const AssetCatalogue&) = delete;
 
@@ -39,7 +42,7 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
     // A different root names different files, so what was loaded from the old one is forgotten
-    // by the catalogue (holders keep their objects).
+    // by the catalogue (holders keep their objects), and its background decodes are cancelled.
     void SetRoot(std::filesystem::path root);
 
     // The file an address names. Throws AssetError for an empty address, an absolute one, one with
@@ -86,7 +89,8 @@ public:
     // for LoadNow to report; a decode that fails fails that LoadNow as it would have. A reference
     // to it read from a scene or prefab while it decodes does not wait: it arrives later
     // (AssetRef::Arrive), so only types whose holders take them so are prefetched (pictures,
-    // which images draw once they are there).
+    // which images draw once they are there). A type with a Decode that takes a
+    // CancellationToken as well is given one that CancelPrefetches cancels.
     template <AssetType T>
     void Prefetch(const std::string& address) {
         auto key = std::make_pair(address, std::type_index(typeid(T)));
@@ -99,11 +103,26 @@ public:
         } catch (const AssetError&) {
             return;
         }
-        prefetched_.emplace(
-            std::move(key), std::async(std::launch::async, [bytes = std::move(bytes), address] {
-                return std::shared_ptr<void>(T::Decode(std::span<const std::byte>(bytes), address));
-            }));
+        prefetched_.emplace(std::move(key),
+                            std::async(std::launch::async,
+                                       [bytes = std::move(bytes), address, cancel = prefetchCancel_.Token()] {
+                                           std::span<const std::byte> span(bytes);
+                                           if constexpr (requires { T::Decode(span, address, cancel); }) {
+                                               return std::shared_ptr<void>(T::Decode(span, address, cancel));
+                                           } else {
+                                               cancel.ThrowIfCancellationRequested();
+                                               return std::shared_ptr<void>(T::Decode(span, address));
+                                           }
+                                       }));
     }
+
+    // Stops the background decodes, for when their pictures are no longer wanted (the game is
+    // closing): one not yet begun does not begin, one under way stops at its next check (a PNG's
+    // next row). Returns once every worker has stopped, so none outlives the call. What they had
+    // decoded is dropped too; a later load of those addresses decodes afresh, so a reference still
+    // waiting for one arrives on its next Arrive, decoded then, and a cancelled decode is never
+    // reported as a failure.
+    void CancelPrefetches();
 
     // Whether a Prefetch of the asset is still decoding.
     template <AssetType T>
@@ -145,6 +164,7 @@ private:
     std::filesystem::path root_;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> cache_;
     std::map<std::pair<std::string, std::type_index>, std::future<std::shared_ptr<void>>> prefetched_;
+    CancellationTokenSource prefetchCancel_;
     std::set<std::string> loading_;
 };
 

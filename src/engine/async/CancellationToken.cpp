@@ -9,7 +9,7 @@ namespace engine {
 namespace detail {
 
 uint64_t CancellationState::Register(std::function<void()> callback) {
-    if (cancelled_) {
+    if (cancelled()) {
         callback();
         return 0;
     }
@@ -27,10 +27,10 @@ void CancellationState::Unregister(uint64_t id) {
 }
 
 void CancellationState::Cancel() {
-    if (cancelled_) {
+    if (cancelled()) {
         return;
     }
-    cancelled_ = true;
+    cancelled_.store(true, std::memory_order_release);
     // One at a time from the front: a callback may unregister those after it, and those must
     // then not run.
     while (!callbacks_.empty()) {

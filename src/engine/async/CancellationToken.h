@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,10 +11,11 @@ namespace engine {
 
 namespace detail {
 
-// What a source and its tokens share: the flag and the callbacks waiting for it.
+// What a source and its tokens share: the flag and the callbacks waiting for it. The flag may be
+// read on any thread (a decode on a worker looks at it between rows); the rest is the main thread's.
 class CancellationState {
 public:
-    bool cancelled() const { return cancelled_; }
+    bool cancelled() const { return cancelled_.load(std::memory_order_acquire); }
     // Keeps `callback` until cancellation and returns its id; after cancellation runs it at once
     // and returns 0.
     uint64_t Register(std::function<void()> callback);
@@ -23,7 +25,7 @@ public:
     void Cancel();
 
 private:
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_{false};
     uint64_t nextId_ = 1;
     std::vector<std::pair<uint64_t, std::function<void()>>> callbacks_;
 };

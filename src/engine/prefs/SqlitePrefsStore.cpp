@@ -209,9 +209,18 @@ void SqlitePrefsStore::CreateFresh() {
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(making.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     char* message = nullptr;
+    // The file being made needs no rollback journal: it is renamed into place only once whole, and
+    // a start that dies before then leaves only passing files, which the next removes. Its schema
+    // is written unsynced; switching it to WAL then syncs the whole file once, before the rename,
+    // and leaves nothing for the first open to write: one sync where a journalled make and a
+    // later switch took eight.
     if (code == SQLITE_OK) {
-        code = sqlite3_exec(db, (std::string("BEGIN IMMEDIATE;") + kCreateSchema + "COMMIT;").c_str(),
-                            nullptr, nullptr, &message);
+        code = sqlite3_exec(
+            db,
+            (std::string("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN IMMEDIATE;") +
+             kCreateSchema + "COMMIT; PRAGMA synchronous = FULL; PRAGMA journal_mode = WAL;")
+                .c_str(),
+            nullptr, nullptr, &message);
     }
     std::string detail = message != nullptr ? message : sqlite3_errstr(code);
     sqlite3_free(message);

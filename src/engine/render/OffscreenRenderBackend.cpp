@@ -1,13 +1,12 @@
 #include "engine/render/OffscreenRenderBackend.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/platform/Files.h"
+#include "engine/render/PngCodec.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlLibrary.h"
 #include "engine/util/Log.h"
@@ -93,26 +92,14 @@ bool OffscreenRenderBackend::SavePng(const std::string& path) const {
         Log::Error("screenshot '" + path + "' not written: it is not a regular file");
         return false;
     }
-    std::vector<uint8_t> png;
-    SDL_RWops* out = SDL_AllocRW();
-    if (out == nullptr) {
-        Log::Error("screenshot '" + path + "' not written: " + SdlLibrary::LastError());
-        return false;
-    }
     // Encoded in memory first, so that only whole pictures reach the file.
-    out->hidden.unknown.data1 = &png;
-    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
-        auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
-        const auto* from = static_cast<const uint8_t*>(data);
-        bytes->insert(bytes->end(), from, from + size * count);
-        return count;
-    };
-    out->close = [](SDL_RWops* rw) {
-        SDL_FreeRW(rw);
-        return 0;
-    };
-    if (IMG_SavePNG_RW(surface_, out, 1) != 0) {
-        Log::Error("screenshot '" + path + "' not written: " + IMG_GetError());
+    std::string refused;
+    SDL_LockSurface(surface_);
+    std::vector<uint8_t> png = PngCodec::Encode(static_cast<const uint32_t*>(surface_->pixels), surface_->w,
+                                                surface_->h, static_cast<size_t>(surface_->pitch), refused);
+    SDL_UnlockSurface(surface_);
+    if (png.empty()) {
+        Log::Error("screenshot '" + path + "' not written: " + refused);
         return false;
     }
     try {

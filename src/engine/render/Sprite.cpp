@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <png.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -16,7 +14,9 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/render/PictureHeader.h"
+#include "engine/render/PngCodec.h"
 #include "engine/render/SdlLibrary.h"
 
 namespace engine {
@@ -27,75 +27,36 @@ bool Sprite::AcceptsExtension(std::string_view ext) {
 
 namespace {
 
-// A PNG straight into the drawing format, with no surface in between: libpng writes B, G, R, A
-// bytes, which is 0xAARRGGBB in a little-endian word. Null for anything libpng's simple reader
-// refuses, which then goes through SDL_image.
-std::shared_ptr<PixelImage> DecodePng(std::span<const std::byte> bytes) {
-    static_assert(std::endian::native == std::endian::little);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    return std::make_shared<PixelImage>(static_cast<int>(image.width), static_cast<int>(image.height),
-                                        std::move(pixels));
+// SDL2_image is opened only when a picture that is not a PNG is first loaded: it and the codecs
+// it links (JPEG, TIFF, WebP, ...) are not loaded by a game that ships only PNGs.
+constexpr const char* kSdlImageLibrary = "libSDL2_image-2.0.so.0";
+
+using LoadRw = decltype(&IMG_Load_RW);
+
+LoadRw SdlImageLoad() {
+    static const SharedLibrary library(kSdlImageLibrary);
+    static const LoadRw load = library.Function<LoadRw>("IMG_Load_RW");
+    return load;
 }
 
-}  // namespace
-
-std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const std::string& address) {
-    if (bytes.empty()) {
-        throw std::runtime_error("sprite '" + address + "' is an empty file");
-    }
-    // The declared size is checked first: decoding is what would cost the memory.
-    auto header = PictureHeader::Read(bytes);
-    if (!header) {
-        throw std::runtime_error("sprite '" + address +
-                                 "' is not a readable PNG or JPEG: no size in its header");
-    }
-    if (header->width > PictureHeader::kMaxSide || header->height > PictureHeader::kMaxSide) {
-        throw std::runtime_error("sprite '" + address + "' is " + std::to_string(header->width) + " x " +
-                                 std::to_string(header->height) + " pixels, more than " +
-                                 std::to_string(PictureHeader::kMaxSide) + " a side");
-    }
-    if (png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, std::min<size_t>(bytes.size(), 8)) ==
-        0) {
-        if (auto image = DecodePng(bytes)) {
-            auto sprite = std::make_shared<Sprite>(std::move(image), address);
-            sprite->address_ = address;
-            return sprite;
-        }
+std::shared_ptr<PixelImage> DecodeWithSdlImage(std::span<const std::byte> bytes, const std::string& address) {
+    LoadRw load = nullptr;
+    try {
+        load = SdlImageLoad();
+    } catch (const std::exception& e) {
+        throw std::runtime_error("sprite '" + address + "' is a JPEG, which is read with SDL2_image (" +
+                                 kSdlImageLibrary + "): " + e.what());
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         throw std::runtime_error("sprite '" + address + "' cannot be read: " + SdlLibrary::LastError());
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = load(rw, 1);
     if (loaded == nullptr) {
         throw std::runtime_error("sprite '" + address + "' is not a readable PNG or JPEG: " + IMG_GetError());
     }
-    // PNGs with alpha come as RGBA bytes; their channels are swapped in place, which costs far less
-    // than a converted copy. Anything else is converted by SDL.
     SDL_Surface* argb = loaded;
-    if (loaded->format->format == SDL_PIXELFORMAT_ABGR8888) {
-        SDL_LockSurface(loaded);
-        for (int y = 0; y < loaded->h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(loaded->pixels) +
-                                                    static_cast<size_t>(y) * loaded->pitch);
-            for (int x = 0; x < loaded->w; ++x) {
-                uint32_t p = row[x];
-                row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-            }
-        }
-        SDL_UnlockSurface(loaded);
-    } else if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888) {
         argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
         if (argb == nullptr) {
@@ -116,7 +77,43 @@ std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const s
     int w = argb->w;
     int h = argb->h;
     SDL_FreeSurface(argb);
-    auto sprite = std::make_shared<Sprite>(std::make_shared<PixelImage>(w, h, std::move(pixels)), address);
+    return std::make_shared<PixelImage>(w, h, std::move(pixels));
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const std::string& address) {
+    return Decode(bytes, address, CancellationToken::None());
+}
+
+std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::byte> bytes, const std::string& address,
+                                       const CancellationToken& cancel) {
+    if (bytes.empty()) {
+        throw std::runtime_error("sprite '" + address + "' is an empty file");
+    }
+    // The declared size is checked first: decoding is what would cost the memory.
+    auto header = PictureHeader::Read(bytes);
+    if (!header) {
+        throw std::runtime_error("sprite '" + address +
+                                 "' is not a readable PNG or JPEG: no size in its header");
+    }
+    if (header->width > PictureHeader::kMaxSide || header->height > PictureHeader::kMaxSide) {
+        throw std::runtime_error("sprite '" + address + "' is " + std::to_string(header->width) + " x " +
+                                 std::to_string(header->height) + " pixels, more than " +
+                                 std::to_string(PictureHeader::kMaxSide) + " a side");
+    }
+    std::shared_ptr<PixelImage> image;
+    if (PngCodec::IsPng(bytes)) {
+        std::string error;
+        image = PngCodec::Decode(bytes, error, cancel);
+        if (image == nullptr) {
+            throw std::runtime_error("sprite '" + address + "' is not a readable PNG or JPEG: " + error);
+        }
+    } else {
+        cancel.ThrowIfCancellationRequested();
+        image = DecodeWithSdlImage(bytes, address);
+    }
+    auto sprite = std::make_shared<Sprite>(std::move(image), address);
     sprite->address_ = address;
     return sprite;
 }

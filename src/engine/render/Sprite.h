@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/async/CancellationToken.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/PixelRect.h"
 
@@ -33,6 +34,10 @@ public:
     static bool AcceptsExtension(std::string_view ext);
     // PNG or JPEG bytes; throws std::runtime_error naming `address` when they cannot be decoded.
     static std::shared_ptr<Sprite> Decode(std::span<const std::byte> bytes, const std::string& address);
+    // The same, stopping with OperationCanceledError once `cancel` is cancelled: a PNG between two
+    // of its rows, a JPEG before it starts. May run on any thread.
+    static std::shared_ptr<Sprite> Decode(std::span<const std::byte> bytes, const std::string& address,
+                                          const CancellationToken& cancel);
     // Reads and decodes a picture file; throws std::runtime_error when it cannot.
     static std::shared_ptr<Sprite> LoadFile(const std::string& path);
     // Called by the catalogue after Decode: an optional file beside the picture, its address plus

@@ -5,8 +5,11 @@
 
 #include "engine/input/InputModule.h"
 #include "engine/input/Keyboard.h"
+#include "engine/render/AcceleratedPresenter.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlLibrary.h"
+#include "engine/render/SurfacePresenter.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 namespace {
@@ -20,73 +23,83 @@ int FingerPointer(SDL_FingerID id) {
 
 WindowRenderBackend::WindowRenderBackend(WindowOptions options) {
     SdlLibrary::EnsureVideo();
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) {
-        throw std::runtime_error("window cannot be opened: " + SdlLibrary::LastError());
+    bool vsync = SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, options.vsync ? SDL_TRUE : SDL_FALSE) == SDL_TRUE;
+    WindowRendererChoice::Decision decision =
+        WindowRendererChoice::Choose(options.renderer, WindowRendererChoice::Environment::Current());
+    std::string reason = decision.reason;
+    OpenWindow(options);
+    bool accelerated =
+        decision.renderer == WindowRenderer::Gl && TryAccelerated(decision.checkMadeRenderer, vsync, reason);
+    if (!accelerated) {
+        if (window_ == nullptr) {
+            OpenWindow(options);
+        }
+        try {
+            presenter_ = std::make_unique<SurfacePresenter>(window_, vsync);
+            renderer_ = WindowRenderer::Surface;
+        } catch (const std::runtime_error& e) {
+            // Some video drivers have no window surfaces (Wayland in SDL 2): a renderer then.
+            reason = e.what();
+            if (options.renderer == WindowRenderer::Surface || !TryAccelerated(false, vsync, reason)) {
+                CloseWindow();
+                throw std::runtime_error("window renderer cannot start: " + reason);
+            }
+        }
     }
-    Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ == nullptr) {
-        std::string error = SdlLibrary::LastError();
-        SDL_DestroyWindow(window_);
-        throw std::runtime_error("window renderer cannot start: " + error);
-    }
-    SDL_RendererInfo info;
-    targets_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    MakeDrawer();
+    SDL_ShowWindow(window_);
+    Log::Info("window: drawn with " + presenter_->Describe() + ", since " + reason);
     SyncScreen();
 }
 
 WindowRenderBackend::~WindowRenderBackend() {
-    drawer_.reset();
-    if (target_ != nullptr) {
-        SDL_DestroyTexture(target_);
-    }
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
+    CloseWindow();
 }
 
-void WindowRenderBackend::MakeDrawer() {
-    drawer_ = std::make_unique<SdlDrawer>(
-        renderer_, targets_ ? SdlDrawer::Target::KeepsPixels : SdlDrawer::Target::Undefined);
+// Hidden until its renderer is settled, so that a window left for another one never shows.
+void WindowRenderBackend::OpenWindow(const WindowOptions& options) {
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+        throw std::runtime_error("window cannot be opened: " + SdlLibrary::LastError());
+    }
 }
 
-bool WindowRenderBackend::EnsureTarget(glm::ivec2 size) {
-    if (!targets_ || size.x <= 0 || size.y <= 0) {
+void WindowRenderBackend::CloseWindow() {
+    presenter_.reset();
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
+// A GL renderer that cannot be made, or is left, takes its window with it: SDL made that one a GL
+// window, and the surface is to have none.
+bool WindowRenderBackend::TryAccelerated(bool checkRasteriser, bool vsync, std::string& reason) {
+    std::string error;
+    std::unique_ptr<AcceleratedPresenter> made = AcceleratedPresenter::Make(window_, vsync, error);
+    if (made == nullptr) {
+        reason = "there is no accelerated renderer (" + Log::Shortened(error, 256) + ")";
+        CloseWindow();
         return false;
     }
-    int w = 0;
-    int h = 0;
-    if (target_ != nullptr && SDL_QueryTexture(target_, nullptr, nullptr, &w, &h) == 0 && w == size.x &&
-        h == size.y) {
-        return true;
+    if (checkRasteriser) {
+        std::string why = WindowRendererChoice::ProcessorRasteriser(made->rendererName(), made->glRenderer(),
+                                                                    made->accelerated());
+        if (!why.empty()) {
+            reason = why;
+            made.reset();
+            CloseWindow();
+            return false;
+        }
     }
-    if (target_ != nullptr) {
-        SDL_DestroyTexture(target_);
-    }
-    target_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
-    if (target_ == nullptr) {
-        // Drawn straight to the back buffer, whole every frame, from now on.
-        targets_ = false;
-        MakeDrawer();
-        return false;
-    }
-    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-    drawer_->Invalidate();
+    presenter_ = std::move(made);
+    renderer_ = WindowRenderer::Gl;
     return true;
 }
 
 glm::ivec2 WindowRenderBackend::OutputSize() const {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return {w, h};
+    return presenter_->OutputSize();
 }
 
 void WindowRenderBackend::SyncScreen() {
@@ -96,19 +109,8 @@ void WindowRenderBackend::SyncScreen() {
     }
 }
 
-// The back buffer holds nothing certain after a present, so frames are drawn into a texture that
-// keeps its pixels, where only what changed is drawn again, and the texture is copied to the
-// screen.
 void WindowRenderBackend::Submit(const DrawList& frame) {
-    if (EnsureTarget(frame.size())) {
-        SDL_SetRenderTarget(renderer_, target_);
-        drawer_->Draw(frame);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-    } else {
-        drawer_->Draw(frame);
-    }
-    SDL_RenderPresent(renderer_);
+    presenter_->Present(frame);
 }
 
 glm::vec2 WindowRenderBackend::ToPixels(float x, float y) const {
@@ -162,12 +164,15 @@ bool WindowRenderBackend::PumpEvents(InputModule* input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    presenter_->Resized();
                     SyncScreen();
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    presenter_->Lost();
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
-                drawer_->Invalidate();
+                presenter_->Lost();
                 break;
             case SDL_TEXTINPUT:
                 Keyboard::SendText(e.text.text);

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
-#include "engine/render/SdlDrawer.h"
+#include "engine/render/WindowPresenter.h"
+#include "engine/render/WindowRendererChoice.h"
 
 namespace engine {
 
@@ -16,15 +18,16 @@ struct WindowOptions {
     std::string title = "Stockroom";
     int width = 540;  // window size in screen points; a high-DPI screen gives more pixels
     int height = 960;
-    bool vsync = true;
+    bool vsync = true;  // SDL_RENDER_VSYNC, when set, has the last word
+    WindowRenderer renderer = WindowRenderer::Auto;
 };
 
-// A resizable, high-DPI aware window drawn with SDL's accelerated renderer (its software renderer
-// where there is none; under a GL that rasterises on the processor the GL renderer still measures
-// faster, see docs/rendering.md). Frames are drawn into a texture that
-// keeps its pixels, so only what changed is drawn again (whole frames where the renderer has no
-// target textures). It keeps the Screen's size equal to its drawable size in pixels and feeds
-// mouse, touch and wheel events to an input module.
+// A resizable, high-DPI aware window. Its frames are drawn by a presenter chosen before any GL is
+// loaded (WindowRendererChoice, docs/rendering.md): SDL's accelerated renderer where there is a
+// GPU, else SDL's software renderer straight into the window's surface; an accelerated renderer
+// that turns out to rasterise on the processor is left for the surface. Either way only what
+// changed is drawn again. It keeps the Screen's size equal to its drawable size in pixels and
+// feeds mouse, touch, wheel and key events to the input.
 class WindowRenderBackend final : public RenderBackend {
 public:
     // Throws std::runtime_error when no window can be opened.
@@ -40,20 +43,27 @@ public:
     // Screen. Returns false once the window has been asked to close.
     bool PumpEvents(InputModule* input);
     bool closeRequested() const { return closeRequested_; }
-    const SdlDrawer& drawer() const { return *drawer_; }
+
+    // Gl or Surface, as chosen.
+    WindowRenderer renderer() const { return renderer_; }
+    SDL_Window* sdlWindow() const { return window_; }
+    // Null while the window has nothing to draw into.
+    const SdlDrawer* drawer() const { return presenter_->drawer(); }
+    // The parts of the window the last frame put on the screen.
+    const std::vector<PixelRect>& lastShown() const { return presenter_->lastShown(); }
 
 private:
+    void OpenWindow(const WindowOptions& options);
+    void CloseWindow();
+    // Draws with SDL's accelerated renderer; false (with `reason` saying why) when there is none, or
+    // when `checkRasteriser` and it rasterises on the processor.
+    bool TryAccelerated(bool checkRasteriser, bool vsync, std::string& reason);
     glm::vec2 ToPixels(float x, float y) const;
     void SyncScreen();
-    void MakeDrawer();
-    // False when frames go straight to the back buffer.
-    bool EnsureTarget(glm::ivec2 size);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* target_ = nullptr;
-    bool targets_ = false;
-    std::unique_ptr<SdlDrawer> drawer_;
+    std::unique_ptr<WindowPresenter> presenter_;
+    WindowRenderer renderer_ = WindowRenderer::Surface;
     bool closeRequested_ = false;
 };
 

@@ -11,17 +11,26 @@ namespace engine {
 
 SafeArea::~SafeArea() = default;
 
-SafeInsets SafeArea::Insets() {
+SafeInsets SafeArea::PixelInsets() {
     auto width = static_cast<float>(Screen::width());
     auto height = static_cast<float>(Screen::height());
-    float unitsPerPixel = Canvas::ReferenceSize().x / width;
     Rect safe = Screen::safeArea();
     // The safe area's origin is the screen's lower-left corner.
     SafeInsets insets;
-    insets.left = std::max(0.0f, safe.x) * unitsPerPixel;
-    insets.bottom = std::max(0.0f, safe.y) * unitsPerPixel;
-    insets.right = std::max(0.0f, width - safe.x - safe.width) * unitsPerPixel;
-    insets.top = std::max(0.0f, height - safe.y - safe.height) * unitsPerPixel;
+    insets.left = std::max(0.0f, safe.x);
+    insets.bottom = std::max(0.0f, safe.y);
+    insets.right = std::max(0.0f, width - safe.x - safe.width);
+    insets.top = std::max(0.0f, height - safe.y - safe.height);
+    return insets;
+}
+
+SafeInsets SafeArea::Insets() {
+    float unitsPerPixel = Canvas::ReferenceSize().x / static_cast<float>(Screen::width());
+    SafeInsets insets = PixelInsets();
+    insets.left *= unitsPerPixel;
+    insets.bottom *= unitsPerPixel;
+    insets.right *= unitsPerPixel;
+    insets.top *= unitsPerPixel;
     return insets;
 }
 

@@ -25,6 +25,8 @@ public:
 
     // The current screen's insets.
     static SafeInsets Insets();
+    // The same in the screen's pixels.
+    static SafeInsets PixelInsets();
 
     void Apply();
     void OnEnable() override;

@@ -401,6 +401,23 @@ void ChromiumWebView::ApplyViewport() {
     Send("Emulation.setDeviceMetricsOverride",
          {{"width", r.width}, {"height", r.height}, {"deviceScaleFactor", 1}, {"mobile", false}}, nullptr,
          true);
+    const Settings::Insets& safe = settings_.safeArea;
+    Json insets = {{"top", std::max(0, safe.top - marginTop_)},
+                   {"left", std::max(0, safe.left - marginLeft_)},
+                   {"bottom", std::max(0, safe.bottom - marginBottom_)},
+                   {"right", std::max(0, safe.right - marginRight_)}};
+    if (insets["top"] != 0 || insets["left"] != 0 || insets["bottom"] != 0 || insets["right"] != 0) {
+        // The page still shows without them, only closer to the notch.
+        Send(
+            "Emulation.setSafeAreaInsetsOverride", {{"insets", std::move(insets)}},
+            [](const Json& reply) {
+                std::string err = ReplyError(reply);
+                if (!err.empty()) {
+                    Log::Warning("web view: the browser cannot tell the page its safe area: " + err);
+                }
+            },
+            true);
+    }
     if (screencasting_) {
         // The picture's size limit is fixed when the screencast starts.
         Send("Page.stopScreencast", Json::object(), nullptr, true);

@@ -38,6 +38,15 @@ public:
         // The game's window in pixels; the page's viewport is the window less the margins.
         int windowWidth = 750;
         int windowHeight = 1334;
+        // How far the window's safe area lies from its edges, in pixels (a notch, a home
+        // indicator). The page reads them, less the margins, as env(safe-area-inset-*).
+        struct Insets {
+            int top = 0;
+            int left = 0;
+            int bottom = 0;
+            int right = 0;
+        };
+        Insets safeArea;
         // Without headless the browser opens its own window, which helps when debugging a page.
         bool headless = true;
         // Streams the page's pictures (see LatestFrame) while the view is visible.

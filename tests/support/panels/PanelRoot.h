@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "panels/UIFrame.h"
+
+namespace testsupport {
+
+// The panel manager as the main scene sets it up, without the game: a camera, a canvas drawn with
+// it, and the interface root "UIRoot" carrying UIFrame with its layer root "Layers". The manager's
+// process-wide state starts afresh and the root is switched on, so the manager has woken.
+class PanelRoot {
+public:
+    PanelRoot();
+
+    engine::Camera* camera = nullptr;
+    engine::Canvas* canvas = nullptr;
+    engine::GameObject* root = nullptr;
+    engine::GameObject* layers = nullptr;
+    stockroom::UIFrame* frame = nullptr;
+};
+
+}  // namespace testsupport
