@@ -151,4 +151,73 @@ TEST_F(RectTransformTest, MirrorAboutYIsANegativeXScale) {
     EXPECT_TRUE(Near(corners[0], {50, -50, 0}));
 }
 
+// Rects are kept from one question to the next: whatever changes above an object, its rect and
+// place follow at once, however often they were asked for before.
+TEST_F(RectTransformTest, KeptRectsFollowEveryChangeAbove) {
+    struct Change {
+        const char* name;
+        void (*apply)(GameObject& a, GameObject& b, GameObject& wide);
+        glm::vec2 expectedSize;  // of the innermost object
+    };
+    const Change changes[] = {
+        {"the root's size",
+         [](GameObject&, GameObject& b, GameObject&) {
+             b.parent()->parent()->transform().SetSizeDelta({1000, 2000});
+         },
+         {950, 1900}},
+        {"anchors two levels up",
+         [](GameObject& a, GameObject&, GameObject&) {
+             a.transform().SetAnchors({0, 0}, {0.5f, 1});
+         },
+         {325, 1234}},
+        {"one anchor two levels up",
+         [](GameObject& a, GameObject&, GameObject&) {
+             a.transform().SetAnchorMax({1, 0.5f});
+         },
+         {700, 567}},
+        {"a size with the current anchors",
+         [](GameObject& a, GameObject&, GameObject&) {
+             a.transform().SetSizeWithCurrentAnchors({100, 200});
+         },
+         {50, 100}},
+        {"the lower-left edge",
+         [](GameObject&, GameObject& b, GameObject&) {
+             b.transform().SetOffsetMin({35, 50});
+         },
+         {690, 1234}},
+        {"the upper-right edge",
+         [](GameObject&, GameObject& b, GameObject&) {
+             b.transform().SetOffsetMax({-15, -50});
+         },
+         {710, 1234}},
+        {"a new parent two levels up",
+         [](GameObject& a, GameObject&, GameObject& wide) { a.SetParent(&wide, false); },
+         {1950, 0}},
+    };
+    for (const Change& change : changes) {
+        GameObject* root = GameObject::Create("canvas");
+        root->transform().SetSizeDelta({750, 1334});
+        GameObject* wide = GameObject::Create("wide");
+        wide->transform().SetSizeDelta({2000, 100});
+        GameObject* a = GameObject::Create("a", root);
+        GameObject* b = GameObject::Create("b", a);
+        GameObject* c = GameObject::Create("c", b);
+        for (GameObject* o : {a, b, c}) {
+            o->transform().SetAnchors({0, 0}, {1, 1});
+            o->transform().SetSizeDelta({0, 0});
+        }
+        b->transform().SetSizeDelta({-50, -100});
+        c->transform().SetPivot({0, 0});
+        ASSERT_EQ(c->transform().rect().size(), glm::vec2(700, 1234)) << change.name;
+        ASSERT_TRUE(Near(glm::vec2(c->transform().localPosition()), {-350, -617})) << change.name;
+
+        change.apply(*a, *b, *wide);
+        glm::vec2 size = change.expectedSize;
+        EXPECT_EQ(c->transform().rect(), (Rect{0, 0, size.x, size.y})) << change.name;
+        EXPECT_TRUE(Near(glm::vec2(c->transform().localPosition()), -size / 2.0f)) << change.name;
+        c->transform().SetPivot({0.5f, 0.5f});
+        EXPECT_EQ(c->transform().rect(), (Rect{-size.x / 2, -size.y / 2, size.x, size.y})) << change.name;
+    }
+}
+
 }  // namespace

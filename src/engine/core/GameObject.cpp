@@ -131,6 +131,7 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 }
 
 std::unique_ptr<GameObject> GameObject::Release() {
+    RectTransform::ParentChanged();
     if (parent_ == nullptr) {
         return World::Current().ReleaseRoot(this);
     }

@@ -10,7 +10,7 @@ namespace engine {
 
 void RectTransform::SetSizeWithCurrentAnchors(glm::vec2 size) {
     Rect parent = ParentRect();
-    sizeDelta_ = size - (anchorMax_ - anchorMin_) * parent.size();
+    SetRectInput(sizeDelta_, size - (anchorMax_ - anchorMin_) * parent.size());
 }
 
 glm::vec2 RectTransform::offsetMin() const {
@@ -23,13 +23,13 @@ glm::vec2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     glm::vec2 change = v - offsetMin();
-    sizeDelta_ -= change;
+    SetRectInput(sizeDelta_, sizeDelta_ - change);
     anchoredPosition_ += change * (glm::vec2(1) - pivot_);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
     glm::vec2 change = v - offsetMax();
-    sizeDelta_ += change;
+    SetRectInput(sizeDelta_, sizeDelta_ + change);
     anchoredPosition_ += change * pivot_;
 }
 
@@ -42,6 +42,14 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    if (rectVersion_ != layoutVersion_) {
+        rect_ = ComputeRect();
+        rectVersion_ = layoutVersion_;
+    }
+    return rect_;
+}
+
+Rect RectTransform::ComputeRect() const {
     Rect parent = ParentRect();
     glm::vec2 size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
     return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -35,15 +37,15 @@ public:
     glm::vec2 pivot() const { return pivot_; }
     glm::vec2 anchoredPosition() const { return anchoredPosition_; }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(glm::vec2 v) { anchorMin_ = v; }
-    void SetAnchorMax(glm::vec2 v) { anchorMax_ = v; }
+    void SetAnchorMin(glm::vec2 v) { SetRectInput(anchorMin_, v); }
+    void SetAnchorMax(glm::vec2 v) { SetRectInput(anchorMax_, v); }
     void SetAnchors(glm::vec2 min, glm::vec2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        SetRectInput(anchorMin_, min);
+        SetRectInput(anchorMax_, max);
     }
-    void SetPivot(glm::vec2 v) { pivot_ = v; }
+    void SetPivot(glm::vec2 v) { SetRectInput(pivot_, v); }
     void SetAnchoredPosition(glm::vec2 v) { anchoredPosition_ = v; }
-    void SetSizeDelta(glm::vec2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(glm::vec2 v) { SetRectInput(sizeDelta_, v); }
     // Size along each axis regardless of anchoring (sets the size delta to match).
     void SetSizeWithCurrentAnchors(glm::vec2 size);
 
@@ -88,7 +90,26 @@ public:
     // Sets local position, rotation and scale so that the world matrix becomes `world`.
     void SetWorldMatrix(const glm::mat4& world);
 
+    // Called by the owner when it leaves its parent: the rects below it follow another parent now.
+    static void ParentChanged() { ++layoutVersion_; }
+
 private:
+    Rect ComputeRect() const;
+    static void SetRectInput(glm::vec2& input, glm::vec2 v) {
+        if (input != v) {
+            input = v;
+            ++layoutVersion_;
+        }
+    }
+
+    // Rects are asked for many times a frame (layout, drawing, input), each asking its parent's in
+    // turn up to the root, and change only in a few frames: each keeps its last answer until some
+    // rect's anchors, pivot or size, or some object's parent, changes anywhere in the scene, which
+    // all live on the main thread.
+    static inline uint64_t layoutVersion_ = 1;
+    mutable uint64_t rectVersion_ = 0;
+    mutable Rect rect_;
+
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};

@@ -103,6 +103,19 @@ uint64_t Mix(uint64_t h, uint64_t k) {
 
 uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
+    // Four lanes side by side: one chain of multiplies would wait on itself for every word.
+    if (size >= 32) {
+        uint64_t lanes[4] = {h, h ^ 0x9e3779b97f4a7c15ull, h ^ 0xc2b2ae3d27d4eb4full,
+                             h ^ 0x165667b19e3779f9ull};
+        for (; size >= 32; size -= 32, p += 32) {
+            for (int i = 0; i < 4; ++i) {
+                uint64_t k = 0;
+                std::memcpy(&k, p + i * 8, 8);
+                lanes[i] = Mix(lanes[i], k);
+            }
+        }
+        h = Mix(Mix(Mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
+    }
     for (; size >= 8; size -= 8, p += 8) {
         uint64_t k = 0;
         std::memcpy(&k, p, 8);
@@ -359,7 +372,6 @@ void SdlDrawer::Describe(const DrawList& frame) {
     }
     PixelRect screen{0, 0, frame.size().x, frame.size().y};
     items_.clear();
-    covers_.clear();
     for (const DrawItem& item : frame.items()) {
         const DrawBatch& batch = batches[item.batch];
         bool rects = rectBatches_[item.batch] != 0;
@@ -374,12 +386,16 @@ void SdlDrawer::Describe(const DrawList& frame) {
             h = Mix(h, (uint64_t(uint32_t(item.clip->x)) << 32) | uint32_t(item.clip->y));
             h = Mix(h, (uint64_t(uint32_t(item.clip->width)) << 32) | uint32_t(item.clip->height));
         }
+        h = Mix(h, (uint64_t(item.vertexCount) << 32) | item.indexCount);
         h = MixBytes(h, v, item.vertexCount * sizeof(Vertex));
-        // Indices count from the batch's first vertex, so they shift when an earlier item of the
-        // batch grows; counted from the item's own first vertex they do not.
-        auto offset = static_cast<int>(item.firstVertex - batch.firstVertex);
-        for (size_t i = 0; i < item.indexCount; ++i) {
-            h = Mix(h, static_cast<uint32_t>(indices[item.firstIndex + i] - offset));
+        // A batch of rectangles has the indices of its quads in order, which its vertices already
+        // tell. Elsewhere indices count from the batch's first vertex, so they shift when an
+        // earlier item of the batch grows; counted from the item's own first vertex they do not.
+        if (!rects) {
+            auto offset = static_cast<int>(item.firstVertex - batch.firstVertex);
+            for (size_t i = 0; i < item.indexCount; ++i) {
+                h = Mix(h, static_cast<uint32_t>(indices[item.firstIndex + i] - offset));
+            }
         }
         s.hash = h;
         PixelRect extent = Extent(v, item.vertexCount);
@@ -387,10 +403,21 @@ void SdlDrawer::Describe(const DrawList& frame) {
         s.clipExact =
             !software_ || (rects && extent.width <= kMaxScreenSide && extent.height <= kMaxScreenSide);
         items_.push_back(s);
+    }
+}
 
-        if (!rects || s.bounds.empty()) {
+// The rectangles that opaque items fill whole; only a frame that draws something needs them.
+void SdlDrawer::FindCovers(const DrawList& frame) {
+    const auto& batches = frame.batches();
+    covers_.clear();
+    for (size_t index = 0; index < items_.size(); ++index) {
+        const DrawItem& item = frame.items()[index];
+        const ItemState& s = items_[index];
+        const DrawBatch& batch = batches[item.batch];
+        if (rectBatches_[item.batch] == 0 || s.bounds.empty()) {
             continue;
         }
+        const Vertex* v = frame.vertices().data() + item.firstVertex;
         const Cached* picture = batch.texture ? Entry(batch.texture) : nullptr;
         if (batch.texture && picture == nullptr) {
             continue;
@@ -408,7 +435,7 @@ void SdlDrawer::Describe(const DrawList& frame) {
             }
             PixelRect r = s.bounds.Intersect(PixelRect{dst.x, dst.y, dst.w, dst.h});
             if (DirtyRegion::AreaOf(r) >= kMinCoverArea) {
-                covers_.push_back(Cover{items_.size() - 1, r});
+                covers_.push_back(Cover{index, r});
             }
         }
     }
@@ -742,6 +769,9 @@ void SdlDrawer::Draw(const DrawList& frame) {
     ++frame_;
     Describe(frame);
     FindChanges(frame);
+    if (!region_.rects().empty()) {
+        FindCovers(frame);
+    }
     clip_ = PixelRect{-1, -1, -1, -1};
     drawnItems_ = 0;
     for (const PixelRect& area : region_.rects()) {

@@ -111,6 +111,7 @@ private:
     // which the software renderer draws as fills and copies far faster than as triangles.
     static bool IsRects(const DrawBatch& batch, const Vertex* v, const int* idx);
     void Describe(const DrawList& frame);
+    void FindCovers(const DrawList& frame);
     void FindChanges(const DrawList& frame);
     void CoverUnclippable(const PixelRect& screen);
     void DrawRegion(const DrawList& frame, const PixelRect& area);

@@ -9,6 +9,7 @@
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/FadeGroup.h"
@@ -41,8 +42,20 @@ namespace {
     return true;
 }();
 
+// The object's first canvas, found without a failing cast per component: the render and input
+// passes ask this of objects every frame.
+Canvas* CanvasOn(const GameObject& o) {
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component* c = o.GetComponentAt(i);
+        if ((ComponentKind::Of(*c) & ComponentKind::kCanvas) != 0) {
+            return static_cast<Canvas*>(c);
+        }
+    }
+    return nullptr;
+}
+
 bool HasEnabledCanvas(const GameObject& o) {
-    auto* c = o.GetComponent<Canvas>();
+    Canvas* c = CanvasOn(o);
     return c != nullptr && c->enabled();
 }
 
@@ -51,7 +64,7 @@ void CollectRoots(GameObject* o, std::vector<Canvas*>& out) {
         return;
     }
     if (HasEnabledCanvas(*o)) {
-        out.push_back(o->GetComponent<Canvas>());
+        out.push_back(CanvasOn(*o));
         return;
     }
     for (size_t i = 0; i < o->childCount(); ++i) {
@@ -129,7 +142,7 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     Canvas* found = nullptr;
     for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
         if (HasEnabledCanvas(*o)) {
-            found = o->GetComponent<Canvas>();
+            found = CanvasOn(*o);
         }
     }
     return found;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/serial/ClassBuilder.h"
+#include "engine/ui/ComponentKind.h"
 
 namespace engine {
 
@@ -16,7 +17,13 @@ void FadeGroup::SetAlpha(float a) {
 bool FadeGroup::AllowsInteraction(const GameObject& object) {
     for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
         bool stop = false;
-        for (auto* g : o->GetComponents<FadeGroup>()) {
+        // Buttons ask this of every object above them every frame: no failing cast per component.
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            Component* c = o->GetComponentAt(i);
+            if ((ComponentKind::Of(*c) & ComponentKind::kFadeGroup) == 0) {
+                continue;
+            }
+            auto* g = static_cast<FadeGroup*>(c);
             if (!g->enabled()) {
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SafeArea.h"
@@ -11,33 +12,59 @@
 namespace engine {
 namespace {
 
+struct Controller {
+    Behaviour* behaviour;
+    uint16_t kind;
+};
+
 struct Controllers {
-    std::vector<Behaviour*> frames;   // safe areas and aspect fitters, parents first
-    std::vector<Behaviour*> ordered;  // fitters and groups, parents first
+    std::vector<Controller> frames;   // safe areas and aspect fitters, parents first
+    std::vector<Controller> ordered;  // fitters and groups, parents first
     std::vector<ScrollView*> scrollViews;
 };
 
+constexpr uint16_t kFrames = ComponentKind::kSafeArea | ComponentKind::kAspectRatioFitter;
+constexpr uint16_t kControllers =
+    kFrames | ComponentKind::kContentSizeFitter | ComponentKind::kLayoutGroup | ComponentKind::kScrollView;
+
+// The enabled behaviour `c` is when it is one of `kinds`, else null.
+Behaviour* Enabled(Component* c, uint16_t kind, uint16_t kinds) {
+    if ((kind & kinds) == 0 || (kind & ComponentKind::kBehaviour) == 0) {
+        return nullptr;
+    }
+    auto* b = static_cast<Behaviour*>(c);
+    return b->enabled() ? b : nullptr;
+}
+
 void Collect(GameObject& o, Controllers& out) {
     size_t n = o.componentCount();
+    uint16_t all = 0;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = o.GetComponentAt(i);
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (b != nullptr && b->enabled() &&
-            (dynamic_cast<SafeArea*>(c) != nullptr || dynamic_cast<AspectRatioFitter*>(c) != nullptr)) {
-            out.frames.push_back(b);
-        }
+        all |= ComponentKind::Of(*o.GetComponentAt(i));
     }
-    for (size_t i = 0; i < n; ++i) {
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(o.GetComponentAt(i)); f != nullptr && f->enabled()) {
-            out.ordered.push_back(f);
+    if ((all & kControllers) != 0) {
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = o.GetComponentAt(i);
+            uint16_t kind = ComponentKind::Of(*c);
+            if (Behaviour* b = Enabled(c, kind, kFrames)) {
+                out.frames.push_back({b, kind});
+            }
         }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = o.GetComponentAt(i);
-        if (auto* g = dynamic_cast<LayoutGroup*>(c); g != nullptr && g->enabled()) {
-            out.ordered.push_back(g);
-        } else if (auto* s = dynamic_cast<ScrollView*>(c); s != nullptr && s->enabled()) {
-            out.scrollViews.push_back(s);
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = o.GetComponentAt(i);
+            uint16_t kind = ComponentKind::Of(*c);
+            if (Behaviour* b = Enabled(c, kind, ComponentKind::kContentSizeFitter)) {
+                out.ordered.push_back({b, kind});
+            }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = o.GetComponentAt(i);
+            uint16_t kind = ComponentKind::Of(*c);
+            if (Behaviour* b = Enabled(c, kind, ComponentKind::kLayoutGroup)) {
+                out.ordered.push_back({b, kind});
+            } else if (Behaviour* s = Enabled(c, kind, ComponentKind::kScrollView)) {
+                out.scrollViews.push_back(static_cast<ScrollView*>(s));
+            }
         }
     }
     for (size_t i = 0; i < o.childCount(); ++i) {
@@ -55,19 +82,19 @@ void LayoutPass::Run(const std::vector<Canvas*>& roots) {
     for (Canvas* root : roots) {
         Collect(*root->gameObject(), c);
     }
-    for (Behaviour* b : c.frames) {
-        if (auto* s = dynamic_cast<SafeArea*>(b)) {
-            s->Apply();
+    for (const Controller& f : c.frames) {
+        if ((f.kind & ComponentKind::kSafeArea) != 0) {
+            static_cast<SafeArea*>(f.behaviour)->Apply();
         } else {
-            static_cast<AspectRatioFitter*>(b)->Apply();
+            static_cast<AspectRatioFitter*>(f.behaviour)->Apply();
         }
     }
     for (int axis = 0; axis < 2; ++axis) {
-        for (Behaviour* b : c.ordered) {
-            if (auto* f = dynamic_cast<ContentSizeFitter*>(b)) {
-                f->Apply(axis);
+        for (const Controller& o : c.ordered) {
+            if ((o.kind & ComponentKind::kContentSizeFitter) != 0) {
+                static_cast<ContentSizeFitter*>(o.behaviour)->Apply(axis);
             } else {
-                static_cast<LayoutGroup*>(b)->Arrange(axis);
+                static_cast<LayoutGroup*>(o.behaviour)->Arrange(axis);
             }
         }
     }

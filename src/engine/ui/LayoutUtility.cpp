@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutSizeSource.h"
 
@@ -16,13 +17,15 @@ float Query(const GameObject& object, Get&& get) {
     float best = -1;
     for (size_t i = 0; i < object.componentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
+        uint16_t kind = ComponentKind::Of(*c);
+        if ((kind & ComponentKind::kLayoutSizeSource) == 0) {
+            continue;
+        }
+        if ((kind & ComponentKind::kBehaviour) != 0 && !static_cast<Behaviour*>(c)->enabled()) {
+            continue;
+        }
+        // A side base: only a cast finds it, and this one succeeds.
         auto* source = dynamic_cast<LayoutSizeSource*>(c);
-        if (source == nullptr) {
-            continue;
-        }
-        if (auto* b = dynamic_cast<Behaviour*>(c); b != nullptr && !b->enabled()) {
-            continue;
-        }
         float v = get(*source);
         if (v < 0) {
             continue;
@@ -57,8 +60,12 @@ bool LayoutUtility::TakesPartInLayout(const GameObject& object) {
     if (!object.activeInHierarchy()) {
         return false;
     }
-    for (auto* e : object.GetComponents<LayoutElement>()) {
-        if (e->enabled() && e->ignoreLayout()) {
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        Component* c = object.GetComponentAt(i);
+        if ((ComponentKind::Of(*c) & ComponentKind::kLayoutElement) == 0) {
+            continue;
+        }
+        if (auto* e = static_cast<LayoutElement*>(c); e->enabled() && e->ignoreLayout()) {
             return false;
         }
     }

@@ -1,8 +1,6 @@
 #include "engine/ui/UiWalker.h"
 
 #include <algorithm>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/RectMask.h"
@@ -33,27 +31,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-uint8_t UiWalker::KindOf(const Component& c) {
-    static std::unordered_map<const std::type_info*, uint8_t> kinds;
-    const std::type_info* type = &typeid(c);
-    auto it = kinds.find(type);
-    if (it == kinds.end()) {
-        uint8_t kind = (dynamic_cast<const Graphic*>(&c) != nullptr ? kGraphic : kOther) |
-                       (dynamic_cast<const FadeGroup*>(&c) != nullptr ? kFadeGroup : kOther) |
-                       (dynamic_cast<const RectMask*>(&c) != nullptr ? kRectMask : kOther);
-        it = kinds.emplace(type, kind).first;
-    }
-    return it->second;
-}
-
 void UiWalker::Apply(const GameObject& object, const glm::mat4& m, UiNodeState& state) {
     for (size_t i = 0; i < object.componentCount(); ++i) {
         Component* c = object.GetComponentAt(i);
-        uint8_t kind = KindOf(*c);
-        if (kind == kOther) {
+        uint16_t kind = ComponentKind::Of(*c);
+        if ((kind & (ComponentKind::kFadeGroup | ComponentKind::kRectMask)) == 0) {
             continue;
         }
-        if (auto* g = (kind & kFadeGroup) != 0 ? static_cast<FadeGroup*>(c) : nullptr;
+        if (auto* g = (kind & ComponentKind::kFadeGroup) != 0 ? static_cast<FadeGroup*>(c) : nullptr;
             g != nullptr && g->enabled()) {
             if (g->ignoreParentGroups()) {
                 state.alpha = g->alpha();
@@ -64,7 +49,7 @@ void UiWalker::Apply(const GameObject& object, const glm::mat4& m, UiNodeState& 
                 state.interactable = state.interactable && g->interactable();
                 state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts();
             }
-        } else if (auto* mask = (kind & kRectMask) != 0 ? static_cast<RectMask*>(c) : nullptr;
+        } else if (auto* mask = (kind & ComponentKind::kRectMask) != 0 ? static_cast<RectMask*>(c) : nullptr;
                    mask != nullptr && mask->enabled()) {
             Rect bounds = BoundsInCanvas(object.transform(), m);
             state.clip = state.clip ? Intersect(*state.clip, bounds) : bounds;

@@ -9,6 +9,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKind.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -37,18 +38,13 @@ public:
     static void Apply(const GameObject& object, const glm::mat4& m, UiNodeState& state);
 
 private:
-    enum Kind : uint8_t { kOther = 0, kGraphic = 1, kFadeGroup = 2, kRectMask = 4 };
-    // What the walk makes of a component, learned once for each class: a cast that fails walks
-    // the class's bases comparing their names, for every component of every node, every frame.
-    static uint8_t KindOf(const Component& c);
-
     template <class Visit>
     static void Node(GameObject& object, const glm::mat4& m, UiNodeState state, const Canvas& root,
                      Visit& visit) {
         Apply(object, m, state);
         for (size_t i = 0; i < object.componentCount(); ++i) {
             Component* c = object.GetComponentAt(i);
-            if ((KindOf(*c) & kGraphic) != 0) {
+            if ((ComponentKind::Of(*c) & ComponentKind::kGraphic) != 0) {
                 if (auto* g = static_cast<Graphic*>(c); g->enabled()) {
                     visit(*g, m, state, root);
                 }
