@@ -1,6 +1,6 @@
-// 64,000 float tweens advanced one frame, against the raw easing loop over the same floats: what
-// the tween machinery costs over the easing itself. Heap bytes per tween come from counting the
-// program's allocations while the tweens are made.
+// 64,000 tweens of each common kind advanced one frame, against the raw easing loop over as many
+// floats: what the tween machinery and the setters cost over the easing itself. Heap bytes per
+// tween come from counting the program's allocations while the tweens are made.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +14,9 @@
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 
 namespace {
 
@@ -52,29 +55,43 @@ namespace {
 constexpr int kTweens = 64'000;
 constexpr float kFrame = 1.0f / 60;
 
-// Each value eases back and forth over its own duration, as the tweens below do.
+// Each value eases back and forth over its own duration, as the tweens below do. A value's three
+// floats sit together: in three arrays of their own, the arrays may land a multiple of 4 KiB apart,
+// and then the processor takes each store to feed the next loads, which halves the loop's speed
+// in some builds and not in others.
 void BM_RawEasingLoop(benchmark::State& state) {
-    std::vector<float> values(kTweens), elapsed(kTweens), durations(kTweens);
+    struct Raw {
+        float elapsed = 0;
+        float duration = 0;
+        float value = 0;
+    };
+    std::vector<Raw> raws(kTweens);
     for (int i = 0; i < kTweens; ++i) {
-        durations[i] = 0.3f + 0.01f * static_cast<float>(i % 50);
+        raws[static_cast<size_t>(i)].duration = 0.3f + 0.01f * static_cast<float>(i % 50);
     }
     for (auto _ : state) {
-        for (int i = 0; i < kTweens; ++i) {
-            float t = elapsed[i] += kFrame;
-            float loops = t / durations[i];
+        for (Raw& r : raws) {
+            float t = r.elapsed += kFrame;
+            float loops = t / r.duration;
             auto loop = static_cast<int>(loops);
             float u = loops - static_cast<float>(loop);
-            values[i] = 100 * Easing::Evaluate(Ease::OutQuad, loop % 2 == 0 ? u : 1 - u);
+            r.value = 100 * Easing::Evaluate(Ease::OutQuad, loop % 2 == 0 ? u : 1 - u);
         }
-        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(raws.data());
     }
 }
 BENCHMARK(BM_RawEasingLoop)->Unit(benchmark::kMicrosecond);
 
+// Makes the tweens with `start` and advances them one frame at a time. Heap bytes per tween are
+// counted while they are made, in a world that has made tweens of their kinds before: what each
+// one more costs, not the pool that every kind gets once.
 template <class Start>
 void AdvanceTweens(benchmark::State& state, World& world, Start start) {
+    start(0, 2);
+    world.tweens().Clear();
+    world.tweens().Advance(kFrame);
     int64_t before = liveBytes;
-    start();
+    start(0, kTweens);
     world.tweens().Advance(kFrame);
     int64_t bytes = liveBytes - before;
     for (auto _ : state) {
@@ -84,14 +101,18 @@ void AdvanceTweens(benchmark::State& state, World& world, Start start) {
     state.SetLabel("vs BM_RawEasingLoop");
 }
 
+// The same durations as the raw loop's, each tween easing back and forth without end.
+float Duration(int i) {
+    return 0.3f + 0.01f * static_cast<float>(i % 50);
+}
+
 // Floats written in place: the pooled kind, with no getter or setter to call.
 void BM_FloatTweens(benchmark::State& state) {
     World world;
     std::vector<float> values(kTweens);
-    AdvanceTweens(state, world, [&values] {
-        for (int i = 0; i < kTweens; ++i) {
-            Tweens::To(values[static_cast<size_t>(i)], 100, 0.3f + 0.01f * static_cast<float>(i % 50))
-                .SetLoops(-1, LoopType::Yoyo);
+    AdvanceTweens(state, world, [&values](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            Tweens::To(values[static_cast<size_t>(i)], 100, Duration(i)).SetLoops(-1, LoopType::Yoyo);
         }
     });
 }
@@ -101,32 +122,113 @@ BENCHMARK(BM_FloatTweens)->Unit(benchmark::kMicrosecond);
 void BM_FloatTweensThroughFunctions(benchmark::State& state) {
     World world;
     std::vector<float> values(kTweens);
-    AdvanceTweens(state, world, [&values] {
-        for (int i = 0; i < kTweens; ++i) {
+    AdvanceTweens(state, world, [&values](int from, int to) {
+        for (int i = from; i < to; ++i) {
             float* v = &values[static_cast<size_t>(i)];
-            Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 100,
-                       0.3f + 0.01f * static_cast<float>(i % 50))
+            Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 100, Duration(i))
                 .SetLoops(-1, LoopType::Yoyo);
         }
     });
 }
 BENCHMARK(BM_FloatTweensThroughFunctions)->Unit(benchmark::kMicrosecond);
 
-// The same count of moves on transforms, the tween the game starts most.
-void BM_TransformTweens(benchmark::State& state) {
+// Floats and scales made in turn, so that a frame switches pools at every tween: what keeping
+// the order they were made in costs.
+void BM_MixedTweens(benchmark::State& state) {
     World world;
+    std::vector<float> values(kTweens);
     std::vector<RectTransform*> transforms;
-    for (int i = 0; i < kTweens; ++i) {
+    for (int i = 0; i < kTweens; i += 2) {
         transforms.push_back(&GameObject::Create("good")->transform());
     }
-    AdvanceTweens(state, world, [&transforms] {
-        for (int i = 0; i < kTweens; ++i) {
-            Tweens::LocalMoveY(*transforms[static_cast<size_t>(i)], 100,
-                               0.3f + 0.01f * static_cast<float>(i % 50))
-                .SetLoops(-1, LoopType::Yoyo);
+    AdvanceTweens(state, world, [&values, &transforms](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            Tween t = i % 2 == 0 ? Tweens::To(values[static_cast<size_t>(i)], 100, Duration(i))
+                                 : Tweens::Scale(*transforms[static_cast<size_t>(i / 2)], 2, Duration(i));
+            t.SetLoops(-1, LoopType::Yoyo);
         }
     });
 }
+BENCHMARK(BM_MixedTweens)->Unit(benchmark::kMicrosecond);
+
+// A component or transform per tween, each on an object of its own.
+template <class C>
+std::vector<C*> Components() {
+    std::vector<C*> made;
+    for (int i = 0; i < kTweens; ++i) {
+        made.push_back(GameObject::Create("good")->AddComponent<C>());
+    }
+    return made;
+}
+
+std::vector<RectTransform*> Transforms() {
+    std::vector<RectTransform*> made;
+    for (int i = 0; i < kTweens; ++i) {
+        made.push_back(&GameObject::Create("good")->transform());
+    }
+    return made;
+}
+
+// One tween per object of `objects` from `make(object, i)`.
+template <class C, class Make>
+void TweenEach(benchmark::State& state, World& world, const std::vector<C*>& objects, Make make) {
+    AdvanceTweens(state, world, [&objects, &make](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            make(*objects[static_cast<size_t>(i)], i).SetLoops(-1, LoopType::Yoyo);
+        }
+    });
+}
+
+// The same count of moves on transforms, the tween the game starts most.
+void BM_TransformTweens(benchmark::State& state) {
+    World world;
+    TweenEach(state, world, Transforms(),
+              [](RectTransform& t, int i) { return Tweens::LocalMoveY(t, 100, Duration(i)); });
+}
 BENCHMARK(BM_TransformTweens)->Unit(benchmark::kMicrosecond);
+
+void BM_ScaleTweens(benchmark::State& state) {
+    World world;
+    TweenEach(state, world, Transforms(),
+              [](RectTransform& t, int i) { return Tweens::Scale(t, 2, Duration(i)); });
+}
+BENCHMARK(BM_ScaleTweens)->Unit(benchmark::kMicrosecond);
+
+void BM_AnchorPosTweens(benchmark::State& state) {
+    World world;
+    TweenEach(state, world, Transforms(), [](RectTransform& t, int i) {
+        return Tweens::AnchorPos(t, {100, 50}, Duration(i));
+    });
+}
+BENCHMARK(BM_AnchorPosTweens)->Unit(benchmark::kMicrosecond);
+
+void BM_GroupFades(benchmark::State& state) {
+    World world;
+    TweenEach(state, world, Components<FadeGroup>(),
+              [](FadeGroup& g, int i) { return UiTweens::Fade(g, 0, Duration(i)); });
+}
+BENCHMARK(BM_GroupFades)->Unit(benchmark::kMicrosecond);
+
+void BM_GraphicFades(benchmark::State& state) {
+    World world;
+    TweenEach(state, world, Components<Image>(),
+              [](Image& g, int i) { return UiTweens::Fade(g, 0, Duration(i)); });
+}
+BENCHMARK(BM_GraphicFades)->Unit(benchmark::kMicrosecond);
+
+void BM_ColorTweens(benchmark::State& state) {
+    World world;
+    TweenEach(state, world, Components<Image>(), [](Image& g, int i) {
+        return UiTweens::ColorTo(g, {1, 0.5f, 0, 0.5f}, Duration(i));
+    });
+}
+BENCHMARK(BM_ColorTweens)->Unit(benchmark::kMicrosecond);
+
+void BM_FillTweens(benchmark::State& state) {
+    World world;
+    TweenEach(state, world, Components<Image>(),
+              [](Image& g, int i) { return UiTweens::FillAmount(g, 0, Duration(i)); });
+}
+BENCHMARK(BM_FillTweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/tween/Easing.h"
 
@@ -58,6 +59,22 @@ TEST_P(EasingFamilyTest, OutMirrorsInAndInOutJoinsThemAtTheMiddle) {
 
 INSTANTIATE_TEST_SUITE_P(Penner, EasingFamilyTest, ::testing::ValuesIn(kFamilies),
                          [](const auto& info) { return std::string(Easing::Name(info.param.in)).substr(2); });
+
+// The pools ease many fractions at once: to the bit as one at a time, ends and overshoots too.
+TEST(Easing, EvaluatingManyAtOnceMatchesOneAtATime) {
+    std::vector<float> ts;
+    for (int i = -8; i <= 1032; ++i) {
+        ts.push_back(static_cast<float>(i) / 1024);
+    }
+    for (int e = 0; e <= static_cast<int>(Ease::InOutElastic); ++e) {
+        auto ease = static_cast<Ease>(e);
+        std::vector<float> all = ts;
+        Easing::EvaluateAll(ease, all.data(), all.size());
+        for (size_t i = 0; i < ts.size(); ++i) {
+            ASSERT_EQ(all[i], Easing::Evaluate(ease, ts[i])) << Easing::Name(ease) << " at " << ts[i];
+        }
+    }
+}
 
 TEST(Easing, KnownValues) {
     EXPECT_EQ(Easing::Evaluate(Ease::Linear, 0.3f), 0.3f);

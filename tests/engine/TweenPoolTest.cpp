@@ -74,6 +74,28 @@ TEST_F(TweenPoolTest, CallbacksKillAndStartPooledTweensMidFrame) {
     EXPECT_EQ(Tweens::ActiveCount(), 2u);
 }
 
+// In a frame where tweens ahead of it finished, a tween kept in the pass has moved within the
+// pool: a callback later in that frame still reaches it, and what it counts is each tween once.
+TEST_F(TweenPoolTest, CallbacksReachTweensMovedWithinTheFrame) {
+    float first = 0, second = 0, kept = 0, last = 0;
+    Tweens::To(first, 1, 0.1f);
+    Tweens::To(second, 1, 0.1f);
+    Tween moved = Tweens::To(kept, 1, 1).SetEase(Ease::Linear);
+    size_t counted = 0;
+    Tweens::To(last, 1, 1).OnUpdate([&] {
+        if (counted == 0) {
+            counted = Tweens::ActiveCount();
+            moved.Kill();
+        }
+    });
+    Frames(1);
+    EXPECT_EQ(counted, 2u);
+    EXPECT_FALSE(moved.IsActive());
+    Frames(2);
+    EXPECT_FLOAT_EQ(kept, 0.1f);
+    EXPECT_EQ(Tweens::ActiveCount(), 1u);
+}
+
 // Completing a pooled tween runs callbacks that may start any number of tweens of its own kind:
 // the one completing is not moved by them.
 TEST_F(TweenPoolTest, CompletingWhileCallbacksFillThePool) {
@@ -114,6 +136,40 @@ TEST_F(TweenPoolTest, AGoneTargetStopsItsTweenSilently) {
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(value.IsActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
+// A frame looks objects up only when one has been destroyed: an object that goes while its
+// tween is paused or frozen in time, or in the middle of a frame, is never written to again.
+TEST_F(TweenPoolTest, AnObjectGoneWhileItsTweenWasNotMovingIsNeverWrittenTo) {
+    for (bool pause : {true, false}) {
+        auto* go = GameObject::Create("go");
+        Tween move = Tweens::LocalMoveX(go->transform(), 10, 1);
+        Frames(2);
+        if (pause) {
+            move.Pause();
+        } else {
+            world.SetTimeScale(0);
+        }
+        Frames(1);
+        Object::DestroyImmediate(go);
+        Frames(2);
+        move.Play();
+        world.SetTimeScale(1);
+        Frames(2);
+        EXPECT_FALSE(move.IsActive()) << (pause ? "paused" : "frozen");
+    }
+    auto* go = GameObject::Create("go");
+    float x = 0;
+    Tweens::To(x, 1, 1).OnUpdate([go, gone = false]() mutable {
+        if (!gone) {
+            gone = true;
+            Object::DestroyImmediate(go);
+        }
+    });
+    Tween later = Tweens::Scale(go->transform(), 2, 1);
+    Frames(2);
+    EXPECT_FALSE(later.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 1u);
 }
 
 // Put into a sequence, a pooled tween keeps what was set on it, its callbacks included.

@@ -39,6 +39,18 @@ TEST_F(TweenTransformTest, SingleAxisMovesLeaveTheOtherAxesToOtherTweens) {
     Tweens::AnchorPos(t, {1, 1}, 0.1f);
     Frames(1);
     EXPECT_EQ(t.anchoredPosition(), glm::vec2(1, 1));
+
+    // Off the parent's centre, the axis left alone keeps its anchored position to the bit.
+    t.SetAnchors({0.337f, 0.337f}, {0.337f, 0.337f});
+    t.SetAnchoredPosition({0.7f, 0.7f});
+    Tweens::LocalMoveY(t, 10, 0.1f);
+    Frames(1);
+    EXPECT_EQ(t.anchoredPosition().x, 0.7f);
+    float y = t.anchoredPosition().y;
+    Tweens::LocalMoveX(t, 10, 0.1f);
+    Frames(1);
+    EXPECT_EQ(t.anchoredPosition().y, y);
+    EXPECT_NEAR(t.localPosition().x, 10, 1e-5f);
 }
 
 TEST_F(TweenTransformTest, WorldMoveLandsOnTheWorldPositionUnderAScaledParent) {

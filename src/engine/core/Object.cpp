@@ -25,6 +25,7 @@ Object::Object() : id_(TheRegistry().nextId++) {
 
 Object::~Object() {
     TheRegistry().live.erase(id_);
+    ++destroyedCount_;
 }
 
 bool Object::IsAlive(uint64_t id) {

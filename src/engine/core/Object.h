@@ -18,6 +18,9 @@ public:
     uint64_t InstanceId() const { return id_; }
 
     static bool IsAlive(uint64_t id);
+    // How many objects have been destroyed so far. While it stays the same every object that was
+    // alive is alive still, so ids checked once need no checking again.
+    static uint64_t DestroyedCount() { return destroyedCount_; }
     static Object* FindById(uint64_t id);
     static size_t LiveCount();
 
@@ -30,6 +33,7 @@ protected:
 
 private:
     uint64_t id_;
+    static inline uint64_t destroyedCount_ = 0;
 };
 
 }  // namespace engine

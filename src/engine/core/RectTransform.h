@@ -62,6 +62,9 @@ public:
 
     glm::vec3 localPosition() const;
     void SetLocalPosition(glm::vec3 p);
+    // Where the anchored position is measured from, in the parent's space: the local position is
+    // this plus the anchored position.
+    glm::vec2 AnchorReference() const;
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q) { localRotation_ = q; }
     glm::vec3 localEulerAngles() const;
@@ -91,7 +94,6 @@ public:
     static void ParentChanged() { ++layoutVersion_; }
 
 private:
-    glm::vec2 AnchorReference() const;
     Rect ComputeRect() const;
     static void SetRectInput(glm::vec2& input, glm::vec2 v) {
         if (input != v) {

@@ -1,7 +1,9 @@
 #include "engine/tween/Easing.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -89,11 +91,9 @@ double Curve(Ease ease, double t) {
     return t;
 }
 
-}  // namespace
-
-float Easing::Evaluate(Ease ease, float t) {
-    // The exponential and elastic curves only approach their ends; pin them so a finished
-    // tween sits exactly on its end value.
+// The exponential and elastic curves only approach their ends; pin them so a finished tween sits
+// exactly on its end value.
+inline float Pinned(Ease ease, float t) {
     if (t <= 0) {
         return 0;
     }
@@ -101,6 +101,38 @@ float Easing::Evaluate(Ease ease, float t) {
         return 1;
     }
     return static_cast<float>(Curve(ease, t));
+}
+
+// With the curve a constant, the compiler drops the choice out of the loop.
+template <Ease E>
+void EvaluateEach(float* t, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        t[i] = Pinned(E, t[i]);
+    }
+}
+
+template <size_t... I>
+constexpr auto EachTable(std::index_sequence<I...>) {
+    return std::array<void (*)(float*, size_t), sizeof...(I)>{&EvaluateEach<static_cast<Ease>(I)>...};
+}
+
+constexpr auto kEach = EachTable(std::make_index_sequence<static_cast<size_t>(Ease::InOutElastic) + 1>());
+
+}  // namespace
+
+float Easing::Evaluate(Ease ease, float t) {
+    return Pinned(ease, t);
+}
+
+void Easing::EvaluateAll(Ease ease, float* t, size_t count) {
+    auto index = static_cast<size_t>(ease);
+    if (index < kEach.size()) {
+        kEach[index](t, count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        t[i] = Pinned(ease, t[i]);
+    }
 }
 
 const char* Easing::Name(Ease ease) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace engine {
 
 // Penner's easing curves. Tweens default to OutQuad; sequences run their timeline Linear.
@@ -37,6 +39,8 @@ public:
     // gives exactly 0 at 0 and exactly 1 at 1 so that tweens land on their end values; back and
     // elastic curves overshoot in between.
     static float Evaluate(Ease ease, float t);
+    // Evaluate over `count` fractions in place, to the bit the same, with the curve chosen once.
+    static void EvaluateAll(Ease ease, float* t, size_t count);
     static const char* Name(Ease ease);
 };
 

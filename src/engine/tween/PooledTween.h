@@ -3,112 +3,82 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/tween/Easing.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenAccess.h"
+#include "engine/tween/PooledTiming.h"
 #include "engine/tween/TweenExtras.h"
 #include "engine/tween/TweenNode.h"
 #include "engine/tween/ValueTween.h"
 
 namespace engine {
 
-// The timing of a pooled tween, the same for every kind of value: what Tween handles change.
-// It plays exactly as a TweenNode does (delay, loops, yoyo, the end reached within kEpsilon).
-struct PooledTiming {
-    enum Flag : uint8_t {
-        kStarted = 1,
-        kAtEnd = 2,
-        kKilled = 4,
-        kPaused = 8,
-        kBusy = 16,               // inside its own callbacks
-        kCompleteRequested = 32,  // Complete asked from inside them
-        kHasExtras = 64,          // callbacks or a target of its own, in the manager's extras
-    };
-
-    uint64_t id;
-    uint64_t contextId;  // the object the value lives in, also the target unless retargeted
-    double elapsed = 0;
-    float duration;
-    float delay = 0;
-    int32_t loops = 1;  // -1: endless
-    // The enums in a byte each, so that a float tween fits in 64 bytes.
-    uint8_t easeCode = static_cast<uint8_t>(Ease::OutQuad);
-    uint8_t loopCode = static_cast<uint8_t>(LoopType::Restart);
-    uint8_t flags = 0;
-
-    Ease ease() const { return static_cast<Ease>(easeCode); }
-    void SetEase(Ease e) { easeCode = static_cast<uint8_t>(e); }
-    LoopType loopType() const { return static_cast<LoopType>(loopCode); }
-    void SetLoopType(LoopType type) { loopCode = static_cast<uint8_t>(type); }
-
-    bool Has(Flag f) const { return (flags & f) != 0; }
-    void Set(Flag f) { flags = static_cast<uint8_t>(flags | f); }
-    void Clear(Flag f) { flags = static_cast<uint8_t>(flags & ~f); }
-    bool IsDone() const { return (flags & (kKilled | kAtEnd)) != 0; }
-    bool IsForward(int64_t loop) const { return loopType() == LoopType::Restart || loop % 2 == 0; }
-    double Span() const {
-        if (loops < 0 && duration > 0) {
-            return std::numeric_limits<double>::infinity();
-        }
-        return static_cast<double>(delay) + static_cast<double>(duration) * std::max(loops, 1);
-    }
-    uint64_t TargetId(const TweenExtras* extras) const {
-        return extras != nullptr && extras->retargeted ? extras->targetId : contextId;
-    }
-};
-
-// A tween of one value through plain functions, stored by value in its kind's pool: 64 bytes for
-// a float.
-template <class T>
+// A tween of one value, stored by value in its kind's pool: 64 bytes for a float. `Kind` says
+// what the value is and how it is read and written in its context, with static functions, so a
+// frame calls them directly:
+//     using Context = ...; using Value = ...;
+//     static Value Get(Context&); static void Set(Context&, Value);
+template <class Kind>
 struct PooledTween {
-    PooledTiming timing;
-    void* context;
-    const TweenAccess<T>* access;
-    T start{};
-    T end;
+    using Context = typename Kind::Context;
+    using Value = typename Kind::Value;
 
-    // One frame; `extras` is this tween's entry when it has one.
-    void Advance(double dt, TweenExtras* extras) {
-        if (timing.Has(PooledTiming::kPaused) || timing.IsDone()) {
+    PooledTiming timing;
+    Context* context;
+    Value start{};
+    Value end;
+
+    // One frame, in which the pool's clock moved by `dt` (when above 0) to `clock`; `extras` is
+    // this tween's entry when it has one.
+    void Advance(double clock, double dt, TweenExtras* extras) {
+        if (timing.IsDone()) {
+            return;
+        }
+        if (timing.Has(PooledTiming::kPaused)) {
+            // Its playhead holds still while the clock moves on.
+            timing.origin += std::max(dt, 0.0);
             return;
         }
         if (dt <= 0 && timing.Has(PooledTiming::kStarted)) {
             return;
         }
-        timing.elapsed += std::max(dt, 0.0);
-        Goto(timing.elapsed, extras);
+        Goto(clock - timing.origin, clock, extras);
     }
 
-    // The frame of a tween under way with nothing more to it (no callbacks, not paused, not
-    // ending in this frame, its object alive), as Advance would play it: the common case, in as
-    // few steps as it takes. Moves the playhead and gives the eased fraction that Apply writes;
-    // false, with nothing changed, when the frame needs Advance.
-    bool PrepareUnderWay(double dt, float& eased) {
-        if (timing.flags != PooledTiming::kStarted || !(dt > 0)) {
+    // A frame forward (the clock moved on to `clock`) of a tween under way with nothing more to
+    // it (no callbacks, not paused, not ending in this frame, its object alive), as Advance would
+    // play it, in three steps that a pool runs each over many tweens at once: this one reads the
+    // playhead off the clock and gives the fraction to ease, Easing eases it, Apply writes the
+    // value. False when the frame needs Advance. The tween's object is taken to be alive while no
+    // object has been destroyed since `aliveAsOf` (see Object::DestroyedCount).
+    bool PrepareUnderWay(double clock, uint64_t aliveAsOf, float& fraction) const {
+        if (timing.flags != PooledTiming::kStarted) {
             return false;
         }
-        const double duration = timing.duration;
-        const double elapsed = timing.elapsed + dt;
-        const double p = std::max(elapsed - timing.delay, 0.0);
-        const bool endless = timing.loops < 0 && duration > 0;
-        if (!endless && p >= duration * std::max(timing.loops, 1) - TweenNode::kEpsilon) {
+        const double p = std::max(clock - timing.origin - static_cast<double>(timing.delay), 0.0);
+        if (timing.IsAtEnd(p, TweenNode::kEpsilon)) {
             return false;
         }
-        if (timing.contextId != 0 && !Object::IsAlive(timing.contextId)) {
+        if (!ContextKnownAlive(aliveAsOf)) {
             return false;
         }
-        timing.elapsed = elapsed;
-        eased = EasedAt(p, duration);
+        fraction = FractionAt(p);
         return true;
     }
 
-    void Apply(float eased) { access->set(context, ValueTween<T>::Interpolate(start, end, eased)); }
+    void Apply(float eased) { Kind::Set(*context, ValueTween<Value>::Interpolate(start, end, eased)); }
 
-    // As TweenNode::Complete.
-    void Complete(TweenExtras* extras) {
+    // Whether the object the value lives in is alive, looked up only if an object was destroyed
+    // since `aliveAsOf`.
+    bool ContextKnownAlive(uint64_t aliveAsOf) const {
+        return timing.contextId == 0 || Object::DestroyedCount() == aliveAsOf ||
+               Object::IsAlive(timing.contextId);
+    }
+
+    // As TweenNode::Complete; the pool's clock reads `clock`.
+    void Complete(double clock, TweenExtras* extras) {
         if (timing.Has(PooledTiming::kKilled)) {
             return;
         }
@@ -118,20 +88,21 @@ struct PooledTween {
         }
         if (!timing.Has(PooledTiming::kAtEnd)) {
             if (timing.loops < 0) {
-                int64_t last = CurrentLoop();
+                int64_t last = CurrentLoop(clock);
                 if (!timing.IsForward(last)) {
                     ++last;
                 }
                 timing.loops =
                     static_cast<int32_t>(std::min<int64_t>(last + 1, std::numeric_limits<int32_t>::max()));
             }
-            Goto(timing.Span(), extras);
+            Goto(timing.Span(), clock, extras);
         }
         timing.Set(PooledTiming::kKilled);
     }
 
 private:
-    void Goto(double time, TweenExtras* extras) {
+    // Moves the playhead to `time` while the clock reads `clock`.
+    void Goto(double time, double clock, TweenExtras* extras) {
         if (extras == nullptr) {
             // Without callbacks nothing can reach back into this tween while it moves.
             GotoNow(time, nullptr);
@@ -145,7 +116,7 @@ private:
         timing.Clear(PooledTiming::kBusy);
         if (timing.Has(PooledTiming::kCompleteRequested)) {
             timing.Clear(PooledTiming::kCompleteRequested);
-            Complete(extras);
+            Complete(clock, extras);
         }
     }
 
@@ -160,33 +131,36 @@ private:
                Object::IsAlive(timing.contextId);
     }
 
-    int64_t CurrentLoop() const {
+    int64_t CurrentLoop(double clock) const {
         if (!timing.Has(PooledTiming::kStarted) || timing.duration <= 0) {
             return 0;
         }
-        double p = std::max(timing.elapsed - timing.delay, 0.0);
+        double p = std::max(clock - timing.origin - timing.delay, 0.0);
         return static_cast<int64_t>(std::floor((p + TweenNode::kEpsilon) / timing.duration));
     }
 
-    float Eased(int64_t loop, double u) const {
-        // A yoyo's direction changes from tween to tween: chosen without a branch.
-        double forward = timing.IsForward(loop) ? 1.0 : 0.0;
-        return Easing::Evaluate(timing.ease(), static_cast<float>(forward * u + (1 - forward) * (1 - u)));
+    // The fraction to ease in loop `loop` at fraction `u` of it.
+    float Fraction(int64_t loop, double u) const {
+        // A yoyo's direction changes from tween to tween: chosen without a branch, u or 1 - u.
+        double backward = timing.IsForward(loop) ? 0.0 : 1.0;
+        return static_cast<float>(backward + (1 - 2 * backward) * u);
     }
 
     void Render(int64_t loop, double u, const TweenExtras* extras) {
         if (ContextAlive(extras)) {
-            Apply(Eased(loop, u));
+            Apply(Easing::Evaluate(timing.ease(), Fraction(loop, u)));
         }
     }
 
-    // The eased fraction at `p` (not negative) of a tween that is not at its end.
-    float EasedAt(double p, double duration) const {
-        // p and duration are positive here, so truncating is flooring, without a call. The two
-        // divisions do not wait for each other: the fraction is the whole quotient less the loop.
-        auto loop = static_cast<int64_t>((p + TweenNode::kEpsilon) / duration);
-        double u = std::clamp(p / duration - static_cast<double>(loop), 0.0, 1.0);
-        return Eased(loop, u);
+    // The fraction to ease at `p` (not negative) of a tween that is not at its end.
+    float FractionAt(double p) const {
+        // p is not negative here, so truncating is flooring, without a call; the loop is found
+        // apart from the fraction so that neither waits for the other. The loop is never below
+        // the loops played, so the fraction stays under 1; just short of a loop's end, which
+        // counts as the next loop's start, it may dip below 0.
+        const double played = p * timing.perSecond;
+        auto loop = static_cast<int64_t>((p + TweenNode::kEpsilon) * timing.perSecond);
+        return Fraction(loop, std::max(played - static_cast<double>(loop), 0.0));
     }
 
     void GotoNow(double time, TweenExtras* extras) {
@@ -201,18 +175,15 @@ private:
             }
             timing.Set(PooledTiming::kStarted);
             if (ContextAlive(extras)) {
-                start = access->get(context);
+                start = Kind::Get(*context);
             }
         }
         p = std::max(p, 0.0);
-        double duration = timing.duration;
-        int count = std::max(timing.loops, 1);
-        bool endless = timing.loops < 0 && duration > 0;
-        if (!endless && p >= duration * count - TweenNode::kEpsilon) {
+        if (timing.IsAtEnd(p, TweenNode::kEpsilon)) {
             if (timing.Has(PooledTiming::kAtEnd)) {
                 return;
             }
-            Render(count - 1, 1.0, extras);
+            Render(std::max(timing.loops, 1) - 1, 1.0, extras);
             timing.Set(PooledTiming::kAtEnd);
             if (extras != nullptr) {
                 Call(extras->onUpdate);
@@ -224,7 +195,7 @@ private:
         }
         timing.Clear(PooledTiming::kAtEnd);
         if (ContextAlive(extras)) {
-            Apply(EasedAt(p, duration));
+            Apply(Easing::Evaluate(timing.ease(), FractionAt(p)));
         }
         if (extras != nullptr && extras->onUpdate && !timing.Has(PooledTiming::kKilled) &&
             !TargetGone(extras)) {

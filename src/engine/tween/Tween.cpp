@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/tween/PooledTween.h"
+#include "engine/tween/PooledTiming.h"
 #include "engine/tween/SequenceTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenNode.h"

@@ -35,7 +35,14 @@ void TweenManager::Advance(float scaledDelta) {
         }
     }
     pending_.clear();
-    ForEachPool([](auto& pool) { pool.BeginPass(); });
+    // A pool made by a callback during the pass holds only new tweens: it joins the next one.
+    const size_t poolCount = pools_.size();
+    // A pool's next id changes only when it runs, whatever the callbacks do.
+    nextIds_.resize(poolCount);
+    for (size_t i = 0; i < poolCount; ++i) {
+        pools_[i]->BeginPass(scaledDelta);
+        nextIds_[i] = pools_[i]->NextId();
+    }
     // Tweens added by callbacks go to the pending lists, so the lists walked do not grow; Detach
     // may leave holes among the nodes. Each list is compacted in the same pass: what had finished
     // by its turn leaves it, and what finishes later (killed by a callback further on) leaves it in
@@ -55,32 +62,26 @@ void TweenManager::Advance(float scaledDelta) {
     for (;;) {
         uint64_t lowest = nodeId();
         uint64_t second = kNoId;
-        int which = -1;  // -1: the nodes; else the pool's place in the tuple
-        int place = 0;
-        ForEachPool([&](auto& pool) {
-            uint64_t id = pool.NextId();
+        size_t which = poolCount;  // poolCount: the nodes
+        for (size_t i = 0; i < poolCount; ++i) {
+            uint64_t id = nextIds_[i];
             if (id < lowest) {
                 second = lowest;
                 lowest = id;
-                which = place;
+                which = i;
             } else if (id < second) {
                 second = id;
             }
-            ++place;
-        });
+        }
         if (lowest == kNoId) {
             break;
         }
-        if (which < 0) {
+        if (which == poolCount) {
             RunNodes(second, dt, nextNode, keptNodes, done);
-            continue;
+        } else {
+            pools_[which]->RunUntil(second, dt, extras_, dropped);
+            nextIds_[which] = pools_[which]->NextId();
         }
-        place = 0;
-        ForEachPool([&](auto& pool) {
-            if (place++ == which) {
-                pool.RunUntil(second, dt, extras_, dropped);
-            }
-        });
     }
     // Nodes skipped as holes and those not reached stay in place.
     for (; nextNode < active_.size(); ++nextNode) {
@@ -97,7 +98,9 @@ void TweenManager::Advance(float scaledDelta) {
         std::erase(active_, nullptr);
         detachedFromActive_ = false;
     }
-    ForEachPool([](auto& pool) { pool.EndPass(); });
+    for (size_t i = 0; i < poolCount; ++i) {
+        pools_[i]->EndPass();
+    }
     // Freeing a tween frees its callbacks, which may reach back into the manager: still inside.
     DropExtras(dropped);
     done.clear();
@@ -153,7 +156,9 @@ void TweenManager::Clear() {
             }
         }
     }
-    ForEachPool([](auto& pool) { pool.KillAll(); });
+    for (auto& pool : pools_) {
+        pool->KillAll();
+    }
     Sweep();
 }
 
@@ -170,13 +175,21 @@ TweenNode* TweenManager::Find(uint64_t id) const {
 }
 
 PooledTiming* TweenManager::FindPooled(uint64_t id) {
-    PooledTiming* found = nullptr;
-    ForEachPool([&](auto& pool) {
-        if (found == nullptr) {
-            found = pool.Find(id);
+    for (auto& pool : pools_) {
+        if (PooledTiming* found = pool->Find(id)) {
+            return found;
         }
-    });
-    return found;
+    }
+    return nullptr;
+}
+
+TweenPoolBase* TweenManager::PoolHolding(uint64_t id) {
+    for (auto& pool : pools_) {
+        if (pool->Find(id) != nullptr) {
+            return pool.get();
+        }
+    }
+    return nullptr;
 }
 
 TweenExtras& TweenManager::ExtrasOf(PooledTiming& timing) {
@@ -185,14 +198,11 @@ TweenExtras& TweenManager::ExtrasOf(PooledTiming& timing) {
 }
 
 std::unique_ptr<TweenNode> TweenManager::Detach(uint64_t id) {
-    std::unique_ptr<TweenNode> pooled;
-    ForEachPool([&](auto& pool) {
-        if (pooled == nullptr) {
-            pooled = pool.Detach(id, extras_);
+    if (TweenPoolBase* pool = PoolHolding(id)) {
+        std::unique_ptr<TweenNode> pooled = pool->Detach(id, extras_);
+        if (pooled != nullptr) {
+            Index(*pooled);
         }
-    });
-    if (pooled != nullptr) {
-        Index(*pooled);
         return pooled;
     }
     TweenNode* node = Find(id);
@@ -225,14 +235,9 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
             }
         }
     }
-    ForEachPool([&](const auto& pool) {
-        pool.ForEach([&](const PooledTiming& t) {
-            auto it = t.Has(PooledTiming::kHasExtras) ? extras_.find(t.id) : extras_.end();
-            if (!t.IsDone() && t.TargetId(it != extras_.end() ? &it->second : nullptr) == targetId) {
-                ids.push_back(t.id);
-            }
-        });
-    });
+    for (auto& pool : pools_) {
+        pool->CollectTargeting(targetId, extras_, ids);
+    }
     // In the order they were made, as a frame would complete them.
     std::sort(ids.begin(), ids.end());
     int stopped = 0;
@@ -274,15 +279,8 @@ bool TweenManager::IsTweening(const Object* target) const {
             }
         }
     }
-    bool found = false;
-    ForEachPool([&](const auto& pool) {
-        pool.ForEach([&](const PooledTiming& t) {
-            auto it = t.Has(PooledTiming::kHasExtras) ? extras_.find(t.id) : extras_.end();
-            found =
-                found || (!t.IsDone() && t.TargetId(it != extras_.end() ? &it->second : nullptr) == targetId);
-        });
-    });
-    return found;
+    return std::any_of(pools_.begin(), pools_.end(),
+                       [&](const auto& pool) { return pool->AnyTargeting(targetId, extras_); });
 }
 
 size_t TweenManager::ActiveCount() const {
@@ -291,8 +289,9 @@ size_t TweenManager::ActiveCount() const {
         n += static_cast<size_t>(
             std::count_if(list->begin(), list->end(), [](auto& node) { return node && !node->IsDone(); }));
     }
-    ForEachPool(
-        [&n](const auto& pool) { pool.ForEach([&n](const PooledTiming& t) { n += t.IsDone() ? 0 : 1; }); });
+    for (const auto& pool : pools_) {
+        n += pool->ActiveCount();
+    }
     return n;
 }
 
@@ -309,12 +308,8 @@ void TweenManager::Unindex(const TweenNode& node) {
 
 void TweenManager::Kill(uint64_t id, bool complete) {
     ++depth_;
-    if (PooledTiming* t = FindPooled(id)) {
-        if (complete) {
-            ForEachPool([&](auto& pool) { pool.Complete(id, extras_); });
-        } else {
-            t->Set(PooledTiming::kKilled);
-        }
+    if (TweenPoolBase* pool = PoolHolding(id)) {
+        pool->Stop(id, complete, extras_);
     } else if (TweenNode* node = Find(id)) {
         if (complete) {
             node->Complete();
@@ -347,7 +342,9 @@ void TweenManager::Sweep() {
         });
     }
     std::vector<uint64_t> dropped;
-    ForEachPool([&dropped](auto& pool) { pool.Sweep(dropped); });
+    for (auto& pool : pools_) {
+        pool->Sweep(dropped);
+    }
     ++depth_;
     DropExtras(dropped);
     done.clear();

@@ -3,19 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-
+#include "engine/tween/PooledTiming.h"
 #include "engine/tween/PooledTween.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtras.h"
 #include "engine/tween/TweenPool.h"
+#include "engine/tween/TweenPoolBase.h"
 
 namespace engine {
 
@@ -23,12 +19,12 @@ class Object;
 class TweenNode;
 
 // Owns every running tween and advances them once per frame in scaled time, after Update, in the
-// order they were made. Tweens of one value through plain functions (the transform helpers) live
-// by value in a pool per kind of value; the rest (sequences, typing, values through
-// std::function) are nodes. Tweens added during a frame start advancing at the next Advance: one
-// added in Update moves in the same frame, one added by a tween callback in the next. Kills and
-// completions take effect at once; the killed tweens are dropped by the next Advance, which
-// touches each tween once.
+// order they were made. Tweens of one value through plain functions (the transform helpers, the
+// user-interface fades and fills, floats in place) live by value in a pool per kind (see
+// PooledTween); the rest (sequences, typing, values through std::function) are nodes. Tweens added during a
+// frame start advancing at the next Advance: one added in Update moves in the same frame, one added by a
+// tween callback in the next. Kills and completions take effect at once; the killed tweens are dropped by the
+// next Advance, which touches each tween once.
 class TweenManager {
 public:
     TweenManager();
@@ -41,9 +37,9 @@ public:
     void Clear();
 
     Tween Add(std::unique_ptr<TweenNode> node);
-    template <class T>
-    Tween Add(const PooledTween<T>& tween) {
-        std::get<TweenPool<T>>(pools_).Add(tween);
+    template <class Kind>
+    Tween Add(const PooledTween<Kind>& tween) {
+        PoolOf<Kind>().Add(tween);
         return Tween(tween.timing.id);
     }
     // A live node by id, inside a sequence or not; null once it has been dropped, and for a pooled
@@ -66,17 +62,22 @@ public:
     size_t ActiveCount() const;
 
 private:
-    using Pools = std::tuple<TweenPool<float>, TweenPool<glm::vec2>, TweenPool<glm::vec3>,
-                             TweenPool<glm::vec4>, TweenPool<glm::quat>>;
-
-    template <class F>
-    void ForEachPool(F&& visit) {
-        std::apply([&visit](auto&... pool) { (visit(pool), ...); }, pools_);
+    // Made on the kind's first tween in this manager; a pool made inside a pass joins in at the
+    // next one.
+    template <class Kind>
+    TweenPool<Kind>& PoolOf() {
+        const size_t index = TweenPoolBase::KindIndex<Kind>();
+        if (index >= byKind_.size()) {
+            byKind_.resize(index + 1, nullptr);
+        }
+        if (byKind_[index] == nullptr) {
+            auto pool = std::make_unique<TweenPool<Kind>>();
+            byKind_[index] = pool.get();
+            pools_.push_back(std::move(pool));
+        }
+        return static_cast<TweenPool<Kind>&>(*byKind_[index]);
     }
-    template <class F>
-    void ForEachPool(F&& visit) const {
-        std::apply([&visit](const auto&... pool) { (visit(pool), ...); }, pools_);
-    }
+    TweenPoolBase* PoolHolding(uint64_t id);
     void Index(TweenNode& node);
     void Unindex(const TweenNode& node);
     // Advances the nodes with ids below `limit` from `next`, compacting into `kept`.
@@ -88,7 +89,9 @@ private:
     std::vector<std::unique_ptr<TweenNode>> active_;
     std::vector<std::unique_ptr<TweenNode>> pending_;  // added since the last Advance began
     std::unordered_map<uint64_t, TweenNode*> index_;
-    Pools pools_;
+    std::vector<std::unique_ptr<TweenPoolBase>> pools_;  // in the order they were made
+    std::vector<TweenPoolBase*> byKind_;                 // by kind index; null for kinds not used here
+    std::vector<uint64_t> nextIds_;  // within Advance: each pool's next id, by its place in pools_
     std::unordered_map<uint64_t, TweenExtras> extras_;
     bool detachedFromActive_ = false;  // active_ has a hole left by Detach
     // Above 0 while user callbacks may run from inside the manager: nothing is freed then.

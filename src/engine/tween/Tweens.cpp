@@ -8,8 +8,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/tween/PooledTween.h"
+#include "engine/tween/PooledTweens.h"
 #include "engine/tween/SequenceTween.h"
-#include "engine/tween/TweenAccess.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TypingTween.h"
 #include "engine/tween/ValueTween.h"
@@ -31,32 +31,16 @@ Tween Make(std::function<T()> getter, std::function<void(T)> setter, T end, floa
     return Manager().Add(std::move(node));
 }
 
-// A pooled tween of a value in `context`, which lives in the object `contextId` (0: the caller
-// keeps it alive).
-static_assert(sizeof(PooledTween<float>) == 64);
+// Writes a float of the caller's in place.
+struct FloatInPlace {
+    using Context = float;
+    using Value = float;
+    static float Get(float& value) { return value; }
+    static void Set(float& value, float v) { value = v; }
+};
 
-template <class T>
-Tween Pooled(void* context, uint64_t contextId, const TweenAccess<T>* access, T end, float duration) {
-    PooledTween<T> tween{};
-    tween.timing.id = TweenNode::NewId();
-    tween.timing.contextId = contextId;
-    tween.timing.duration = std::max(duration, 0.0f);
-    tween.context = context;
-    tween.access = access;
-    tween.end = end;
-    return Manager().Add(tween);
-}
-
-// A property of a transform, bound to it: nothing touches the transform once it is destroyed, even
-// if the tween outlived it. Get and Set are lambdas without captures; each property has one table.
-template <class T, class Get, class Set>
-Tween OnTransform(RectTransform& transform, T end, float duration, Get, Set) {
-    static constexpr TweenAccess<T> access{
-        [](void* context) -> T { return Get{}(*static_cast<RectTransform*>(context)); },
-        [](void* context, T value) { Set{}(*static_cast<RectTransform*>(context), value); },
-    };
-    return Pooled(&transform, transform.InstanceId(), &access, end, duration);
-}
+// What a float tween may cost in memory.
+static_assert(sizeof(PooledTween<FloatInPlace>) == 64);
 
 glm::quat FromEuler(glm::vec3 degrees) {
     return RectTransform::EulerToRotation(degrees);
@@ -85,11 +69,7 @@ Tween Tweens::To(std::function<glm::vec4()> getter, std::function<void(glm::vec4
 }
 
 Tween Tweens::To(float& value, float end, float duration) {
-    static constexpr TweenAccess<float> access{
-        [](void* context) { return *static_cast<float*>(context); },
-        [](void* context, float v) { *static_cast<float*>(context) = v; },
-    };
-    return Pooled(&value, 0, &access, end, duration);
+    return StartPooled<FloatInPlace>(value, 0, end, duration);
 }
 
 Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> setter) {
@@ -111,39 +91,37 @@ Tween Tweens::Fade(std::function<glm::vec4()> getter, std::function<void(glm::ve
 }
 
 Tween Tweens::LocalMove(RectTransform& transform, glm::vec3 end, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, end, duration, [](RectTransform& t) { return t.localPosition(); },
         [](RectTransform& t, glm::vec3 p) { t.SetLocalPosition(p); });
 }
 
+// A single-axis move writes only its axis: the other keeps its anchored position as it is, where
+// going through the local position would round it.
 Tween Tweens::LocalMoveX(RectTransform& transform, float x, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, x, duration, [](RectTransform& t) { return t.localPosition().x; },
         [](RectTransform& t, float v) {
-            glm::vec3 p = t.localPosition();
-            p.x = v;
-            t.SetLocalPosition(p);
+            t.SetAnchoredPosition({v - t.AnchorReference().x, t.anchoredPosition().y});
         });
 }
 
 Tween Tweens::LocalMoveY(RectTransform& transform, float y, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, y, duration, [](RectTransform& t) { return t.localPosition().y; },
         [](RectTransform& t, float v) {
-            glm::vec3 p = t.localPosition();
-            p.y = v;
-            t.SetLocalPosition(p);
+            t.SetAnchoredPosition({t.anchoredPosition().x, v - t.AnchorReference().y});
         });
 }
 
 Tween Tweens::AnchorPos(RectTransform& transform, glm::vec2 end, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, end, duration, [](RectTransform& t) { return t.anchoredPosition(); },
         [](RectTransform& t, glm::vec2 p) { t.SetAnchoredPosition(p); });
 }
 
 Tween Tweens::AnchorPosX(RectTransform& transform, float x, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, x, duration, [](RectTransform& t) { return t.anchoredPosition().x; },
         [](RectTransform& t, float v) {
             t.SetAnchoredPosition({v, t.anchoredPosition().y});
@@ -151,7 +129,7 @@ Tween Tweens::AnchorPosX(RectTransform& transform, float x, float duration) {
 }
 
 Tween Tweens::AnchorPosY(RectTransform& transform, float y, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, y, duration, [](RectTransform& t) { return t.anchoredPosition().y; },
         [](RectTransform& t, float v) {
             t.SetAnchoredPosition({t.anchoredPosition().x, v});
@@ -159,7 +137,7 @@ Tween Tweens::AnchorPosY(RectTransform& transform, float y, float duration) {
 }
 
 Tween Tweens::Move(RectTransform& transform, glm::vec3 end, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, end, duration, [](RectTransform& t) { return t.position(); },
         [](RectTransform& t, glm::vec3 p) { t.SetPosition(p); });
 }
@@ -169,19 +147,19 @@ Tween Tweens::Scale(RectTransform& transform, float uniform, float duration) {
 }
 
 Tween Tweens::Scale(RectTransform& transform, glm::vec3 end, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, end, duration, [](RectTransform& t) { return t.localScale(); },
         [](RectTransform& t, glm::vec3 s) { t.SetLocalScale(s); });
 }
 
 Tween Tweens::Rotate(RectTransform& transform, glm::vec3 eulerDegrees, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, FromEuler(eulerDegrees), duration, [](RectTransform& t) { return t.rotation(); },
         [](RectTransform& t, glm::quat q) { t.SetRotation(q); });
 }
 
 Tween Tweens::LocalRotate(RectTransform& transform, glm::vec3 eulerDegrees, float duration) {
-    return OnTransform(
+    return TweenProperty(
         transform, FromEuler(eulerDegrees), duration, [](RectTransform& t) { return t.localRotation(); },
         [](RectTransform& t, glm::quat q) { t.SetLocalRotation(q); });
 }

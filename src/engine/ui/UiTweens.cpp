@@ -2,6 +2,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/tween/PooledTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,7 @@
 namespace engine {
 namespace {
 
+// Colours ease as vectors, component by component.
 glm::vec4 ToVec(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -20,31 +22,29 @@ Color ToColor(glm::vec4 v) {
 
 }  // namespace
 
+// Each a pooled tween of the component: its plain getter and setter, called directly.
 Tween UiTweens::Fade(FadeGroup& group, float alpha, float duration) {
-    FadeGroup* g = &group;
-    return Tweens::To([g] { return g->alpha(); }, [g](float a) { g->SetAlpha(a); }, alpha, duration)
-        .SetTarget(g);
+    return TweenProperty(
+        group, alpha, duration, [](FadeGroup& g) { return g.alpha(); },
+        [](FadeGroup& g, float a) { g.SetAlpha(a); });
 }
 
 Tween UiTweens::Fade(Graphic& graphic, float alpha, float duration) {
-    Graphic* g = &graphic;
-    return Tweens::Fade([g] { return ToVec(g->color()); }, [g](glm::vec4 c) { g->SetColor(ToColor(c)); },
-                        alpha, duration)
-        .SetTarget(g);
+    return TweenProperty(
+        graphic, alpha, duration, [](Graphic& g) { return g.alpha(); },
+        [](Graphic& g, float a) { g.SetAlpha(a); });
 }
 
 Tween UiTweens::ColorTo(Graphic& graphic, Color end, float duration) {
-    Graphic* g = &graphic;
-    return Tweens::To([g] { return ToVec(g->color()); }, [g](glm::vec4 c) { g->SetColor(ToColor(c)); },
-                      ToVec(end), duration)
-        .SetTarget(g);
+    return TweenProperty(
+        graphic, ToVec(end), duration, [](Graphic& g) { return ToVec(g.color()); },
+        [](Graphic& g, glm::vec4 c) { g.SetColor(ToColor(c)); });
 }
 
 Tween UiTweens::FillAmount(Image& image, float amount, float duration) {
-    Image* i = &image;
-    return Tweens::To([i] { return i->fillAmount(); }, [i](float a) { i->SetFillAmount(a); }, amount,
-                      duration)
-        .SetTarget(i);
+    return TweenProperty(
+        image, amount, duration, [](Image& i) { return i.fillAmount(); },
+        [](Image& i, float a) { i.SetFillAmount(a); });
 }
 
 Tween UiTweens::Type(Text& text, std::string content, float duration, bool richText) {
