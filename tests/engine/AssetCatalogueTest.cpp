@@ -77,9 +77,11 @@ struct GatedPicture {
         }
         auto picture = std::make_shared<GatedPicture>();
         picture->height = TestPicture::Decode(bytes, address)->height;
+        ++decoded;
         return picture;
     }
     static inline std::atomic<bool> open{false};
+    static inline std::atomic<int> decoded{0};
     static inline std::atomic<int> decoding{0};
     int height = 0;
 };
@@ -167,9 +169,11 @@ TEST(AssetCatalogue, PrefetchedAssetsLoadAsTheyWouldWithout) {
               std::string::npos);
 }
 
-// A reference read while its picture still decodes does not wait for it: it arrives once the
-// decode is done, as the same object a load gives; a damaged one is logged and never arrives.
-TEST(AssetCatalogue, AReferenceToAPictureStillDecodingArrivesLater) {
+// A reference read while its picture still decodes does not wait for it, and does not take it in
+// that frame even once the decode is done, so a frame comes out the same at any speed. After the
+// frame (SettleArrivals) it arrives, as the same object a load gives; a damaged one is logged and
+// never arrives.
+TEST(AssetCatalogue, AReferenceToAPictureStillDecodingArrivesOnTheNextFrame) {
     engine::CapturingLogSink log;
     AssetCatalogue catalogue(kFixtures);
     CatalogueContext context(catalogue);
@@ -183,11 +187,16 @@ TEST(AssetCatalogue, AReferenceToAPictureStillDecodingArrivesLater) {
     EXPECT_FALSE(good.Arrive());
     EXPECT_FALSE(broken.Arrive());
 
+    int decodedBefore = GatedPicture::decoded;
     GatedPicture::open = true;
-    while (catalogue.Arriving<GatedPicture>("Pictures/a.tpic") ||
-           catalogue.Arriving<GatedPicture>("Pictures/broken.tpic")) {
+    while (GatedPicture::decoded == decodedBefore) {
         std::this_thread::yield();
     }
+    EXPECT_FALSE(good.Arrive());
+    EXPECT_TRUE(catalogue.Arriving<GatedPicture>("Pictures/a.tpic"));
+
+    catalogue.SettleArrivals();
+    EXPECT_FALSE(catalogue.Arriving<GatedPicture>("Pictures/a.tpic"));
     ASSERT_TRUE(good.Arrive());
     EXPECT_EQ(good->height, 3);
     EXPECT_EQ(good.asset, catalogue.LoadNow<GatedPicture>("Pictures/a.tpic"));
@@ -238,9 +247,7 @@ TEST(AssetCatalogue, CancelledPrefetchesStopAtOnceAndAreNeverReportedAsFailures)
               std::string::npos);
 
     catalogue.Prefetch<TestPicture>("Pictures/a.tpic");
-    while (catalogue.Arriving<TestPicture>("Pictures/a.tpic")) {
-        std::this_thread::yield();
-    }
+    catalogue.SettleArrivals();
     EXPECT_EQ(catalogue.LoadNow<TestPicture>("Pictures/a.tpic")->height, 3);
 }
 

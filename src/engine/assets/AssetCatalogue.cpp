@@ -55,13 +55,19 @@ void AssetCatalogue::SetRoot(std::filesystem::path root) {
     CancelPrefetches();
 }
 
+void AssetCatalogue::SettleArrivals() {
+    for (auto& [key, prefetched] : prefetched_) {
+        prefetched.fresh = false;
+    }
+}
+
 void AssetCatalogue::CancelPrefetches() {
     if (prefetched_.empty()) {
         return;
     }
     prefetchCancel_.Cancel();
-    for (auto& [key, decode] : prefetched_) {
-        decode.wait();
+    for (auto& [key, prefetched] : prefetched_) {
+        prefetched.decode.wait();
     }
     prefetched_.clear();
     prefetchCancel_ = CancellationTokenSource();

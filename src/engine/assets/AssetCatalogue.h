@@ -66,7 +66,7 @@ public:
         }
         std::shared_ptr<T> asset;
         try {
-            asset = early ? std::static_pointer_cast<T>(early.mapped().get())
+            asset = early ? std::static_pointer_cast<T>(early.mapped().decode.get())
                           : T::Decode(std::span<const std::byte>(bytes), address);
             if (asset == nullptr) {
                 throw AssetError("decoding gave nothing");
@@ -104,16 +104,16 @@ public:
             return;
         }
         prefetched_.emplace(std::move(key),
-                            std::async(std::launch::async,
-                                       [bytes = std::move(bytes), address, cancel = prefetchCancel_.Token()] {
-                                           std::span<const std::byte> span(bytes);
-                                           if constexpr (requires { T::Decode(span, address, cancel); }) {
-                                               return std::shared_ptr<void>(T::Decode(span, address, cancel));
-                                           } else {
-                                               cancel.ThrowIfCancellationRequested();
-                                               return std::shared_ptr<void>(T::Decode(span, address));
-                                           }
-                                       }));
+                            Prefetched{std::async(std::launch::async, [bytes = std::move(bytes), address,
+                                                                       cancel = prefetchCancel_.Token()] {
+                                std::span<const std::byte> span(bytes);
+                                if constexpr (requires { T::Decode(span, address, cancel); }) {
+                                    return std::shared_ptr<void>(T::Decode(span, address, cancel));
+                                } else {
+                                    cancel.ThrowIfCancellationRequested();
+                                    return std::shared_ptr<void>(T::Decode(span, address));
+                                }
+                            })});
     }
 
     // Stops the background decodes, for when their pictures are no longer wanted (the game is
@@ -124,13 +124,19 @@ public:
     // reported as a failure.
     void CancelPrefetches();
 
-    // Whether a Prefetch of the asset is still decoding.
+    // Whether a Prefetch of the asset is still on its way: from the Prefetch to the end of the
+    // frame it was made in (SettleArrivals), however soon its decode finishes. So a scene's
+    // pictures are missing from the frame it loads in and there from the next one on, which waits
+    // for a decode not yet done: a run draws, lays out and takes taps the same at any speed.
     template <AssetType T>
     bool Arriving(const std::string& address) const {
         auto it = prefetched_.find(std::make_pair(address, std::type_index(typeid(T))));
-        return it != prefetched_.end() &&
-               it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        return it != prefetched_.end() && it->second.fresh;
     }
+
+    // Ends the frame's prefetches: from now on their holders take them (Arrive), waiting for the
+    // decode where it is not done. Called once each frame is drawn.
+    void SettleArrivals();
 
     // Loads on a later frame of the current world, never within the call, so a caller sees the
     // same order whether or not the asset was loaded before. Failures fail the task with the
@@ -163,7 +169,11 @@ private:
 
     std::filesystem::path root_;
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> cache_;
-    std::map<std::pair<std::string, std::type_index>, std::future<std::shared_ptr<void>>> prefetched_;
+    struct Prefetched {
+        std::future<std::shared_ptr<void>> decode;
+        bool fresh = true;  // made in the frame under way
+    };
+    std::map<std::pair<std::string, std::type_index>, Prefetched> prefetched_;
     CancellationTokenSource prefetchCancel_;
     std::set<std::string> loading_;
 };

@@ -17,6 +17,8 @@ namespace engine {
 void SceneFiles::Install(World& world, AssetCatalogue& catalogue) {
     world.SetSceneLoader(
         [&catalogue](World& w, const std::string& name) { return Load(w, name, catalogue); });
+    // A scene's prefetched pictures come in on the frame after the one it loaded in.
+    world.AddPhaseHook(FramePhase::Drawn, [&catalogue](float) { catalogue.SettleArrivals(); });
 }
 
 void SceneFiles::Install(World& world) {

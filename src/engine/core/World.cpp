@@ -78,6 +78,7 @@ void World::Step(float unscaledDelta) {
     }
     RunPhaseHooks(FramePhase::EndOfFrame, deltaTime_);
     RunPhaseHooks(FramePhase::Render, deltaTime_);
+    RunPhaseHooks(FramePhase::Drawn, deltaTime_);
 }
 
 GameObject* World::Find(std::string_view path) const {

@@ -19,13 +19,14 @@ class TaskScheduler;
 class TweenManager;
 
 // The phases of one frame, in the order Step runs them.
-enum class FramePhase { Input, Update, Tweens, Timers, EndOfFrame, Render };
+enum class FramePhase { Input, Update, Tweens, Timers, EndOfFrame, Render, Drawn };
 
 // The running game: the scene (a list of root objects), the clock, and the frame loop. There is
 // one current world at a time; game code reaches it through World::Current(). One Step is one
 // frame, in this order:
 //   input → Start of new behaviours → Update → tweens → due delays, routines and delayed calls
-//   → end-of-frame destruction (and a requested scene load) → render.
+//   → end-of-frame destruction (and a requested scene load) → render → what waits for the
+//   frame to be drawn.
 class World {
 public:
     World();
