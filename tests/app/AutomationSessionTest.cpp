@@ -22,6 +22,15 @@
 // Drives the real executable through its automation channel, as a test tool would.
 namespace {
 
+// The end of what the game wrote to its standard error, for a failure's message: the session's
+// directory, and the file with it, goes once the session is over.
+std::string ErrorTail(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr size_t kTail = 4000;
+    return text.size() > kTail ? "..." + text.substr(text.size() - kTail) : text;
+}
+
 std::vector<nlohmann::json> RunSession(const std::string& script, const std::string& extraFlags = "") {
     auto dir = std::filesystem::temp_directory_path() / ("stockroom-session-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -37,7 +46,7 @@ std::vector<nlohmann::json> RunSession(const std::string& script, const std::str
         answers.push_back(nlohmann::json::parse(line));
     }
     int status = out != nullptr ? ::pclose(out) : -1;
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 0) << ErrorTail(dir / "stderr.txt");
     std::filesystem::remove_all(dir);
     return answers;
 }
@@ -174,14 +183,7 @@ public:
     }
     void Signal(int signal) { ::kill(pid_, signal); }
     const std::filesystem::path& dir() const { return dir_; }
-    // What the game wrote to its standard error, kept for a failure's message since the
-    // directory goes with the session.
-    std::string ErrorOutput() const {
-        std::ifstream in(dir_ / "stderr.txt");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        constexpr size_t kTail = 4000;
-        return text.size() > kTail ? "..." + text.substr(text.size() - kTail) : text;
-    }
+    std::string ErrorOutput() const { return ErrorTail(dir_ / "stderr.txt"); }
 
 private:
     std::filesystem::path dir_;
