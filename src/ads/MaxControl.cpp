@@ -1,6 +1,5 @@
 #include "ads/MaxControl.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "ads/AnalyticsControl.h"
@@ -9,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
+#include "engine/util/NumberText.h"
 #include "services/HintExpand.h"
 
 namespace stockroom {
@@ -166,9 +166,8 @@ void MaxControl::AdState() {
 }
 
 std::string MaxControl::RevenueText(double revenue) {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, revenue);
-    return ec == std::errc() ? std::string(text, end) : "0";
+    std::string text = engine::NumberText::Shortest(revenue);
+    return text.empty() ? "0" : text;
 }
 
 void MaxControl::UploadIncome(const AdInfo& adInfo) {

@@ -21,6 +21,10 @@
 #include "ads/TestAdNetwork.h"
 #include "ads/TestAdOverlay.h"
 #include "app/AutomationDriver.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser/BrowserSession.h"
+#include "engine/webview/browser/IframeWebView.h"
+#endif
 #include "app/Autoplayer.h"
 #include "app/BoardCommand.h"
 #include "app/LineReader.h"
@@ -198,6 +202,14 @@ bool App::SetUp() {
                                 : stockroom::LocalWebView::Presentation::Headless;
     page.windowWidth = engine::Screen::width();
     page.windowHeight = engine::Screen::height();
+#ifdef __EMSCRIPTEN__
+    // The page shows in a frame of its own over the game's canvas, not drawn by the game.
+    page.presentation = stockroom::LocalWebView::Presentation::Headless;
+    stockroom::LocalWebView::SetWebViewFactory(
+        [] { return std::make_unique<engine::IframeWebView>(stockroom::LocalWebView::BindingName); });
+    // Its files are copied from where the page's frame loads them, the game's own page/ folder.
+    stockroom::LocalWebView::SetPageSource(engine::IframeWebView::ServedFolder());
+#endif
     stockroom::LocalWebView::SetSettings(page);
     offscreen_ = std::make_unique<engine::OffscreenRenderBackend>();
     if (window_) {
@@ -314,6 +326,16 @@ nlohmann::json App::GetField(engine::GameObject& object, const std::string& comp
         }
     }
     throw std::runtime_error("'" + object.Path() + "' has no component " + component);
+}
+
+std::vector<uint8_t> App::ScreenshotPng() {
+    offscreen_->Submit(renderPass_->lastFrame());
+    std::string error;
+    std::vector<uint8_t> png = offscreen_->EncodePng(error);
+    if (png.empty()) {
+        throw std::runtime_error("cannot make a screenshot: " + error);
+    }
+    return png;
 }
 
 void App::Screenshot(const std::string& path) {
@@ -588,7 +610,7 @@ int App::RunAutoplay() {
     return player.stats().violations > 0 ? kAutoplayFault : 0;
 }
 
-int App::Run() {
+std::optional<int> App::Start() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     if (!options_.replay.empty()) {
@@ -606,11 +628,22 @@ int App::Run() {
         return 1;
     }
     renderPass_->RenderNow();
+    return std::nullopt;
+}
+
+int App::Run() {
+    if (std::optional<int> failed = Start()) {
+        return *failed;
+    }
     int status = replay_               ? RunReplay()
                  : options_.automation ? RunAutomation()
                  : options_.autoplay   ? RunAutoplay()
                  : options_.headless   ? RunHeadless()
                                        : RunWindow();
+    return Finish(status);
+}
+
+int App::Finish(int status) {
     if (recorder_ && !recorder_->Finish(BoardCommand::Answer(*world_)["board"])) {
         status = status == 0 ? 1 : status;
     }
@@ -625,5 +658,40 @@ int App::Run() {
     }
     return status;
 }
+
+#ifdef __EMSCRIPTEN__
+int App::RunInBrowser() {
+    if (std::optional<int> failed = Start()) {
+        return *failed;
+    }
+    browser_ = std::make_unique<BrowserSession>(*world_, *input_, *this, options_,
+                                                [this](float dt) { StepOnce(dt); });
+    browser_->Begin();
+    return 0;
+}
+
+void App::EvaluateInWebViewLater(
+    const std::string& script,
+    std::function<void(const nlohmann::json* result, const std::string& error)> done) {
+    stockroom::LocalWebView* host = stockroom::LocalWebView::I.Get();
+    if (host == nullptr || !host->IsOpen()) {
+        done(nullptr, "no page is open");
+        return;
+    }
+    const double bound = std::min(kScriptWaitSeconds, options_.commandTimeout);
+    browser_->WaitForScript(
+        bound,
+        [host, script](BrowserSession::ScriptDone finish) {
+            host->EvaluateForResult(script, [finish](const engine::WebViewScriptResult& r) {
+                if (r.ok) {
+                    finish(&r.value, {});
+                } else {
+                    finish(nullptr, r.error);
+                }
+            });
+        },
+        std::move(done));
+}
+#endif
 
 }  // namespace app

@@ -48,9 +48,23 @@ public:
     nlohmann::json GetField(engine::GameObject& object, const std::string& component,
                             const std::string& field) override;
     void Screenshot(const std::string& path) override;
+    std::vector<uint8_t> ScreenshotPng() override;
     nlohmann::json EvaluateInWebView(const std::string& script) override;
 
+#ifdef __EMSCRIPTEN__
+    // Starts the game in the page's frame loop and returns at once: 0, or the exit status of a
+    // start that failed. The App then lives as long as the page.
+    int RunInBrowser();
+    void EvaluateInWebViewLater(
+        const std::string& script,
+        std::function<void(const nlohmann::json* result, const std::string& error)> done) override;
+#endif
+
 private:
+    // Everything before the frame loop: nothing, or the exit status of a start that failed.
+    std::optional<int> Start();
+    // Everything after it: the record's end and the screenshot asked for; the exit status.
+    int Finish(int status);
     bool SetUp();
     static constexpr const char* kFirstScene = "Loading";
     // The longest a webview command waits for the page, within the command's own bound.
@@ -82,6 +96,10 @@ private:
     std::optional<RunRecord> replay_;
     std::unique_ptr<RunReplayer> replayer_;
     std::filesystem::path replayScratch_;  // a replay's own data directory, removed at the end
+#ifdef __EMSCRIPTEN__
+    void BrowserFrame();
+    std::unique_ptr<class BrowserSession> browser_;
+#endif
 };
 
 }  // namespace app

@@ -92,7 +92,13 @@ AutomationCommand AutomationCommand::Parse(const std::string& line) {
         parsed.kind = Kind::Prefs;
     } else if (cmd == "screenshot") {
         parsed.kind = Kind::Screenshot;
-        parsed.path = RequiredString(command, "path");
+        // Without a path the picture comes back in the answer (a page has no files to hand over).
+        if (command.contains("path")) {
+            parsed.path = RequiredString(command, "path");
+            if (parsed.path.empty()) {
+                throw Error("\"path\" is empty");
+            }
+        }
     } else if (cmd == "webview") {
         parsed.kind = Kind::WebView;
         parsed.script = RequiredString(command, "script");

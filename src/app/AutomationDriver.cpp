@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/AutomationCommand.h"
@@ -10,6 +11,7 @@
 #include "app/StoreSnapshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/util/Base64.h"
 
 namespace app {
 namespace {
@@ -60,16 +62,47 @@ engine::GameObject* AutomationDriver::Resolve(engine::World& world, const std::s
     return found;
 }
 
+namespace {
+
+// What the game holds need not be UTF-8 (a damaged stored key, a name from a file); such bytes
+// reach the answer as U+FFFD rather than failing the whole answer.
+std::string AnswerText(const ordered_json& answer) {
+    return answer.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+ordered_json Failure(const std::string& error) {
+    return {{"ok", false}, {"error", error}};
+}
+
+}  // namespace
+
 std::string AutomationDriver::Handle(const std::string& line) {
     ordered_json answer;
     try {
         answer = Dispatch(AutomationCommand::Parse(line));
     } catch (const std::exception& e) {
-        answer = {{"ok", false}, {"error", e.what()}};
+        answer = Failure(e.what());
     }
-    // What the game holds need not be UTF-8 (a damaged stored key, a name from a file); such bytes
-    // reach the answer as U+FFFD rather than failing the whole answer.
-    return answer.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    return AnswerText(answer);
+}
+
+void AutomationDriver::Handle(const std::string& line,
+                              std::function<void(const std::string& answer)> answer) {
+    std::optional<AutomationCommand> command;
+    try {
+        command = AutomationCommand::Parse(line);
+    } catch (const std::exception& e) {
+        answer(AnswerText(Failure(e.what())));
+        return;
+    }
+    if (command->kind != AutomationCommand::Kind::WebView) {
+        answer(Handle(line));
+        return;
+    }
+    host_.EvaluateInWebViewLater(command->script, [answer](const json* result, const std::string& error) {
+        answer(
+            AnswerText(result != nullptr ? ordered_json{{"ok", true}, {"result", *result}} : Failure(error)));
+    });
 }
 
 ordered_json AutomationDriver::Clock() const {
@@ -146,6 +179,13 @@ ordered_json AutomationDriver::Dispatch(const AutomationCommand& command) {
         case Kind::Prefs:
             return {{"ok", true}, {"prefs", StoreSnapshot::Take()}};
         case Kind::Screenshot:
+            if (command.path.empty()) {
+                std::vector<uint8_t> png = host_.ScreenshotPng();
+                return {{"ok", true},
+                        {"png", "data:image/png;base64," +
+                                    engine::Base64::Encode(std::string_view(
+                                        reinterpret_cast<const char*>(png.data()), png.size()))}};
+            }
             host_.Screenshot(command.path);
             return {{"ok", true}, {"path", command.path}};
         case Kind::WebView:

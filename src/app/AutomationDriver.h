@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,9 @@ public:
     AutomationDriver(engine::World& world, AutomationHost& host);
 
     std::string Handle(const std::string& line);
+    // The same, with the answer handed to `answer`: at once, or from a later frame for a command
+    // that waits for the page (`webview` through EvaluateInWebViewLater).
+    void Handle(const std::string& line, std::function<void(const std::string& answer)> answer);
     bool quitRequested() const { return quit_; }
 
     // The first active object named `target`, or the object at the path `target` (names joined

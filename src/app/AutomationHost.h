@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
@@ -38,9 +40,24 @@ public:
                                     const std::string& field) = 0;
     // Throws std::runtime_error when the picture cannot be made or saved.
     virtual void Screenshot(const std::string& path) = 0;
+    // The last frame as a PNG file's bytes; throws std::runtime_error when there is none.
+    virtual std::vector<uint8_t> ScreenshotPng() { throw std::runtime_error("this host draws no pictures"); }
     // Runs a script in the open web page and returns its JSON result; throws when no page is open
     // or the script fails.
     virtual nlohmann::json EvaluateInWebView(const std::string& script) = 0;
+    // The same for a host that cannot wait for the page inside one command (the browser, whose page
+    // answers between frames): `done` gets the result, or the error text, from a later frame. By
+    // default it waits, through EvaluateInWebView.
+    virtual void EvaluateInWebViewLater(
+        const std::string& script,
+        std::function<void(const nlohmann::json* result, const std::string& error)> done) {
+        try {
+            nlohmann::json result = EvaluateInWebView(script);
+            done(&result, {});
+        } catch (const std::exception& e) {
+            done(nullptr, e.what());
+        }
+    }
 };
 
 }  // namespace app

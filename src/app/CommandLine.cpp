@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/util/NumberText.h"
+
 namespace app {
 namespace {
 
@@ -18,8 +20,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 
 bool ParseFloat(const std::string& text, float& out) {
-    // from_chars for floats is locale-independent, which is what a command line wants.
-    return ParseNumber(text, out) && std::isfinite(out);
+    // Locale-independent, which is what a command line wants.
+    return engine::NumberText::Parse(text, out) && std::isfinite(out);
 }
 
 // The largest screen side, and the largest magnitude of a safe-area value, in pixels: a screen

@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", app::kGameName, app::kGameVersion);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's frame loop runs the game after main returns, so the game lives as long as the page.
+    auto* game = new app::App(parsed.options);
+    return game->RunInBrowser();
+#else
     app::App game(parsed.options);
     return game.Run();
+#endif
 }

@@ -1,12 +1,10 @@
 #include "services/GoldControl.h"
 
-#include <charconv>
-#include <system_error>
-
 #include "engine/serial/ClassBuilder.h"
 #include "engine/serial/ClassRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"
+#include "engine/util/NumberText.h"
 #include "panels/PanelType.h"
 #include "panels/UIFrame.h"
 #include "services/DataControl.h"
@@ -99,12 +97,8 @@ engine::Routine GoldControl::HideHintAfterDelay() {
 }
 
 std::string GoldControl::FormatF2(double value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    if (error != std::errc()) {
-        return "0.00";
-    }
-    return std::string(buffer, end);
+    std::string text = engine::NumberText::Fixed(value, 2);
+    return text.empty() ? "0.00" : text;
 }
 
 }  // namespace stockroom

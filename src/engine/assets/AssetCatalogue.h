@@ -91,6 +91,14 @@ public:
     // (AssetRef::Arrive), so only types whose holders take them so are prefetched (pictures,
     // which images draw once they are there). A type with a Decode that takes a
     // CancellationToken as well is given one that CancelPrefetches cancels.
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: a prefetch decodes on the main thread when its frame
+    // settles (SettleArrivals), so its pictures still arrive on the frame after their scene loads.
+    static constexpr std::launch kPrefetchLaunch = std::launch::deferred;
+#else
+    static constexpr std::launch kPrefetchLaunch = std::launch::async;
+#endif
+
     template <AssetType T>
     void Prefetch(const std::string& address) {
         auto key = std::make_pair(address, std::type_index(typeid(T)));
@@ -104,8 +112,8 @@ public:
             return;
         }
         prefetched_.emplace(std::move(key),
-                            Prefetched{std::async(std::launch::async, [bytes = std::move(bytes), address,
-                                                                       cancel = prefetchCancel_.Token()] {
+                            Prefetched{std::async(kPrefetchLaunch, [bytes = std::move(bytes), address,
+                                                                    cancel = prefetchCancel_.Token()] {
                                 std::span<const std::byte> span(bytes);
                                 if constexpr (requires { T::Decode(span, address, cancel); }) {
                                     return std::shared_ptr<void>(T::Decode(span, address, cancel));

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <concepts>
-#include <coroutine>
 #include <exception>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include "engine/util/Coroutine.h"
 
 #include "engine/async/OperationCanceledError.h"
 #include "engine/async/TaskState.h"

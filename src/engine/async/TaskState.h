@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
+#include "engine/util/Coroutine.h"
 
 namespace engine {
 

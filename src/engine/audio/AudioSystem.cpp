@@ -22,6 +22,17 @@ AudioSystem::AudioSystem(Mode mode) : AudioSystem(std::make_unique<SilentAudioOu
     if (mode != Mode::Auto) {
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser has no threads here, and opening its audio is quick: at once, on the main thread.
+    std::string error;
+    if (auto opened = MixerAudioOutput::Open(error)) {
+        output_ = std::move(opened);
+        Log::Info("audio: playing through " + output_->name());
+    } else {
+        Log::Warning("audio: no audio device (" + error + "); sounds are silent");
+    }
+    return;
+#endif
     opener_ = std::thread([this] {
         opening_.output = MixerAudioOutput::Open(opening_.error);
         // SDL keeps the error text of a thread it did not make until it is told to let it go.

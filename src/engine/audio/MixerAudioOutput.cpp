@@ -35,17 +35,17 @@ struct MixerApi {
 const MixerApi& Mixer() {
     static const SharedLibrary library("libSDL2_mixer-2.0.so.0");
     static const MixerApi api{
-        library.Function<decltype(&Mix_OpenAudio)>("Mix_OpenAudio"),
-        library.Function<decltype(&Mix_AllocateChannels)>("Mix_AllocateChannels"),
-        library.Function<decltype(&Mix_HaltChannel)>("Mix_HaltChannel"),
-        library.Function<decltype(&Mix_FreeChunk)>("Mix_FreeChunk"),
-        library.Function<decltype(&Mix_CloseAudio)>("Mix_CloseAudio"),
-        library.Function<decltype(&Mix_LoadWAV_RW)>("Mix_LoadWAV_RW"),
-        library.Function<decltype(&Mix_Volume)>("Mix_Volume"),
-        library.Function<decltype(&Mix_PlayChannel)>("Mix_PlayChannel"),
-        library.Function<decltype(&Mix_Playing)>("Mix_Playing"),
-        library.Function<decltype(&Mix_GetChunk)>("Mix_GetChunk"),
-        library.Function<decltype(&Mix_ExpireChannel)>("Mix_ExpireChannel"),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_OpenAudio),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_AllocateChannels),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_HaltChannel),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_FreeChunk),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_CloseAudio),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_LoadWAV_RW),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_Volume),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_PlayChannel),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_Playing),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_GetChunk),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_ExpireChannel),
     };
     return api;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/util/Coroutine.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

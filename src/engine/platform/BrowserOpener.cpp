@@ -2,7 +2,11 @@
 
 #include <atomic>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/browser/WindowBrowserOpener.h"
+#else
 #include "engine/platform/XdgBrowserOpener.h"
+#endif
 
 namespace engine {
 namespace {
@@ -15,7 +19,11 @@ BrowserOpener& BrowserOpener::Current() {
     if (BrowserOpener* opener = installed.load()) {
         return *opener;
     }
+#ifdef __EMSCRIPTEN__
+    static WindowBrowserOpener system;
+#else
     static XdgBrowserOpener system;
+#endif
     return system;
 }
 

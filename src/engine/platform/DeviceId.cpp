@@ -1,6 +1,7 @@
 #include "engine/platform/DeviceId.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -16,18 +17,11 @@ namespace engine {
 namespace {
 
 std::string MakeId() {
+    // getentropy is the one random source every target has (the browser's is crypto.getRandomValues).
     uint8_t bytes[8];
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw std::runtime_error(std::string("cannot read the system's random source: ") +
-                                     std::strerror(errno));
-        }
-        got += static_cast<size_t>(n);
+    if (::getentropy(bytes, sizeof bytes) != 0) {
+        throw std::runtime_error(std::string("cannot read the system's random source: ") +
+                                 std::strerror(errno));
     }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string id;

@@ -45,7 +45,7 @@ std::filesystem::path Home() {
 
 // The XDG base directory rules ignore relative values, so a stray setting cannot scatter files
 // relative to wherever the game was started.
-std::filesystem::path XdgBase(const char* variable, const char* fallbackUnderHome) {
+[[maybe_unused]] std::filesystem::path XdgBase(const char* variable, const char* fallbackUnderHome) {
     const char* value = std::getenv(variable);
     if (value != nullptr && value[0] == '/') {
         return value;
@@ -79,6 +79,19 @@ std::filesystem::path Directories::AssetsFor(const std::filesystem::path& execut
     return beside;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's file system is the page's own: the packaged assets are preloaded under /assets, the
+// player's data is a folder kept in IndexedDB, the cache one that lives as long as the page.
+std::filesystem::path Directories::DefaultAssets() {
+    return "/assets";
+}
+std::filesystem::path Directories::DefaultCache() {
+    return "/cache";
+}
+std::filesystem::path Directories::DefaultData() {
+    return "/data";
+}
+#else
 std::filesystem::path Directories::DefaultAssets() {
     return AssetsFor(ExecutableDir());
 }
@@ -88,6 +101,7 @@ std::filesystem::path Directories::DefaultCache() {
 std::filesystem::path Directories::DefaultData() {
     return XdgBase("XDG_DATA_HOME", ".local/share") / kAppDir;
 }
+#endif
 
 std::filesystem::path Directories::Assets() {
     std::unique_lock lock(State().mutex);

@@ -157,6 +157,18 @@ bool Files::CreateOnce(const std::filesystem::path& path, std::string_view text)
     TempFile temp(path);
     temp.WriteAll(text.data(), text.size(), path);
     temp.Finish(path, Sync::Durable);
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no hard links; nothing else writes to it while the page runs,
+    // so a check and a rename serve.
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        return false;
+    }
+    if (std::rename(temp.Path().c_str(), path.c_str()) != 0) {
+        Fail("cannot create", path, errno);
+    }
+    temp.Keep();
+#else
     // link() fails when the name exists, so the complete file appears under it or nothing does.
     if (::link(temp.Path().c_str(), path.c_str()) != 0) {
         if (errno == EEXIST) {
@@ -164,6 +176,7 @@ bool Files::CreateOnce(const std::filesystem::path& path, std::string_view text)
         }
         Fail("cannot create", path, errno);
     }
+#endif
     SyncDirectory(path);
     return true;
 }

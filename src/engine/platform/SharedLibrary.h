@@ -28,7 +28,15 @@ private:
     void* Address(const char* symbol) const;
 
     std::string name_;
-    void* handle_;
+    [[maybe_unused]] void* handle_;  // unused where libraries are linked in
 };
 
 }  // namespace engine
+
+// A function of a library opened at run time: `symbol` looked up in `library` by its name and type.
+// The browser build links every library in, so there it is the function itself.
+#ifdef __EMSCRIPTEN__
+#define ENGINE_LIBRARY_FUNCTION(library, symbol) ((void)(library), &symbol)
+#else
+#define ENGINE_LIBRARY_FUNCTION(library, symbol) (library).Function<decltype(&symbol)>(#symbol)
+#endif

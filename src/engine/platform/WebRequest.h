@@ -59,6 +59,8 @@ public:
 
 private:
     struct Transfer;
+    // Hands a transfer's outcome to its request where another part of the platform finishes it.
+    friend struct WebRequestCompletion;
 
     WebRequest(std::string url, Options options);
     void Run();

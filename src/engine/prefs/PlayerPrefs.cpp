@@ -14,6 +14,7 @@ namespace {
 struct PrefsState {
     std::mutex mutex;
     std::unique_ptr<PrefsStore> store;
+    uint64_t writes = 0;
 };
 
 PrefsState& State() {
@@ -95,6 +96,11 @@ void PlayerPrefs::Close() {
     State().store.reset();
 }
 
+uint64_t PlayerPrefs::Writes() {
+    std::lock_guard lock(State().mutex);
+    return State().writes;
+}
+
 bool PlayerPrefs::IsOpen() {
     std::lock_guard lock(State().mutex);
     return State().store != nullptr;
@@ -114,6 +120,7 @@ void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
     RequireUtf8(key, "key");
     std::lock_guard lock(State().mutex);
     Require().SetInt(key, value);
+    ++State().writes;
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -127,16 +134,19 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     RequireUtf8(value, "text");
     std::lock_guard lock(State().mutex);
     Require().SetString(key, value);
+    ++State().writes;
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     std::lock_guard lock(State().mutex);
     Require().DeleteKey(key);
+    ++State().writes;
 }
 
 void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(State().mutex);
     Require().DeleteAll();
+    ++State().writes;
 }
 
 void PlayerPrefs::Save() {

@@ -24,6 +24,9 @@ public:
     static void OpenInMemory();
     static void Close();
     static bool IsOpen();
+    // How many writes the store has committed since the process began: a copy of the store kept
+    // elsewhere (the browser's IndexedDB) is brought up to date when it changes.
+    static uint64_t Writes();
 
     static bool HasKey(const std::string& key);
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);

@@ -14,6 +14,16 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 
+// In the browser no other process can open the file, and its file system has no shared memory for
+// WAL's index: an exclusive connection keeps that index in its own memory instead.
+int HoldAlone([[maybe_unused]] sqlite3* db) {
+#ifdef __EMSCRIPTEN__
+    return sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+#else
+    return SQLITE_OK;
+#endif
+}
+
 constexpr const char* kCreateSchema =
     "CREATE TABLE prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -110,6 +120,7 @@ bool SqlitePrefsStore::TryOpen(std::string& reason) {
             throw OpenFailure("the file is empty", SQLITE_NOTADB);
         }
         int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        code = code == SQLITE_OK ? HoldAlone(db_) : code;
         if (code != SQLITE_OK) {
             Fail("cannot open", code);
         }
@@ -208,6 +219,7 @@ void SqlitePrefsStore::CreateFresh() {
     }
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(making.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    code = code == SQLITE_OK ? HoldAlone(db) : code;
     char* message = nullptr;
     // The file being made needs no rollback journal: it is renamed into place only once whole, and
     // a start that dies before then leaves only passing files, which the next removes. Its schema

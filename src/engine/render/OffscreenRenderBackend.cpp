@@ -77,6 +77,18 @@ std::shared_ptr<PixelImage> OffscreenRenderBackend::Capture() const {
     return std::make_shared<PixelImage>(surface_->w, surface_->h, std::move(pixels));
 }
 
+std::vector<uint8_t> OffscreenRenderBackend::EncodePng(std::string& error) const {
+    if (surface_ == nullptr) {
+        error = "no frame has been drawn";
+        return {};
+    }
+    SDL_LockSurface(surface_);
+    std::vector<uint8_t> png = PngCodec::Encode(static_cast<const uint32_t*>(surface_->pixels), surface_->w,
+                                                surface_->h, static_cast<size_t>(surface_->pitch), error);
+    SDL_UnlockSurface(surface_);
+    return png;
+}
+
 bool OffscreenRenderBackend::SavePng(const std::string& path) const {
     if (surface_ == nullptr) {
         Log::Error("screenshot '" + path + "' not written: no frame has been drawn");
@@ -94,10 +106,7 @@ bool OffscreenRenderBackend::SavePng(const std::string& path) const {
     }
     // Encoded in memory first, so that only whole pictures reach the file.
     std::string refused;
-    SDL_LockSurface(surface_);
-    std::vector<uint8_t> png = PngCodec::Encode(static_cast<const uint32_t*>(surface_->pixels), surface_->w,
-                                                surface_->h, static_cast<size_t>(surface_->pitch), refused);
-    SDL_UnlockSurface(surface_);
+    std::vector<uint8_t> png = EncodePng(refused);
     if (png.empty()) {
         Log::Error("screenshot '" + path + "' not written: " + refused);
         return false;

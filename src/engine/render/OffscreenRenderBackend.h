@@ -33,6 +33,8 @@ public:
     // False (with a logged error naming the path) when nothing was drawn yet or the file cannot be
     // written.
     bool SavePng(const std::string& path) const;
+    // The last frame as a PNG file's bytes; empty, with `error` saying why, when there is none.
+    std::vector<uint8_t> EncodePng(std::string& error) const;
     // Null before the first frame.
     const SdlDrawer* drawer() const { return drawer_.get(); }
 

@@ -35,7 +35,7 @@ using LoadRw = decltype(&IMG_Load_RW);
 
 LoadRw SdlImageLoad() {
     static const SharedLibrary library(kSdlImageLibrary);
-    static const LoadRw load = library.Function<LoadRw>("IMG_Load_RW");
+    static const LoadRw load = ENGINE_LIBRARY_FUNCTION(library, IMG_Load_RW);
     return load;
 }
 

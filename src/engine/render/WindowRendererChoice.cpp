@@ -67,6 +67,11 @@ WindowRendererChoice::Decision WindowRendererChoice::Choose(WindowRenderer asked
     if (asked == WindowRenderer::Surface) {
         return {WindowRenderer::Surface, "asked for with --renderer surface", false};
     }
+#ifdef __EMSCRIPTEN__
+    // A browser without WebGL makes no GL renderer, and the window falls back to its surface.
+    (void)environment;
+    return {WindowRenderer::Gl, "the browser draws with WebGL where it has it", false};
+#endif
     if (!environment.renderDriver.empty()) {
         return {WindowRenderer::Gl, "SDL_RENDER_DRIVER picks SDL's renderer by hand", false};
     }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/util/NumberText.h"
+
 namespace engine {
 namespace {
 
@@ -43,8 +45,7 @@ std::optional<Tag> Recognise(std::string_view body) {
     if (name.starts_with("size=")) {
         std::string_view digits = name.substr(5);
         float v = 0;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-        if (ec != std::errc() || end != digits.data() + digits.size() || !(v > 0) || v > 1000) {
+        if (!NumberText::Parse(digits, v) || !(v > 0) || v > 1000) {
             return std::nullopt;
         }
         Tag t{TagKind::Size, false, {}};
