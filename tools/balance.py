@@ -226,7 +226,7 @@ def setup_matplotlib():
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    matplotlib.rcParams.update({"svg.hashsalt": "stockroom", "font.family": "DejaVu Sans", "font.size": 10,
+    matplotlib.rcParams.update({"font.family": "DejaVu Sans", "font.size": 10,
                                 "axes.spines.top": False, "axes.spines.right": False})
     return plt
 
