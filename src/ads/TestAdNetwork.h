@@ -53,6 +53,7 @@ public:
     // The player closes the ad on screen.
     void Close();
     bool IsShowing() const { return showing_.active; }
+    bool IsShowingRewarded() const { return showing_.active && showing_.rewarded; }
     float RemainingCountdown() const { return showing_.remaining; }
 
 private:

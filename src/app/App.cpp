@@ -21,6 +21,7 @@
 #include "ads/TestAdNetwork.h"
 #include "ads/TestAdOverlay.h"
 #include "app/AutomationDriver.h"
+#include "app/AutoplayReport.h"
 #ifdef __EMSCRIPTEN__
 #include "app/browser/BrowserSession.h"
 #include "engine/webview/browser/IframeWebView.h"
@@ -95,7 +96,7 @@ App::~App() {
     // Pictures still decoding for a screen that will never show are not waited for.
     engine::AssetCatalogue::Main().CancelPrefetches();
     // The recorded run's clock reads the world, so it goes before the world does.
-    if (recorder_ || replay_) {
+    if (recorder_ || replay_ || options_.clockMs) {
         stockroom::DataControl::SetClock(nullptr);
     }
     replayer_.reset();
@@ -525,9 +526,9 @@ bool App::StartRecordOrReplay() {
         settings.adLatency = options_.adLatency.value_or(ads.loadLatency);
         settings.adCountdown = options_.adCountdown.value_or(ads.countdown);
         settings.boardPreview = options_.boardPreview;
-        settings.clockMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
+        settings.clockMs = options_.clockMs.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         std::chrono::system_clock::now().time_since_epoch())
+                                                         .count());
         settings.prefs = StoreSnapshot::Take();
         try {
             recorder_ = std::make_unique<RunRecorder>(options_.record, settings, *world_, *input_);
@@ -537,10 +538,12 @@ bool App::StartRecordOrReplay() {
         }
         engine::Log::Info("recording the run to " + options_.record + " (seed " +
                           std::to_string(settings.seed) + ")");
+    } else if (options_.clockMs) {
+        settings.clockMs = *options_.clockMs;
     } else {
         return true;
     }
-    // The date the game reads is the recorded start plus the time the run has run, so that a
+    // The date the game reads is the recorded (or given) start plus the time the run has run, so that a
     // replay reads the same dates whenever it plays.
     const auto start = std::chrono::system_clock::time_point(std::chrono::milliseconds(settings.clockMs));
     const engine::World* world = world_.get();
@@ -587,7 +590,18 @@ int App::RunAutoplay() {
     Autoplayer::Settings settings;
     settings.seed = engine::RandomStreams::RunSeed();
     settings.picks = options_.autoplayPicks;
+    settings.mistakeRate = options_.autoplayMistakes.value_or(settings.mistakeRate);
     Autoplayer player(*world_, *input_, settings);
+    std::unique_ptr<AutoplayReport> report;
+    if (!options_.autoplayReport.empty()) {
+        try {
+            report = std::make_unique<AutoplayReport>(options_.autoplayReport, player, *world_, settings.seed,
+                                                      settings.mistakeRate);
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+            return 1;
+        }
+    }
     const std::optional<int64_t> frames = FrameLimit(options_.seconds);
     engine::Log::Info("autoplay: seed " + std::to_string(settings.seed));
     // In a window the fixed steps keep the game's own pace, so a person can watch the play.
@@ -603,11 +617,20 @@ int App::RunAutoplay() {
         }
         StepOnce(options_.dt);
         player.AfterFrame();
+        if (report) {
+            report->AfterFrame();
+        }
+    }
+    if (report) {
+        report->Finish();
     }
     engine::Log::Info("autoplay: " + std::to_string(world_->frameCount()) + " frames, " +
                       std::to_string(static_cast<int64_t>(world_->time())) + " s of play");
     std::cout << player.Summary() << std::endl;
-    return player.stats().violations > 0 ? kAutoplayFault : 0;
+    if (player.stats().violations > 0) {
+        return kAutoplayFault;
+    }
+    return report && !report->ok() ? 1 : 0;
 }
 
 std::optional<int> App::Start() {

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "engine/util/NumberText.h"
+#include "services/DataControl.h"
 
 namespace app {
 namespace {
@@ -68,6 +70,9 @@ std::string Usage() {
            "  --automation           read JSON commands on standard input\n"
            "  --autoplay             a player taps through the whole game, checking it as it goes\n"
            "  --autoplay-picks N     end the autoplay after N picks\n"
+           "  --autoplay-mistakes F  the share of the autoplay's picks made at random, 0..1 (default 0.1)\n"
+           "  --autoplay-report FILE write what the autoplay met, board by board, as JSON lines\n"
+           "  --clock TIME           the date the game reads at the start (2026-01-05T10:00:00+00:00)\n"
            "  --board-preview LEVEL  show the board of a level (from 1)\n"
            "  --ad-fill F            test ad network fill rate, 0..1\n"
            "  --ad-latency S         test ad network load time in seconds\n"
@@ -177,6 +182,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              int64_t n;
              return ParseNumber(v, n) && n >= 1 && (o.autoplayPicks = n, true);
          }},
+        {"--autoplay-mistakes",
+         [&](const std::string& v) {
+             float f;
+             return ParseFloat(v, f) && f >= 0 && f <= 1 && (o.autoplayMistakes = f, true);
+         }},
+        {"--autoplay-report",
+         [&](const std::string& v) {
+             o.autoplayReport = v;
+             return !v.empty();
+         }},
+        {"--clock",
+         [&](const std::string& v) {
+             std::chrono::system_clock::time_point t;
+             if (!stockroom::DataControl::ParseTime(v, t)) {
+                 return false;
+             }
+             o.clockMs = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+             return true;
+         }},
         {"--browser",
          [&](const std::string& v) {
              o.browser = v;
@@ -226,6 +250,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.autoplayPicks && !o.autoplay) {
         result.error = "--autoplay-picks needs --autoplay";
+    } else if (o.autoplayMistakes && !o.autoplay) {
+        result.error = "--autoplay-mistakes needs --autoplay";
+    } else if (!o.autoplayReport.empty() && !o.autoplay) {
+        result.error = "--autoplay-report needs --autoplay";
     } else if (o.autoplay && (o.automation || o.boardPreview)) {
         result.error = std::string("--autoplay cannot be combined with ") +
                        (o.automation ? "--automation" : "--board-preview");
@@ -233,7 +261,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (result.error.empty() && !o.replay.empty()) {
         // A replay runs as its record says; anything that would shape it differently is refused.
         for (const char* shaping : {"--automation", "--autoplay", "--autoplay-picks", "--record", "--dt",
-                                    "--frames", "--seconds", "--seed", "--screen", "--safe-area",
+                                    "--clock", "--frames", "--seconds", "--seed", "--screen", "--safe-area",
                                     "--board-preview", "--ad-fill", "--ad-latency", "--ad-countdown"}) {
             if (given.contains(shaping)) {
                 result.error =

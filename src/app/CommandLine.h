@@ -17,6 +17,9 @@ struct Options {
     bool autoplay = false;
     // With autoplay: the picks after which the run ends.
     std::optional<int64_t> autoplayPicks;
+    // With autoplay: the share of picks made at random, and where to write its JSON-lines report.
+    std::optional<double> autoplayMistakes;
+    std::string autoplayReport;
     float dt = 1.0f / 60.0f;
     std::optional<int> frames;
     std::optional<float> seconds;
@@ -37,6 +40,9 @@ struct Options {
     // Where to write a record of this run, and a record to play back headless instead.
     std::string record;
     std::string replay;
+    // The date the game reads at the start, in milliseconds since the epoch; it then runs with the
+    // game's own time, so a run with it stores the same dates whenever it plays.
+    std::optional<int64_t> clockMs;
     // The wall time one automation command may take, in seconds.
     double commandTimeout = 60;
     bool help = false;

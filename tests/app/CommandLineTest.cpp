@@ -92,6 +92,13 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {"--autoplay-picks", "0"},
         {"--autoplay", "--autoplay-picks", "many"},
         {"--autoplay", "--autoplay-picks", "-5"},
+        {"--autoplay", "--autoplay-mistakes", "1.5"},
+        {"--autoplay", "--autoplay-mistakes", "-0.1"},
+        {"--autoplay", "--autoplay-mistakes", "nan"},
+        {"--autoplay", "--autoplay-report", ""},
+        {"--clock", "yesterday"},
+        {"--clock", "2026-01-05"},
+        {"--clock", "2026-13-05T10:00:00+00:00"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << " " << (args.size() > 1 ? args[1] : "");
@@ -106,6 +113,16 @@ TEST(CommandLine, AutoplayTakesItsPicksAndNoOtherDriver) {
     EXPECT_FALSE(ParseCommandLine({"--autoplay"}).options.autoplayPicks);
 
     EXPECT_EQ(ParseCommandLine({"--autoplay-picks", "5"}).error, "--autoplay-picks needs --autoplay");
+    EXPECT_EQ(ParseCommandLine({"--autoplay-mistakes", "0.3"}).error, "--autoplay-mistakes needs --autoplay");
+    EXPECT_EQ(ParseCommandLine({"--autoplay-report", "r.jsonl"}).error, "--autoplay-report needs --autoplay");
+    auto careless =
+        ParseCommandLine({"--autoplay", "--autoplay-mistakes", "0.3", "--autoplay-report", "r.jsonl"});
+    ASSERT_EQ(careless.error, "");
+    EXPECT_DOUBLE_EQ(*careless.options.autoplayMistakes, 0.3f);
+    EXPECT_EQ(careless.options.autoplayReport, "r.jsonl");
+    // 2026-01-05 10:00 UTC, however the offset writes it.
+    EXPECT_EQ(*ParseCommandLine({"--clock", "2026-01-05T10:00:00+00:00"}).options.clockMs, 1767607200000);
+    EXPECT_EQ(*ParseCommandLine({"--clock", "2026-01-05T11:00:00+01:00"}).options.clockMs, 1767607200000);
     EXPECT_EQ(ParseCommandLine({"--autoplay", "--automation"}).error,
               "--autoplay cannot be combined with --automation");
     EXPECT_EQ(ParseCommandLine({"--board-preview", "3", "--autoplay"}).error,
@@ -119,8 +136,8 @@ TEST(CommandLine, AReplayTakesOnlyWhereItsFilesGo) {
     EXPECT_EQ(ok.options.replay, "run.rec");
     EXPECT_TRUE(ok.options.headless);
     EXPECT_EQ(ParseCommandLine({"--record", "run.rec", "--seed", "3"}).options.record, "run.rec");
-    for (const char* shaping :
-         {"--seed=3", "--dt=0.1", "--screen=100x100", "--ad-fill=0", "--frames=5", "--record=x"}) {
+    for (const char* shaping : {"--seed=3", "--dt=0.1", "--screen=100x100", "--ad-fill=0", "--frames=5",
+                                "--record=x", "--clock=2026-01-05T10:00:00+00:00"}) {
         std::string name = std::string(shaping).substr(0, std::string(shaping).find('='));
         EXPECT_EQ(ParseCommandLine({"--replay", "run.rec", shaping}).error,
                   "--replay takes the run's settings from its record; leave out " + name);
