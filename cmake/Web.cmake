@@ -41,9 +41,10 @@ stockroom_web_library(web::sdl2_mixer LIBS libSDL2_mixer.a INCLUDES "${web_inclu
     DEPS web::sdl2 web::vorbisfile)
 
 # A first visit downloads the code: it is built for size (-Oz, and wasm-opt's -Oz at the link).
-set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
-set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
-set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz" CACHE STRING "" FORCE)
+# Link-time optimisation drops what the game's own code never reaches across its libraries.
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -flto -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -flto -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz -flto" CACHE STRING "" FORCE)
 
 # Exceptions carry the game's failures as on the desktop; emscripten turns them off by default.
 # Its libc++ has the coroutine support of the coroutines TS, which clang's C++20 coroutines use.

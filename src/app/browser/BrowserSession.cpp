@@ -49,6 +49,21 @@ EM_JS(void, InstallCommands, (), {
     }
 });
 
+// What the benchmarks read: when each frame began and how long the game worked in it (the last
+// 10000), and the size of the game's memory.
+EM_JS(void, NoteFrame, (double startMs, double workMs), {
+    const log = Module.stockroomFrameLog || (Module.stockroomFrameLog = []);
+    log.push([startMs, workMs]);
+    if (log.length > 10000) {
+        log.splice(0, log.length - 10000);
+    }
+});
+
+EM_JS(void, InstallMeasures, (), {
+    Module.stockroomMemoryBytes = () => HEAP8.length;
+    Module.stockroomFirstFrameMs = performance.now();
+});
+
 EM_JS(void, Answer, (int id, const char* text), { Module.stockroomAnswer(id, UTF8ToString(text)); });
 
 EM_JS(int, PageHidden, (), { return Module.stockroomHidden ? 1 : 0; });
@@ -123,6 +138,7 @@ void BrowserSession::Begin() {
     // The store as made or opened, before any frame, so a first visit's new store is kept too.
     engine::BrowserStoreSync::Flush();
     SyncSafeArea();
+    InstallMeasures();
     InstallCommands();
     lastMs_ = emscripten_get_now();
     emscripten_set_main_loop_arg(OnAnimationFrame, this, 0, 0);
@@ -196,6 +212,7 @@ void BrowserSession::Frame() {
         it = script.answered ? scripts_.erase(it) : it + 1;
     }
     engine::BrowserStoreSync::AfterFrame();
+    NoteFrame(nowMs, emscripten_get_now() - nowMs);
 }
 
 void BrowserSession::Command(int id, const std::string& line) {
