@@ -296,6 +296,89 @@ TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
     EXPECT_EQ(answers[11]["ok"], true);
 }
 
+// A rewarded ad on screen while the window cannot be seen: its countdown waits, as the whole game
+// does, and goes on from where it stood; the reward comes only after the ad has been watched.
+TEST(AutomationSession, AnUnseenWindowHoldsTheGameAndItsAdUntilItIsSeenAgain) {
+    auto answers = RunSession(ToMenu() + R"({"cmd":"tap","target":"@LuckyGame"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":0.5})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@Spin"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":4})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@Spin"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":1.2})"
+                                         "\n"
+                                         R"({"cmd":"focus","visible":false})"
+                                         "\n"
+                                         R"({"cmd":"step","frames":0})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"Countdown"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":30})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"Countdown"})"
+                                         "\n"
+                                         R"({"cmd":"focus","visible":true})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":3})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"Countdown"})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@CloseAd"})"
+                                         "\n"
+                                         R"({"cmd":"prefs"})"
+                                         "\n"
+                                         R"({"cmd":"focus","visible":"no"})"
+                                         "\n",
+                              "--ad-fill 1 --ad-latency 0.5 --ad-countdown 2 --seed 1");
+    ASSERT_EQ(answers.size(), kToMenuAnswers + 17) << Joined(answers);
+    const auto* a = &answers[kToMenuAnswers];
+    EXPECT_EQ(a[6], (nlohmann::json{{"ok", true}}));
+    const double pausedAt = a[7]["time"].get<double>();
+    EXPECT_EQ(a[9]["time"], pausedAt) << "no time passes while the game cannot be seen";
+    EXPECT_GT(a[9]["frame"].get<int64_t>(), a[7]["frame"].get<int64_t>() + 250) << "but its frames run";
+    EXPECT_EQ(a[8]["objects"][0]["text"], "Reward in 1 s");
+    EXPECT_EQ(a[10]["objects"][0]["text"], "Reward in 1 s");
+    EXPECT_EQ(a[11], (nlohmann::json{{"ok", true}}));
+    EXPECT_GT(a[12]["time"].get<double>(), pausedAt + 2.9);
+    EXPECT_EQ(a[13]["objects"][0]["text"], "Reward earned! Close the ad");
+    EXPECT_EQ(a[15]["prefs"]["LuckyAdSpins"], 1);
+    EXPECT_EQ(a[16]["ok"], false);
+}
+
+// In a window the focus command goes through SDL's own queue, as the window system's events do.
+TEST(AutomationSession, AWindowThatLosesTheFocusHoldsTheGame) {
+    WindowSession session({"--dt", "0.1"});
+    session.Send(R"({"cmd":"focus","visible":false})"
+                 "\n"
+                 R"({"cmd":"step","frames":0})"
+                 "\n"
+                 R"({"cmd":"wait","seconds":10})"
+                 "\n"
+                 R"({"cmd":"tree"})"
+                 "\n"
+                 R"({"cmd":"focus","visible":true})"
+                 "\n"
+                 R"({"cmd":"wait","seconds":6})"
+                 "\n"
+                 R"({"cmd":"tree"})"
+                 "\n"
+                 R"({"cmd":"quit"})"
+                 "\n");
+    auto answers = session.Answers(8, std::chrono::seconds(60));
+    ASSERT_EQ(answers.size(), 8u) << session.ErrorOutput();
+    // Frames go on between commands in a window: only the clock shows the pause.
+    EXPECT_EQ(answers[2]["time"], answers[1]["time"]);
+    EXPECT_EQ(answers[3]["scene"], "Loading") << "the five-second loading bar waits";
+    EXPECT_GE(answers[5]["time"].get<double>(), answers[1]["time"].get<double>() + 6);
+    EXPECT_EQ(answers[6]["scene"], "Game");
+    session.CloseInput();
+    EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
+}
+
 // A script the page answers only after the command gave up: the late answer, and the error the
 // closing view hands to scripts still waiting, must land somewhere alive. Stack frames are kept
 // poisoned after they return so that a write into one is caught.
