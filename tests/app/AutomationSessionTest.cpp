@@ -349,6 +349,41 @@ TEST(AutomationSession, AnUnseenWindowHoldsTheGameAndItsAdUntilItIsSeenAgain) {
     EXPECT_EQ(a[16]["ok"], false);
 }
 
+// Escape, or a phone's Back, steps back: it closes the window on top through its close button and
+// does nothing on the main menu itself. Keys are named as SDL names them.
+TEST(AutomationSession, EscapeClosesTheWindowOnTopAndLeavesTheMenuAsItIs) {
+    auto answers = RunSession(ToMenu() + R"({"cmd":"key","key":"Escape"})"
+                                         "\n"
+                                         R"({"cmd":"tree"})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@SignIn"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":1})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"UISignIn"})"
+                                         "\n"
+                                         R"({"cmd":"key","key":"AC Back"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":1})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"UISignIn"})"
+                                         "\n"
+                                         R"({"cmd":"key","key":"No Such Key"})"
+                                         "\n"
+                                         R"({"cmd":"key"})"
+                                         "\n");
+    ASSERT_EQ(answers.size(), kToMenuAnswers + 10) << Joined(answers);
+    const auto* a = &answers[kToMenuAnswers];
+    EXPECT_EQ(a[0], (nlohmann::json{{"ok", true}}));
+    const std::string tree = a[1].dump();
+    EXPECT_EQ(tree.find("\"WindowLayer\""), std::string::npos) << "no window opened over the menu";
+    EXPECT_EQ(a[4]["objects"][0]["activeInHierarchy"], true);
+    EXPECT_EQ(a[5], (nlohmann::json{{"ok", true}}));
+    EXPECT_TRUE(a[7]["objects"].empty()) << a[7];
+    EXPECT_EQ(a[8]["error"], "SDL knows no key named 'No Such Key'");
+    EXPECT_EQ(a[9]["error"], "missing \"key\"");
+}
+
 // In a window the focus command goes through SDL's own queue, as the window system's events do.
 TEST(AutomationSession, AWindowThatLosesTheFocusHoldsTheGame) {
     WindowSession session({"--dt", "0.1"});
@@ -628,6 +663,21 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
     EXPECT_EQ(find(kGuide)["active"], false);
     EXPECT_EQ(counter[2]["prefs"]["IsGuide"], 1);
     EXPECT_EQ(counter[2]["prefs"]["GAME_GUIDE_YMWS"], 0);
+
+    // With the tutorial over, Escape closes the cash window, then opens the settings, which hold
+    // the way home, then closes them.
+    const std::string kEscape = R"({"cmd":"key","key":"Escape"})"
+                                "\n"
+                                R"({"cmd":"wait","seconds":1})"
+                                "\n";
+    ask(kEscape, 2);
+    EXPECT_FALSE(find("Cs")["activeInHierarchy"] == true);
+    ask(kEscape, 2);
+    EXPECT_EQ(find("SetUp")["activeInHierarchy"], true);
+    EXPECT_EQ(find("@Home")["activeInHierarchy"], true);
+    ask(kEscape, 2);
+    EXPECT_FALSE(find("SetUp")["activeInHierarchy"] == true);
+    EXPECT_EQ(find("GameNr")["activeInHierarchy"], true);
 
     ask(R"({"cmd":"quit"})"
         "\n",
