@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::GameObject> Bottom;
     engine::Ref<engine::Image> ProgressBar;
     engine::Ref<engine::Text> ProgressBarText;
+    // The cover over the bar (TopBarShield): it reaches as far up as `image` does, so that what
+    // it dims is the whole bar, the strip under a notch included.
+    engine::Ref<engine::RectTransform> shield;
 
     void Awake() override;
     void OnDestroy() override;

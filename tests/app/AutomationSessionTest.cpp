@@ -628,6 +628,25 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
         }
     }
     ASSERT_EQ(tutorial.size(), 3u);
+    // The dim covers the top bar as it covers the board: the cash counter, the settings and
+    // Escape, which would press the settings, reach nothing before the last step.
+    auto early = ask(R"({"cmd":"tap","target":"CashCounter"})"
+                     "\n"
+                     R"({"cmd":"tap","target":"SetUpButton"})"
+                     "\n"
+                     R"({"cmd":"key","key":"Escape"})"
+                     "\n"
+                     R"({"cmd":"wait","seconds":1})"
+                     "\n"
+                     R"({"cmd":"prefs"})"
+                     "\n",
+                     5);
+    ASSERT_EQ(early.size(), 5u);
+    EXPECT_EQ(early[0]["hit"], "Canvas/TopBar/Shield");
+    EXPECT_EQ(early[1]["hit"], "Canvas/TopBar/Shield");
+    EXPECT_FALSE(early[4]["prefs"].contains("IsGuide"));
+    EXPECT_FALSE(find("SetUp")["activeInHierarchy"] == true);
+    EXPECT_FALSE(find("Cs")["activeInHierarchy"] == true);
     for (const std::string& path : tutorial) {
         auto tap =
             ask(R"({"cmd":"tap","target":")" + path + "\"}\n" + R"({"cmd":"wait","seconds":0.5})" + "\n", 2);
@@ -650,7 +669,7 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
               "Click here to withdraw your money earned in this level.");
     EXPECT_EQ(find(kGuide + "/Dim/Step4")["activeInHierarchy"], true);
 
-    auto counter = ask(R"({"cmd":"tap","target":"CashCounter"})"
+    auto counter = ask(R"({"cmd":"tap","target":"Canvas/TopBar/CashCounter/Icon"})"
                        "\n"
                        R"({"cmd":"wait","seconds":0.5})"
                        "\n"
@@ -658,7 +677,7 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
                        "\n",
                        3);
     ASSERT_EQ(counter.size(), 3u);
-    EXPECT_EQ(counter[0]["hit"], "Canvas/TopBar/CashCounter");
+    EXPECT_EQ(counter[0]["hit"], "Canvas/TopBar/CashCounter/Icon");
     EXPECT_EQ(find("Cs")["activeInHierarchy"], true);
     EXPECT_EQ(find(kGuide)["active"], false);
     EXPECT_EQ(counter[2]["prefs"]["IsGuide"], 1);
