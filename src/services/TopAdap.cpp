@@ -33,6 +33,7 @@ ENGINE_REGISTER_CLASS(TopAdap, "stockroom.TopAdap") {
     c.Field("Bottom", &TopAdap::Bottom);
     c.Field("ProgressBar", &TopAdap::ProgressBar);
     c.Field("ProgressBarText", &TopAdap::ProgressBarText);
+    c.Field("LevelText", &TopAdap::LevelText);
     c.Field("shield", &TopAdap::shield);
 }
 

@@ -628,6 +628,7 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
         }
     }
     ASSERT_EQ(tutorial.size(), 3u);
+    EXPECT_EQ(find("Canvas/TopBar/Bottom/Frame/Level")["text"], "Level 1");
     // The dim covers the top bar as it covers the board: the cash counter, the settings and
     // Escape, which would press the settings, reach nothing before the last step.
     auto early = ask(R"({"cmd":"tap","target":"CashCounter"})"
