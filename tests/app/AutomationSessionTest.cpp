@@ -384,6 +384,30 @@ TEST(AutomationSession, EscapeClosesTheWindowOnTopAndLeavesTheMenuAsItIs) {
     EXPECT_EQ(a[9]["error"], "missing \"key\"");
 }
 
+// F11 takes the window to the desktop's full screen; the layout meets the new shape as it meets
+// any resize. (SDL's dummy video driver gives its display's size, and does not come back from it.)
+TEST(AutomationSession, F11TakesTheWindowFullScreen) {
+    WindowSession session;
+    session.Send(R"({"cmd":"step","frames":2})"
+                 "\n"
+                 R"({"cmd":"find","target":"Canvas"})"
+                 "\n"
+                 R"({"cmd":"key","key":"F11"})"
+                 "\n"
+                 R"({"cmd":"step","frames":3})"
+                 "\n"
+                 R"({"cmd":"find","target":"Canvas"})"
+                 "\n"
+                 R"({"cmd":"quit"})"
+                 "\n");
+    auto answers = session.Answers(6, std::chrono::seconds(60));
+    ASSERT_EQ(answers.size(), 6u) << session.ErrorOutput();
+    EXPECT_EQ(answers[1]["objects"][0]["rect"][2], 540);
+    EXPECT_NE(answers[4]["objects"][0]["rect"][2], 540) << answers[4];
+    session.CloseInput();
+    EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
+}
+
 // In a window the focus command goes through SDL's own queue, as the window system's events do.
 TEST(AutomationSession, AWindowThatLosesTheFocusHoldsTheGame) {
     WindowSession session({"--dt", "0.1"});

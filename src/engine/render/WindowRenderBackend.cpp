@@ -64,6 +64,20 @@ void WindowRenderBackend::OpenWindow(const WindowOptions& options) {
     if (window_ == nullptr) {
         throw std::runtime_error("window cannot be opened: " + SdlLibrary::LastError());
     }
+    // Below this the game's portrait layout has no room for the board and its bars.
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+}
+
+void WindowRenderBackend::ToggleFullscreen() {
+    // The desktop's own size, not a mode change: the screen keeps its resolution, and the layout
+    // meets the new shape as it meets any resize.
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning("the window cannot " + std::string(full ? "leave" : "go") +
+                     " full screen: " + SdlLibrary::LastError());
+        return;
+    }
+    fullscreen_ = !full;
 }
 
 void WindowRenderBackend::CloseWindow() {
@@ -169,7 +183,12 @@ bool WindowRenderBackend::PumpEvents(InputModule* input) {
                 Keyboard::SendText(e.text.text);
                 break;
             case SDL_KEYDOWN:
-                if (auto key = SdlKeys::KeyOf(e.key.keysym.scancode)) {
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                    (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                    if (e.key.repeat == 0) {
+                        ToggleFullscreen();
+                    }
+                } else if (auto key = SdlKeys::KeyOf(e.key.keysym.scancode)) {
                     Keyboard::SendKey(*key);
                 }
                 break;

@@ -45,6 +45,12 @@ public:
     // Screen. Returns false once the window has been asked to close.
     bool PumpEvents(InputModule* input);
     bool closeRequested() const { return closeRequested_; }
+    // The smallest the window may be made, in screen points.
+    static constexpr int kMinimumWidth = 360;
+    static constexpr int kMinimumHeight = 640;
+    // F11 and Alt+Enter switch between the window and the desktop's full screen.
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
     // Told, during PumpEvents, each time the window becomes seen or unseen (WindowVisibility).
     void SetVisibilityHandler(std::function<void(bool visible)> handler) {
         onVisibility_ = std::move(handler);
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<WindowPresenter> presenter_;
     WindowRenderer renderer_ = WindowRenderer::Surface;
     bool closeRequested_ = false;
+    bool fullscreen_ = false;
     WindowVisibility visibility_;
     std::function<void(bool)> onVisibility_;
 };
