@@ -1,16 +1,21 @@
 # Installs like a Linux desktop game: the executable in <prefix>/bin, its assets in
 # <prefix>/share/stockroom/assets (Directories::AssetsFor finds them from the executable's own
-# place, so these two destinations stay fixed), the desktop entry, the hicolor icons, and the
-# README with the licences of what we ship in <prefix>/share/doc/stockroom.
+# place, so these two destinations stay fixed), the desktop entry, the AppStream metainfo that
+# software centres list it by, the hicolor icons, and the README with our licence, the Debian
+# copyright file and the licences of what we ship from others in <prefix>/share/doc/stockroom.
 install(TARGETS stockroom RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION share/stockroom/assets)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/stockroom.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/stockroom.metainfo.xml DESTINATION share/metainfo
+    RENAME com.stockroom.sortgoods.metainfo.xml)
 foreach(size 16 24 32 48 64 128 256 512)
     install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/icons/${size}x${size}.png
         DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME stockroom.png)
 endforeach()
 install(FILES
     ${PROJECT_SOURCE_DIR}/README.md
+    ${PROJECT_SOURCE_DIR}/LICENSE
+    ${PROJECT_SOURCE_DIR}/dist/linux/copyright
     ${PROJECT_SOURCE_DIR}/assets/page/LICENSE-bootstrap
     ${PROJECT_SOURCE_DIR}/assets/fonts/CherryBomb-OFL.txt
     ${PROJECT_SOURCE_DIR}/assets/fonts/Quicksand-OFL.txt

@@ -5,8 +5,11 @@
     tools/check_install.py --deb stockroom_0.1_amd64.deb  # `dpkg-deb -x` into <tmp>
 
 Either way the real system is left alone. The installed tree must hold the executable, its assets
-in share/stockroom/assets, a desktop entry that desktop-file-validate accepts, every hicolor icon
-at its size and the licences in share/doc/stockroom; a package must also depend on the runtime
+in share/stockroom/assets, a desktop entry that desktop-file-validate accepts, AppStream metainfo
+in share/metainfo that `appstreamcli validate` accepts, naming the desktop entry and the version,
+every hicolor icon at its size, and our licence, the Debian copyright file (in its
+machine-readable format) and the licences of what we ship from others in share/doc/stockroom; a
+package must also depend on the runtime
 libraries and recommend chromium, and the executable may not link the libraries it opens only when
 needed (SDL2_image, SDL2_mixer, libcurl). Then the installed game prints its version and runs a few
 headless frames from an unrelated directory with its data, cache and home in the temporary root,
@@ -23,7 +26,9 @@ import sys
 import tempfile
 
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
-LICENCES = ("LICENSE-bootstrap", "CherryBomb-OFL.txt", "Quicksand-OFL.txt")
+LICENCES = ("LICENSE", "copyright", "LICENSE-bootstrap", "CherryBomb-OFL.txt", "Quicksand-OFL.txt")
+METAINFO = "com.stockroom.sortgoods.metainfo.xml"
+COPYRIGHT_FORMAT = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 # Debian's runtime packages of the libraries the executable links.
 RUNTIME_PACKAGES = (
     "libsdl2-2.0-0",
@@ -90,6 +95,22 @@ def check_tree(usr, check):
         with open(desktop, encoding="utf-8") as f:
             entry = f.read()
         check.expect(re.search(r"^Categories=.*\bGame;", entry, re.M), "the desktop entry is not in the Game category")
+    metainfo = os.path.join(usr, "share", "metainfo", METAINFO)
+    if check.expect(os.path.isfile(metainfo), f"{metainfo} is not installed"):
+        valid = run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo])
+        check.expect(valid.returncode == 0, f"appstreamcli validate: {valid.stdout}{valid.stderr}")
+        with open(metainfo, encoding="utf-8") as f:
+            component = f.read()
+        check.expect('<launchable type="desktop-id">stockroom.desktop</launchable>' in component,
+                     "the metainfo does not launch stockroom.desktop")
+        version = re.search(r'<release version="([^"]+)"', component)
+        exe_version = run([os.path.join(usr, "bin", "stockroom"), "--version"]).stdout.split()
+        check.expect(version is not None and exe_version[-1:] == [version.group(1)],
+                     f"the metainfo's latest release is {version and version.group(1)}, the game is {exe_version}")
+    copyright = os.path.join(usr, "share", "doc", "stockroom", "copyright")
+    if os.path.isfile(copyright):
+        with open(copyright, encoding="utf-8") as f:
+            check.expect(f.readline().strip() == COPYRIGHT_FORMAT, "share/doc/stockroom/copyright is not in Debian's copyright format")
     for size in ICON_SIZES:
         icon = os.path.join(usr, "share", "icons", "hicolor", f"{size}x{size}", "apps", "stockroom.png")
         actual = png_size(icon) if os.path.isfile(icon) else None

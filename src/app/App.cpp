@@ -28,10 +28,12 @@
 #endif
 #include "app/Autoplayer.h"
 #include "app/BoardCommand.h"
+#include "app/GamePause.h"
 #include "app/LineReader.h"
 #include "app/RunRecorder.h"
 #include "app/RunReplayer.h"
 #include "app/StoreSnapshot.h"
+#include "app/SyntheticEvents.h"
 #include "board/BoardPreview.h"
 #include "cashout/LocalWebView.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -105,6 +107,8 @@ App::~App() {
     renderPass_.reset();
     discard_.reset();
     input_.reset();
+    events_.reset();
+    pause_.reset();
     world_.reset();
     audio_.reset();
     stockroom::Sdks::Uninstall();
@@ -193,6 +197,14 @@ bool App::SetUp() {
     // window's start.
     audio_ = std::make_unique<engine::AudioSystem>(options_.headless ? engine::AudioSystem::Mode::Silent
                                                                      : engine::AudioSystem::Mode::Auto);
+    pause_ = std::make_unique<GamePause>(*world_, audio_.get());
+    events_ =
+        std::make_unique<SyntheticEvents>(window_.get(), [this](bool seen) { pause_->SetVisible(seen); });
+    if (window_) {
+        window_->SetVisibilityHandler([this](bool seen) { pause_->SetVisible(seen); });
+    } else {
+        input_->SetEventPump([this] { events_->Pump(); });
+    }
     if (options_.safeArea) {
         const auto& a = *options_.safeArea;
         engine::Screen::SetSafeArea(engine::Rect{a[0], a[1], a[2], a[3]});
@@ -288,6 +300,16 @@ std::optional<std::string> App::TapAt(glm::vec2 point) {
     input_->Tap(point);
     StepOnce(options_.dt);  // the tap is handled in the next frame's input phase
     return hitPath;
+}
+
+void App::SetVisible(bool visible) {
+    events_->Focus(visible);
+    StepOnce(options_.dt);  // taken in the next frame's input phase, as the window's own are
+}
+
+void App::PressKey(const std::string& name) {
+    events_->Key(name);
+    StepOnce(options_.dt);
 }
 
 void App::Describe(engine::GameObject& object, nlohmann::ordered_json& out) {

@@ -22,8 +22,10 @@ class AudioSystem;
 
 namespace app {
 
+class GamePause;
 class RunRecorder;
 class RunReplayer;
+class SyntheticEvents;
 
 // The running game: sets up directories, the player's data, the outside SDKs, the world with its
 // input and rendering, opens the first scene and runs the frame loop (window, headless or under
@@ -44,6 +46,8 @@ public:
     double FixedStep() const override { return options_.dt; }
     std::optional<std::string> Tap(engine::GameObject& target) override;
     std::optional<std::string> TapAt(glm::vec2 point) override;
+    void SetVisible(bool visible) override;
+    void PressKey(const std::string& name) override;
     void Describe(engine::GameObject& object, nlohmann::ordered_json& out) override;
     nlohmann::json GetField(engine::GameObject& object, const std::string& component,
                             const std::string& field) override;
@@ -87,6 +91,8 @@ private:
     Options options_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<GamePause> pause_;
+    std::unique_ptr<SyntheticEvents> events_;
     std::unique_ptr<engine::InputModule> input_;
     std::unique_ptr<engine::OffscreenRenderBackend> offscreen_;
     std::unique_ptr<engine::WindowRenderBackend> window_;

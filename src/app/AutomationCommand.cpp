@@ -104,6 +104,16 @@ AutomationCommand AutomationCommand::Parse(const std::string& line) {
         parsed.script = RequiredString(command, "script");
     } else if (cmd == "board") {
         parsed.kind = Kind::Board;
+    } else if (cmd == "focus") {
+        const json& visible = Required(command, "visible");
+        if (!visible.is_boolean()) {
+            throw Error("\"visible\" must be true or false");
+        }
+        parsed.kind = Kind::Focus;
+        parsed.visible = visible.get<bool>();
+    } else if (cmd == "key") {
+        parsed.kind = Kind::Key;
+        parsed.key = RequiredString(command, "key");
     } else if (cmd == "quit") {
         parsed.kind = Kind::Quit;
     } else {

@@ -11,7 +11,22 @@ namespace app {
 // One line of the automation channel, read and checked before anything of it runs: every value a
 // command needs is present and of its type and range. Touches nothing of the game.
 struct AutomationCommand {
-    enum class Kind { Step, Wait, Tap, TapAt, Find, Get, Tree, Prefs, Screenshot, WebView, Board, Quit };
+    enum class Kind {
+        Step,
+        Wait,
+        Tap,
+        TapAt,
+        Find,
+        Get,
+        Tree,
+        Prefs,
+        Screenshot,
+        WebView,
+        Board,
+        Focus,
+        Key,
+        Quit
+    };
 
     // What the answer's "error" says about a line that is not a command.
     struct Error : std::runtime_error {
@@ -35,6 +50,8 @@ struct AutomationCommand {
     std::string field;      // get
     std::string path;       // screenshot
     std::string script;     // webview
+    bool visible = true;    // focus
+    std::string key;        // key: SDL's name of the key
 };
 
 }  // namespace app

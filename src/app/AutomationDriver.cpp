@@ -192,6 +192,12 @@ ordered_json AutomationDriver::Dispatch(const AutomationCommand& command) {
             return {{"ok", true}, {"result", host_.EvaluateInWebView(command.script)}};
         case Kind::Board:
             return BoardCommand::Answer(world_);
+        case Kind::Focus:
+            host_.SetVisible(command.visible);
+            return {{"ok", true}};
+        case Kind::Key:
+            host_.PressKey(command.key);
+            return {{"ok", true}};
         case Kind::Quit:
             quit_ = true;
             return {{"ok", true}};

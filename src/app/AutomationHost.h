@@ -33,6 +33,17 @@ public:
         (void)point;
         throw std::runtime_error("this host has no screen to tap at a point");
     }
+    // What the window system would send, through the path its own events take: the window
+    // gaining or losing the focus, a key (by SDL's name) pressed and released. A host without a
+    // window system of its own refuses them.
+    virtual void SetVisible(bool visible) {
+        (void)visible;
+        throw std::runtime_error("this host has no window events");
+    }
+    virtual void PressKey(const std::string& name) {
+        (void)name;
+        throw std::runtime_error("this host has no keyboard");
+    }
     // Adds what the presentation knows (text, fill, rect in screen pixels, component names).
     virtual void Describe(engine::GameObject& object, nlohmann::ordered_json& out) = 0;
     // A serialized field's value; throws std::runtime_error with a message when there is none.

@@ -66,6 +66,10 @@ void RunRecorder::NoteScreen() {
 
 void RunRecorder::BeforeStep(float dt) {
     NoteScreen();
+    // A paused world's frames take no time, and a replay, which is never paused, is to step so too.
+    if (world_.paused()) {
+        dt = 0;
+    }
     if (dt != dt_) {
         dt_ = dt;
         RunRecord::Entry entry;

@@ -181,6 +181,10 @@ void GameControl::Refresh() {
     SetCardType(GameItems);
     _itemTotal = static_cast<float>(GameItems.size());
     ProgressBarState();
+    // A player who came in from the menu is told which level this is; the number is the board's.
+    if (TopAdap* top = TopAdap::Instance.Get(); top != nullptr && top->LevelText) {
+        top->LevelText->SetText("Level " + std::to_string(_level));
+    }
 }
 
 void GameControl::Init() {

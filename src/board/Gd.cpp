@@ -7,6 +7,7 @@
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/UiTweens.h"
 #include "services/GoldControl.h"
+#include "services/TopBarShield.h"
 
 namespace stockroom {
 
@@ -46,6 +47,8 @@ ENGINE_REGISTER_CLASS(Gd, "stockroom.Gd") {
 
 void Gd::Awake() {
     Instance = this;
+    // The top bar is drawn over the game screen; its cover carries this dim over it.
+    TopBarShield::Dim = mask;
 }
 
 const char* Gd::CurrentText() const {

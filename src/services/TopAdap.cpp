@@ -33,6 +33,8 @@ ENGINE_REGISTER_CLASS(TopAdap, "stockroom.TopAdap") {
     c.Field("Bottom", &TopAdap::Bottom);
     c.Field("ProgressBar", &TopAdap::ProgressBar);
     c.Field("ProgressBarText", &TopAdap::ProgressBarText);
+    c.Field("LevelText", &TopAdap::LevelText);
+    c.Field("shield", &TopAdap::shield);
 }
 
 void TopAdap::Awake() {
@@ -56,6 +58,9 @@ void TopAdap::UpR() {
     }
     outerBorder->SetColor(engine::Color::White());
     PinToParentTop(image->transform(), -inset, inset + kBarHeight);
+    if (shield) {
+        PinToParentTop(*shield, -inset, inset + kBarHeight);
+    }
 }
 
 }  // namespace stockroom

@@ -27,6 +27,11 @@ public:
     engine::Ref<engine::GameObject> Bottom;
     engine::Ref<engine::Image> ProgressBar;
     engine::Ref<engine::Text> ProgressBarText;
+    // "Level N" beside the progress strip, written by the board for each board it lays out.
+    engine::Ref<engine::Text> LevelText;
+    // The cover over the bar (TopBarShield): it reaches as far up as `image` does, so that what
+    // it dims is the whole bar, the strip under a notch included.
+    engine::Ref<engine::RectTransform> shield;
 
     void Awake() override;
     void OnDestroy() override;

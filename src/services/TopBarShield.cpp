@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/serial/ClassBuilder.h"
+#include "engine/ui/MeshSink.h"
 #include "panels/UIFrame.h"
 #include "panels/WindowLayer.h"
 
@@ -10,11 +11,73 @@ namespace stockroom {
 
 ENGINE_REGISTER_CLASS(TopBarShield, "stockroom.TopBarShield") {}
 
-void TopBarShield::PopulateMesh(engine::MeshSink&) {}
+const engine::CutoutOverlay* TopBarShield::ActiveDim() {
+    const engine::CutoutOverlay* dim = Dim.Get();
+    return dim != nullptr && dim->enabled() && dim->gameObject()->activeInHierarchy() ? dim : nullptr;
+}
+
+std::optional<engine::Rect> TopBarShield::HoleRect(const engine::CutoutOverlay& dim) const {
+    engine::RectTransform* marker = dim.hole().Get();
+    if (marker == nullptr || !marker->gameObject()->activeInHierarchy()) {
+        return std::nullopt;
+    }
+    glm::vec3 corners[4];
+    marker->GetWorldCorners(corners);
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (auto& w : corners) {
+        glm::vec2 p(transform().InverseTransformPoint(w));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    engine::Rect r = transform().rect();
+    lo = glm::clamp(lo, r.min(), r.max());
+    hi = glm::clamp(hi, r.min(), r.max());
+    if (hi.x <= lo.x || hi.y <= lo.y) {
+        return std::nullopt;
+    }
+    return engine::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+engine::Color TopBarShield::DrawColor() const {
+    const engine::CutoutOverlay* dim = ActiveDim();
+    return dim != nullptr ? dim->DrawColor() : Graphic::DrawColor();
+}
+
+void TopBarShield::PopulateMesh(engine::MeshSink& sink) {
+    const engine::CutoutOverlay* dim = ActiveDim();
+    if (dim == nullptr) {
+        return;
+    }
+    engine::Rect r = transform().rect();
+    sink.SetTexture(nullptr);
+    auto hole = HoleRect(*dim);
+    if (!hole) {
+        sink.AddRect(r, {0, 0}, {1, 1});
+        return;
+    }
+    const engine::Rect& h = *hole;
+    float right = r.x + r.width, top = r.y + r.height;
+    float hr = h.x + h.width, ht = h.y + h.height;
+    sink.AddRect({r.x, r.y, r.width, h.y - r.y}, {0, 0}, {1, 1});   // below
+    sink.AddRect({r.x, ht, r.width, top - ht}, {0, 0}, {1, 1});     // above
+    sink.AddRect({r.x, h.y, h.x - r.x, h.height}, {0, 0}, {1, 1});  // left
+    sink.AddRect({hr, h.y, right - hr, h.height}, {0, 0}, {1, 1});  // right
+}
 
 bool TopBarShield::HitTest(glm::vec2 localPoint) const {
     // Asked at the press itself, so a window shown or hidden earlier in the same frame counts.
-    return transform().rect().Contains(localPoint) && WindowShown();
+    if (!transform().rect().Contains(localPoint)) {
+        return false;
+    }
+    if (WindowShown()) {
+        return true;
+    }
+    const engine::CutoutOverlay* dim = ActiveDim();
+    if (dim == nullptr) {
+        return false;
+    }
+    auto hole = HoleRect(*dim);
+    return !hole || !hole->Contains(localPoint);
 }
 
 bool TopBarShield::WindowShown() {

@@ -296,6 +296,148 @@ TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
     EXPECT_EQ(answers[11]["ok"], true);
 }
 
+// A rewarded ad on screen while the window cannot be seen: its countdown waits, as the whole game
+// does, and goes on from where it stood; the reward comes only after the ad has been watched.
+TEST(AutomationSession, AnUnseenWindowHoldsTheGameAndItsAdUntilItIsSeenAgain) {
+    auto answers = RunSession(ToMenu() + R"({"cmd":"tap","target":"@LuckyGame"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":0.5})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@Spin"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":4})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@Spin"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":1.2})"
+                                         "\n"
+                                         R"({"cmd":"focus","visible":false})"
+                                         "\n"
+                                         R"({"cmd":"step","frames":0})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"Countdown"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":30})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"Countdown"})"
+                                         "\n"
+                                         R"({"cmd":"focus","visible":true})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":3})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"Countdown"})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@CloseAd"})"
+                                         "\n"
+                                         R"({"cmd":"prefs"})"
+                                         "\n"
+                                         R"({"cmd":"focus","visible":"no"})"
+                                         "\n",
+                              "--ad-fill 1 --ad-latency 0.5 --ad-countdown 2 --seed 1");
+    ASSERT_EQ(answers.size(), kToMenuAnswers + 17) << Joined(answers);
+    const auto* a = &answers[kToMenuAnswers];
+    EXPECT_EQ(a[6], (nlohmann::json{{"ok", true}}));
+    const double pausedAt = a[7]["time"].get<double>();
+    EXPECT_EQ(a[9]["time"], pausedAt) << "no time passes while the game cannot be seen";
+    EXPECT_GT(a[9]["frame"].get<int64_t>(), a[7]["frame"].get<int64_t>() + 250) << "but its frames run";
+    EXPECT_EQ(a[8]["objects"][0]["text"], "Reward in 1 s");
+    EXPECT_EQ(a[10]["objects"][0]["text"], "Reward in 1 s");
+    EXPECT_EQ(a[11], (nlohmann::json{{"ok", true}}));
+    EXPECT_GT(a[12]["time"].get<double>(), pausedAt + 2.9);
+    EXPECT_EQ(a[13]["objects"][0]["text"], "Reward earned! Close the ad");
+    EXPECT_EQ(a[15]["prefs"]["LuckyAdSpins"], 1);
+    EXPECT_EQ(a[16]["ok"], false);
+}
+
+// Escape, or a phone's Back, steps back: it closes the window on top through its close button and
+// does nothing on the main menu itself. Keys are named as SDL names them.
+TEST(AutomationSession, EscapeClosesTheWindowOnTopAndLeavesTheMenuAsItIs) {
+    auto answers = RunSession(ToMenu() + R"({"cmd":"key","key":"Escape"})"
+                                         "\n"
+                                         R"({"cmd":"tree"})"
+                                         "\n"
+                                         R"({"cmd":"tap","target":"@SignIn"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":1})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"UISignIn"})"
+                                         "\n"
+                                         R"({"cmd":"key","key":"AC Back"})"
+                                         "\n"
+                                         R"({"cmd":"wait","seconds":1})"
+                                         "\n"
+                                         R"({"cmd":"find","target":"UISignIn"})"
+                                         "\n"
+                                         R"({"cmd":"key","key":"No Such Key"})"
+                                         "\n"
+                                         R"({"cmd":"key"})"
+                                         "\n");
+    ASSERT_EQ(answers.size(), kToMenuAnswers + 10) << Joined(answers);
+    const auto* a = &answers[kToMenuAnswers];
+    EXPECT_EQ(a[0], (nlohmann::json{{"ok", true}}));
+    const std::string tree = a[1].dump();
+    EXPECT_EQ(tree.find("\"WindowLayer\""), std::string::npos) << "no window opened over the menu";
+    EXPECT_EQ(a[4]["objects"][0]["activeInHierarchy"], true);
+    EXPECT_EQ(a[5], (nlohmann::json{{"ok", true}}));
+    EXPECT_TRUE(a[7]["objects"].empty()) << a[7];
+    EXPECT_EQ(a[8]["error"], "SDL knows no key named 'No Such Key'");
+    EXPECT_EQ(a[9]["error"], "missing \"key\"");
+}
+
+// F11 takes the window to the desktop's full screen; the layout meets the new shape as it meets
+// any resize. (SDL's dummy video driver gives its display's size, and does not come back from it.)
+TEST(AutomationSession, F11TakesTheWindowFullScreen) {
+    WindowSession session;
+    session.Send(R"({"cmd":"step","frames":2})"
+                 "\n"
+                 R"({"cmd":"find","target":"Canvas"})"
+                 "\n"
+                 R"({"cmd":"key","key":"F11"})"
+                 "\n"
+                 R"({"cmd":"step","frames":3})"
+                 "\n"
+                 R"({"cmd":"find","target":"Canvas"})"
+                 "\n"
+                 R"({"cmd":"quit"})"
+                 "\n");
+    auto answers = session.Answers(6, std::chrono::seconds(60));
+    ASSERT_EQ(answers.size(), 6u) << session.ErrorOutput();
+    EXPECT_EQ(answers[1]["objects"][0]["rect"][2], 540);
+    EXPECT_NE(answers[4]["objects"][0]["rect"][2], 540) << answers[4];
+    session.CloseInput();
+    EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
+}
+
+// In a window the focus command goes through SDL's own queue, as the window system's events do.
+TEST(AutomationSession, AWindowThatLosesTheFocusHoldsTheGame) {
+    WindowSession session({"--dt", "0.1"});
+    session.Send(R"({"cmd":"focus","visible":false})"
+                 "\n"
+                 R"({"cmd":"step","frames":0})"
+                 "\n"
+                 R"({"cmd":"wait","seconds":10})"
+                 "\n"
+                 R"({"cmd":"tree"})"
+                 "\n"
+                 R"({"cmd":"focus","visible":true})"
+                 "\n"
+                 R"({"cmd":"wait","seconds":6})"
+                 "\n"
+                 R"({"cmd":"tree"})"
+                 "\n"
+                 R"({"cmd":"quit"})"
+                 "\n");
+    auto answers = session.Answers(8, std::chrono::seconds(60));
+    ASSERT_EQ(answers.size(), 8u) << session.ErrorOutput();
+    // Frames go on between commands in a window: only the clock shows the pause.
+    EXPECT_EQ(answers[2]["time"], answers[1]["time"]);
+    EXPECT_EQ(answers[3]["scene"], "Loading") << "the five-second loading bar waits";
+    EXPECT_GE(answers[5]["time"].get<double>(), answers[1]["time"].get<double>() + 6);
+    EXPECT_EQ(answers[6]["scene"], "Game");
+    session.CloseInput();
+    EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
+}
+
 // A script the page answers only after the command gave up: the late answer, and the error the
 // closing view hands to scripts still waiting, must land somewhere alive. Stack frames are kept
 // poisoned after they return so that a write into one is caught.
@@ -510,6 +652,26 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
         }
     }
     ASSERT_EQ(tutorial.size(), 3u);
+    EXPECT_EQ(find("Canvas/TopBar/Bottom/Frame/Level")["text"], "Level 1");
+    // The dim covers the top bar as it covers the board: the cash counter, the settings and
+    // Escape, which would press the settings, reach nothing before the last step.
+    auto early = ask(R"({"cmd":"tap","target":"CashCounter"})"
+                     "\n"
+                     R"({"cmd":"tap","target":"SetUpButton"})"
+                     "\n"
+                     R"({"cmd":"key","key":"Escape"})"
+                     "\n"
+                     R"({"cmd":"wait","seconds":1})"
+                     "\n"
+                     R"({"cmd":"prefs"})"
+                     "\n",
+                     5);
+    ASSERT_EQ(early.size(), 5u);
+    EXPECT_EQ(early[0]["hit"], "Canvas/TopBar/Shield");
+    EXPECT_EQ(early[1]["hit"], "Canvas/TopBar/Shield");
+    EXPECT_FALSE(early[4]["prefs"].contains("IsGuide"));
+    EXPECT_FALSE(find("SetUp")["activeInHierarchy"] == true);
+    EXPECT_FALSE(find("Cs")["activeInHierarchy"] == true);
     for (const std::string& path : tutorial) {
         auto tap =
             ask(R"({"cmd":"tap","target":")" + path + "\"}\n" + R"({"cmd":"wait","seconds":0.5})" + "\n", 2);
@@ -532,7 +694,7 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
               "Click here to withdraw your money earned in this level.");
     EXPECT_EQ(find(kGuide + "/Dim/Step4")["activeInHierarchy"], true);
 
-    auto counter = ask(R"({"cmd":"tap","target":"CashCounter"})"
+    auto counter = ask(R"({"cmd":"tap","target":"Canvas/TopBar/CashCounter/Icon"})"
                        "\n"
                        R"({"cmd":"wait","seconds":0.5})"
                        "\n"
@@ -540,11 +702,26 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
                        "\n",
                        3);
     ASSERT_EQ(counter.size(), 3u);
-    EXPECT_EQ(counter[0]["hit"], "Canvas/TopBar/CashCounter");
+    EXPECT_EQ(counter[0]["hit"], "Canvas/TopBar/CashCounter/Icon");
     EXPECT_EQ(find("Cs")["activeInHierarchy"], true);
     EXPECT_EQ(find(kGuide)["active"], false);
     EXPECT_EQ(counter[2]["prefs"]["IsGuide"], 1);
     EXPECT_EQ(counter[2]["prefs"]["GAME_GUIDE_YMWS"], 0);
+
+    // With the tutorial over, Escape closes the cash window, then opens the settings, which hold
+    // the way home, then closes them.
+    const std::string kEscape = R"({"cmd":"key","key":"Escape"})"
+                                "\n"
+                                R"({"cmd":"wait","seconds":1})"
+                                "\n";
+    ask(kEscape, 2);
+    EXPECT_FALSE(find("Cs")["activeInHierarchy"] == true);
+    ask(kEscape, 2);
+    EXPECT_EQ(find("SetUp")["activeInHierarchy"], true);
+    EXPECT_EQ(find("@Home")["activeInHierarchy"], true);
+    ask(kEscape, 2);
+    EXPECT_FALSE(find("SetUp")["activeInHierarchy"] == true);
+    EXPECT_EQ(find("GameNr")["activeInHierarchy"], true);
 
     ask(R"({"cmd":"quit"})"
         "\n",

@@ -45,6 +45,7 @@ public:
         log_.push_back(Voice(voice) + (loop ? " loop on" : " loop off"));
     }
     void Release(uint64_t voice) override { log_.push_back(Voice(voice) + " release"); }
+    void SetPaused(bool paused) override { log_.push_back(paused ? "pause" : "resume"); }
 
     // Voices by order of first appearance, so the log does not depend on instance ids.
     std::string Voice(uint64_t id) {

@@ -203,11 +203,11 @@ TEST(WindowSurface, ShowsWhatTheOffscreenPictureShowsAndSendsOnlyWhatChanged) {
     EXPECT_EQ(window.lastShown(), (std::vector<PixelRect>{PixelRect{0, 0, 540, 960}}));
     check("uncovered");
 
-    SDL_SetWindowSize(window.sdlWindow(), 300, 500);
+    SDL_SetWindowSize(window.sdlWindow(), 400, 700);
     s.Step();
-    EXPECT_EQ(Screen::width(), 300);
-    EXPECT_EQ(Screen::height(), 500);
-    EXPECT_EQ(window.lastShown(), (std::vector<PixelRect>{PixelRect{0, 0, 300, 500}}));
+    EXPECT_EQ(Screen::width(), 400);
+    EXPECT_EQ(Screen::height(), 700);
+    EXPECT_EQ(window.lastShown(), (std::vector<PixelRect>{PixelRect{0, 0, 400, 700}}));
     check("resized");
     mover->transform().SetAnchoredPosition({0, 0});
     s.Step();

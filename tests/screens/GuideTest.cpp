@@ -150,8 +150,11 @@ TEST_F(GuideTest, TheFirstLevelRunsTheWholeGuideUpToTheCashWindow) {
     EXPECT_EQ(guide.stepImage4->transform().rect().width, counter.rect().width);
     EXPECT_EQ(guide.stepImage4->transform().rect().height, counter.rect().height);
 
+    // The top bar is dimmed with the rest: only the hole on the cash counter's icon takes a tap.
+    EXPECT_EQ(TapAt(Find("SetUpButton")), "Shield");
+    EXPECT_EQ(TapAt(Find("MoneuyCashOut")), "Shield");
     // The cash counter hides the guide and opens the cash window, which ends the tutorial.
-    EXPECT_EQ(TapAt(Find("CashCounter")), "CashCounter");
+    EXPECT_EQ(TapAt(Find("Canvas/TopBar/CashCounter/Icon")), "Icon");
     Run(0.5f);
     EXPECT_FALSE(guide.gameObject()->activeSelf());
     EXPECT_TRUE(UIFrame::Get<Cs>());

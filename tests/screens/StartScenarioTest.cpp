@@ -61,7 +61,13 @@ TEST_F(StartScenarioTest, FromTheLoadingBarToTheFirstPressOfPlay) {
     EXPECT_EQ(stockroom::GameControl::I->_level, 1);
     EXPECT_FALSE(Find("Zhu").activeInHierarchy());
 
-    // The settings button of the top bar is wired in the scene; its Home leaves the level.
+    // The tutorial's dim covers the top bar too: its settings cannot leave the first level.
+    EXPECT_EQ(Tap("SetUpButton"), "Shield");
+    // Once the tutorial is over the settings button, wired in the scene, opens; its Home leaves
+    // the level.
+    PlayerPrefs::SetInt("IsGuide", 1);
+    stockroom::GameControl::I->Refresh();
+    Run(0.5f);
     Tap("SetUpButton");
     Run(0.3f);
     EXPECT_TRUE(Find("SetUp").activeInHierarchy());

@@ -26,6 +26,8 @@ public:
     virtual void SetLoop(uint64_t voice, bool loop) = 0;
     // The source is gone: stop it and forget the voice.
     virtual void Release(uint64_t voice) = 0;
+    // Holds every voice where it is, or lets them all go on from there.
+    virtual void SetPaused(bool paused) = 0;
 };
 
 }  // namespace engine

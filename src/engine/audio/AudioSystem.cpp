@@ -70,10 +70,16 @@ void AudioSystem::WaitUntilOpened() {
     }
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    paused_ = paused;
+    output().SetPaused(paused);
+}
+
 void AudioSystem::TakeOpened() {
     opener_.join();
     if (opening_.output) {
         output_ = std::move(opening_.output);
+        output_->SetPaused(paused_);
         Log::Info("audio: playing through " + output_->name());
     } else {
         Log::Warning("audio: no audio device (" + opening_.error + "); sounds are silent");

@@ -40,6 +40,9 @@ public:
     bool isSilent() { return output().isSilent(); }
     // Blocks until the device has opened or failed to (tools, tests); output() is the outcome.
     void WaitUntilOpened();
+    // Holds all sound while the game cannot be seen; a device that opens meanwhile opens held.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
 
 private:
     // Whatever the opening thread leaves: the device, or why there is none.
@@ -54,6 +57,7 @@ private:
     // Written by the opening thread alone until `opened_` is set, then read by the main thread.
     Opening opening_;
     std::atomic<bool> opened_{false};
+    bool paused_ = false;
     std::thread opener_;
 };
 

@@ -30,6 +30,8 @@ struct MixerApi {
     decltype(&Mix_Playing) Playing;
     decltype(&Mix_GetChunk) GetChunk;
     decltype(&Mix_ExpireChannel) ExpireChannel;
+    decltype(&Mix_Pause) Pause;
+    decltype(&Mix_Resume) Resume;
 };
 
 const MixerApi& Mixer() {
@@ -46,6 +48,8 @@ const MixerApi& Mixer() {
         ENGINE_LIBRARY_FUNCTION(library, Mix_Playing),
         ENGINE_LIBRARY_FUNCTION(library, Mix_GetChunk),
         ENGINE_LIBRARY_FUNCTION(library, Mix_ExpireChannel),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_Pause),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_Resume),
     };
     return api;
 }
@@ -215,6 +219,24 @@ void MixerAudioOutput::Release(uint64_t voice) {
     Mixer().HaltChannel(it->second.channel);
     freeChannels_.push_back(it->second.channel);
     voices_.erase(it);
+}
+
+void MixerAudioOutput::SetPaused(bool paused) {
+    if (paused == pausedAt_.has_value()) {
+        return;
+    }
+    if (paused) {
+        pausedAt_ = SDL_GetTicks64();
+        Mixer().Pause(-1);
+        return;
+    }
+    // A pass ends as much later as the pause lasted: SetLoop's count of what is left reads these.
+    const uint64_t held = SDL_GetTicks64() - *pausedAt_;
+    for (auto& [id, v] : voices_) {
+        v.startTicks += held;
+    }
+    pausedAt_.reset();
+    Mixer().Resume(-1);
 }
 
 bool MixerAudioOutput::IsSounding(uint64_t voice) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ public:
     void SetVolume(uint64_t voice, float volume) override;
     void SetLoop(uint64_t voice, bool loop) override;
     void Release(uint64_t voice) override;
+    void SetPaused(bool paused) override;
 
     // Whether the device is sounding this voice's clip right now.
     bool IsSounding(uint64_t voice) const;
@@ -55,6 +57,8 @@ private:
     std::map<uint64_t, Voice> voices_;
     std::vector<int> freeChannels_;
     int channelCount_ = 0;
+    // When the device was paused; none while it plays.
+    std::optional<uint64_t> pausedAt_;
     std::map<const AudioClip*, CachedChunk> chunks_;
 };
 

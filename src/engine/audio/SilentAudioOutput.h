@@ -14,6 +14,7 @@ public:
     void SetVolume(uint64_t, float) override {}
     void SetLoop(uint64_t, bool) override {}
     void Release(uint64_t) override {}
+    void SetPaused(bool) override {}
 };
 
 }  // namespace engine

@@ -52,7 +52,7 @@ bool World::HasCurrent() {
 }
 
 void World::Step(float unscaledDelta) {
-    unscaledDeltaTime_ = unscaledDelta < 0 ? 0 : unscaledDelta;
+    unscaledDeltaTime_ = unscaledDelta < 0 || paused_ ? 0 : unscaledDelta;
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     time_ += deltaTime_;
     unscaledTime_ += unscaledDeltaTime_;

@@ -52,6 +52,10 @@ public:
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
     int64_t frameCount() const { return frameCount_; }
+    // A paused world still runs its frames (input, rendering, what waits a frame) but its clocks
+    // stand still: every step is one of zero seconds, scaled and unscaled alike.
+    bool paused() const { return paused_; }
+    void SetPaused(bool paused) { paused_ = paused; }
 
     // Scene.
     size_t rootCount() const { return roots_.size(); }
@@ -121,6 +125,7 @@ private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
+    bool paused_ = false;
     int targetFrameRate_ = -1;
     double time_ = 0;
     double unscaledTime_ = 0;

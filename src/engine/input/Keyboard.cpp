@@ -6,6 +6,8 @@ namespace {
 struct State {
     Keyboard::Receiver receiver;
     int id = 0;
+    std::function<void()> back;
+    int backId = 0;
     int nextId = 1;
 };
 
@@ -33,6 +35,19 @@ bool Keyboard::HasReceiver() {
     return The().id != 0;
 }
 
+int Keyboard::SetBackHandler(std::function<void()> handler) {
+    The().back = std::move(handler);
+    The().backId = The().nextId++;
+    return The().backId;
+}
+
+void Keyboard::ClearBackHandler(int id) {
+    if (The().backId == id) {
+        The().back = {};
+        The().backId = 0;
+    }
+}
+
 void Keyboard::SendText(const std::string& text) {
     auto receiver = The().receiver;  // the receiver may replace itself
     if (receiver.onText) {
@@ -41,9 +56,18 @@ void Keyboard::SendText(const std::string& text) {
 }
 
 void Keyboard::SendKey(Key key) {
-    auto receiver = The().receiver;
-    if (receiver.onKey) {
-        receiver.onKey(key);
+    if (The().id != 0) {
+        auto receiver = The().receiver;
+        if (receiver.onKey) {
+            receiver.onKey(key);
+        }
+        return;
+    }
+    if (key == Key::Escape) {
+        auto back = The().back;  // the handler may replace itself
+        if (back) {
+            back();
+        }
     }
 }
 

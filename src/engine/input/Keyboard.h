@@ -6,7 +6,8 @@
 namespace engine {
 
 // Typed text and editing keys from the window, for whoever is taking them (a text field, the
-// cash-out page). One receiver at a time; without one, keys go nowhere.
+// cash-out page). One receiver at a time. Without one, Escape (a phone's Back key arrives as
+// Escape) goes to the back handler, the game's "go back one step", and other keys go nowhere.
 class Keyboard {
 public:
     enum class Key { Backspace, Enter, Tab, Escape, Delete, Left, Right, Up, Down, Home, End };
@@ -21,6 +22,10 @@ public:
     // Clears the receiver only if `id` is still the current one.
     static void ClearReceiver(int id);
     static bool HasReceiver();
+
+    // The same for the back handler: one at a time, a later one replaces an earlier one.
+    static int SetBackHandler(std::function<void()> handler);
+    static void ClearBackHandler(int id);
 
     // The window's side.
     static void SendText(const std::string& text);

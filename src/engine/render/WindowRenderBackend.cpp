@@ -5,6 +5,7 @@
 
 #include "engine/input/InputModule.h"
 #include "engine/input/Keyboard.h"
+#include "engine/input/SdlKeys.h"
 #include "engine/render/AcceleratedPresenter.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlLibrary.h"
@@ -63,6 +64,20 @@ void WindowRenderBackend::OpenWindow(const WindowOptions& options) {
     if (window_ == nullptr) {
         throw std::runtime_error("window cannot be opened: " + SdlLibrary::LastError());
     }
+    // Below this the game's portrait layout has no room for the board and its bars.
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+}
+
+void WindowRenderBackend::ToggleFullscreen() {
+    // The desktop's own size, not a mode change: the screen keeps its resolution, and the layout
+    // meets the new shape as it meets any resize.
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning("the window cannot " + std::string(full ? "leave" : "go") +
+                     " full screen: " + SdlLibrary::LastError());
+        return;
+    }
+    fullscreen_ = !full;
 }
 
 void WindowRenderBackend::CloseWindow() {
@@ -113,6 +128,27 @@ void WindowRenderBackend::Submit(const DrawList& frame) {
     presenter_->Present(frame);
 }
 
+void WindowRenderBackend::PushWindowEvent(SDL_WindowEventID event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_);
+    e.window.event = static_cast<Uint8>(event);
+    SDL_PushEvent(&e);
+}
+
+void WindowRenderBackend::PushKey(SDL_Scancode scancode) {
+    SDL_Event e{};
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
 glm::vec2 WindowRenderBackend::ToPixels(float x, float y) const {
     int ww = 1;
     int wh = 1;
@@ -121,43 +157,12 @@ glm::vec2 WindowRenderBackend::ToPixels(float x, float y) const {
     return {x * out.x / std::max(ww, 1), y * out.y / std::max(wh, 1)};
 }
 
-namespace {
-
-std::optional<Keyboard::Key> KeyOf(SDL_Keycode code) {
-    switch (code) {
-        case SDLK_BACKSPACE:
-            return Keyboard::Key::Backspace;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return Keyboard::Key::Enter;
-        case SDLK_TAB:
-            return Keyboard::Key::Tab;
-        case SDLK_ESCAPE:
-            return Keyboard::Key::Escape;
-        case SDLK_DELETE:
-            return Keyboard::Key::Delete;
-        case SDLK_LEFT:
-            return Keyboard::Key::Left;
-        case SDLK_RIGHT:
-            return Keyboard::Key::Right;
-        case SDLK_UP:
-            return Keyboard::Key::Up;
-        case SDLK_DOWN:
-            return Keyboard::Key::Down;
-        case SDLK_HOME:
-            return Keyboard::Key::Home;
-        case SDLK_END:
-            return Keyboard::Key::End;
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
-
 bool WindowRenderBackend::PumpEvents(InputModule* input) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (visibility_.Handle(e) && onVisibility_) {
+            onVisibility_(visibility_.visible());
+        }
         switch (e.type) {
             case SDL_QUIT:
                 closeRequested_ = true;
@@ -178,7 +183,12 @@ bool WindowRenderBackend::PumpEvents(InputModule* input) {
                 Keyboard::SendText(e.text.text);
                 break;
             case SDL_KEYDOWN:
-                if (auto key = KeyOf(e.key.keysym.sym)) {
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                    (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                    if (e.key.repeat == 0) {
+                        ToggleFullscreen();
+                    }
+                } else if (auto key = SdlKeys::KeyOf(e.key.keysym.scancode)) {
                     Keyboard::SendKey(*key);
                 }
                 break;

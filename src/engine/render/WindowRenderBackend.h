@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/WindowPresenter.h"
 #include "engine/render/WindowRendererChoice.h"
+#include "engine/render/WindowVisibility.h"
 
 namespace engine {
 
@@ -43,6 +45,22 @@ public:
     // Screen. Returns false once the window has been asked to close.
     bool PumpEvents(InputModule* input);
     bool closeRequested() const { return closeRequested_; }
+    // The smallest the window may be made, in screen points.
+    static constexpr int kMinimumWidth = 360;
+    static constexpr int kMinimumHeight = 640;
+    // F11 and Alt+Enter switch between the window and the desktop's full screen.
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    // Told, during PumpEvents, each time the window becomes seen or unseen (WindowVisibility).
+    void SetVisibilityHandler(std::function<void(bool visible)> handler) {
+        onVisibility_ = std::move(handler);
+    }
+    bool visible() const { return visibility_.visible(); }
+
+    // Queue what the window system would send, for the next PumpEvents to take as it takes theirs:
+    // a window event (SDL_WINDOWEVENT_FOCUS_LOST, ...), a key's press and release.
+    void PushWindowEvent(SDL_WindowEventID event);
+    void PushKey(SDL_Scancode scancode);
 
     // Gl or Surface, as chosen.
     WindowRenderer renderer() const { return renderer_; }
@@ -65,6 +83,9 @@ private:
     std::unique_ptr<WindowPresenter> presenter_;
     WindowRenderer renderer_ = WindowRenderer::Surface;
     bool closeRequested_ = false;
+    bool fullscreen_ = false;
+    WindowVisibility visibility_;
+    std::function<void(bool)> onVisibility_;
 };
 
 }  // namespace engine
