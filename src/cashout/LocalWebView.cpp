@@ -18,6 +18,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/PercentEncoding.h"
 #include "engine/webview/ChromiumWebView.h"
+#include "services/GoldControl.h"
 
 namespace stockroom {
 namespace {
@@ -336,7 +337,12 @@ void LocalWebView::Ld(const std::string& msg) {
     }
 }
 
-void LocalWebView::AmountChange(int32_t) {}
+void LocalWebView::AmountChange(int32_t) {
+    // The exchange has already stored the balance it left; the counter shows it.
+    if (GoldControl::Instance) {
+        GoldControl::Instance->ShowStoredBalance();
+    }
+}
 
 engine::Routine LocalWebView::CopyDependResources() {
     copying_ = true;

@@ -18,7 +18,8 @@ namespace stockroom {
 // Hosts the cash-out page. On waking it loads the stored cash-out records and copies the page's
 // files from the packaged resources into the cache; on request it opens a full-screen web view on
 // the copied page, hands the page's messages to WebViewMessage, runs the replies in the page and
-// closes the view when the page asks. Nothing the page sends changes a balance of the game.
+// closes the view when the page asks. An exchange the page makes spends from the cash balance
+// (WebViewMessage).
 class LocalWebView : public engine::Behaviour {
     ENGINE_CLASS(LocalWebView, engine::Behaviour)
 public:
@@ -93,8 +94,8 @@ public:
     // The web view's page-loaded callback: logs the load and has the page report its user agent,
     // which the decoder notes and ignores.
     void Ld(const std::string& msg);
-    // The host's listener of TxInfo::AmountChangeEvent. It does nothing: the page's exchanges are
-    // recorded, never paid out of the game's balances.
+    // The host's listener of TxInfo::AmountChangeEvent: the cash counter shows the balance the
+    // exchange left.
     void AmountChange(int32_t amount);
 
     // Copies dependResources from PageSource() to PageDirectory(), one file at a time; started when

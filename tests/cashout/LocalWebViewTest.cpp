@@ -263,7 +263,7 @@ TEST_F(LocalWebViewTest, EachPageLoadBringsOneUserAgentExchangeThatChangesNothin
     EXPECT_TRUE(TxInfo::History.empty());
     EXPECT_EQ(TxInfo::Amount, 40);
 
-    // An exchange is recorded; the host's listener, the only one, pays nothing out.
+    // An exchange is recorded and spends from the cash balance, nothing else.
     EXPECT_EQ(TxInfo::AmountChangeEvent.ListenerCount(), 1u);
     view.InjectMessage(
         R"({"eventName":"exchange_item","amount":30,"history":{"account":"a@b.cd","channel":"paypal","dollar":"10.00","state":0,"timestamp":1766000000000}})");
@@ -271,7 +271,7 @@ TEST_F(LocalWebViewTest, EachPageLoadBringsOneUserAgentExchangeThatChangesNothin
     ASSERT_EQ(TxInfo::History.size(), 1u);
     EXPECT_EQ(TxInfo::Amount, 30);
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 250);
-    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 40);
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 30);
 }
 
 TEST_F(LocalWebViewTest, DestroyingTheHostLetsGoOfThePageAndTheProtocol) {
