@@ -25,6 +25,8 @@ class LocalWebView : public engine::Behaviour {
 public:
     // The page-to-host function the page calls (see assets/page/common.js).
     static constexpr const char* BindingName = "WebViewCallLumo";
+    // What the player is told when the page's files could not be copied.
+    static constexpr const char* kCopyFailedHint = "The cash-out page cannot be shown right now";
 
     enum class Presentation {
         // Nobody looks at the page: tests and automation.
@@ -77,7 +79,9 @@ public:
     void OnDestroy() override;
 
     // Shows the overlay and opens the page offering `amount` (whole dollars). Ignored while a page
-    // is already open or opening.
+    // is already open or opening. A page whose files could not all be copied is not shown: the
+    // copy is tried again, and when it fails again the player gets a hint and the overlay goes.
+    // Escape closes the page whatever the page does.
     void OpenWebView(int32_t amount);
     // Makes the view on a new scene object and loads the copied page once the view is ready and
     // the copy has ended.
@@ -118,7 +122,11 @@ private:
     engine::Ref<engine::WebViewComponent> _webView;
     std::filesystem::path pageDirectory_;
     bool copying_ = false;
+    // Files the last copy could not copy and that have no earlier copy either.
+    int failedCopies_ = 0;
     int amountListener_ = 0;
+    // The keyboard receiver that closes the page on Escape when no screen takes the keys.
+    int keyboard_ = 0;
 };
 
 }  // namespace stockroom
