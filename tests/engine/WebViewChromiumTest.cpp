@@ -376,3 +376,27 @@ TEST_F(WebViewChromium, AFloodOfPageMessagesArrivesAFewPerPumpInOrder) {
         EXPECT_EQ(messages[i], std::to_string(i));
     }
 }
+
+// A page that floods faster than the host handles cannot take the game's memory: at most
+// kMaxWaitingPageMessages wait, the rest are dropped with a log line, and what arrives keeps its
+// order.
+TEST_F(WebViewChromium, AFloodBeyondTheWaitingBoundIsDroppedAndTheOrderKept) {
+    engine::CapturingLogSink log;
+    std::string url = WritePage("<!doctype html><html><body>flood</body></html>");
+    ChromiumWebView view(MakeSettings());
+    view.Init(Options());
+    ASSERT_TRUE(PumpUntil(view, [&] { return view.IsInitialized(); })) << "the browser did not start";
+    view.LoadUrl(url);
+    ASSERT_TRUE(PumpUntil(view, [&] { return loads.size() == 1; }));
+    messages.clear();
+    view.EvaluateJavaScript("for (let i = 0; i < 5000; ++i) sendToHostNative(String(i))");
+    ASSERT_TRUE(PumpUntil(view, [&] { return log.Contains("were already waiting"); }));
+    // Once the waiting ones are handled, a later message arrives as usual.
+    view.EvaluateJavaScript("setTimeout(() => sendToHostNative('end'), 500)");
+    ASSERT_TRUE(PumpUntil(view, [&] { return !messages.empty() && messages.back() == "end"; }));
+    EXPECT_LT(messages.size(), 5001u);
+    EXPECT_TRUE(log.Contains("page message(s): 256 were already waiting"));
+    for (size_t i = 1; i + 1 < messages.size(); ++i) {
+        EXPECT_LT(std::stoi(messages[i - 1]), std::stoi(messages[i]));
+    }
+}

@@ -591,6 +591,7 @@ void ChromiumWebView::Pump() {
     bool disconnected = process_.IsDisconnected();
     std::vector<std::string> messages;
     process_.TakeMessages(messages);
+    size_t dropped = 0;
     for (const auto& text : messages) {
         Json message;
         try {
@@ -603,16 +604,30 @@ void ChromiumWebView::Pump() {
             Log::Warning("web view: the browser sent a message that is not a JSON object");
             continue;
         }
+        if (message.value("method", "") == "Runtime.bindingCalled") {
+            if (waitingPageMessages_ >= kMaxWaitingPageMessages) {
+                ++dropped;
+                continue;
+            }
+            ++waitingPageMessages_;
+        }
         received_.push_back(std::move(message));
+    }
+    if (dropped > 0) {
+        Log::Warning("web view: dropped " + std::to_string(dropped) + " page message(s): " +
+                     std::to_string(kMaxWaitingPageMessages) + " were already waiting");
     }
     int pageMessages = 0;
     while (!received_.empty()) {
-        if (received_.front().value("method", "") == "Runtime.bindingCalled" &&
-            ++pageMessages > kMaxPageMessagesPerPump) {
+        const bool pageMessage = received_.front().value("method", "") == "Runtime.bindingCalled";
+        if (pageMessage && ++pageMessages > kMaxPageMessagesPerPump) {
             break;
         }
         Json message = std::move(received_.front());
         received_.pop_front();
+        if (pageMessage) {
+            --waitingPageMessages_;
+        }
         try {
             Dispatch(message);
         } catch (const Json::exception& e) {
