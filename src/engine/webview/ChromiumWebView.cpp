@@ -247,6 +247,10 @@ bool ChromiumWebView::StartBrowser(std::string& error) {
     launch.arguments.push_back("--user-data-dir=" + profileDirectory_ + "/profile");
     // Only the page's own files and localhost are reachable; every other host name fails to resolve.
     launch.arguments.push_back("--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE localhost");
+    // WebRTC sends its packets past the request filter: with UDP allowed only through a proxy,
+    // and no proxy, a page's peer connections reach nobody.
+    launch.arguments.push_back("--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+    launch.arguments.push_back("--webrtc-ip-handling-policy=disable_non_proxied_udp");
     launch.arguments.push_back("--window-size=" + std::to_string(std::max(1, settings_.windowWidth)) + "," +
                                std::to_string(std::max(1, settings_.windowHeight)));
     // The browser's sandbox refuses to run as root.
