@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/StartFailureReport.h"
@@ -79,8 +78,14 @@ extern "C" char** environ;
 TEST(StartFailure, ASecondGameOnOneDataDirectoryIsRefusedAndTouchesNothing) {
     testsupport::TempDir dir;
     const auto data = dir / "data";
-    std::vector<std::string> args = {STOCKROOM_APP_PATH, "--headless", "--seconds", "600",
-                                     "--data-dir",       data.string()};
+    // The first game under automation: once it has answered, it runs no frame and writes nothing
+    // until the next command.
+    int toGame[2];
+    int fromGame[2];
+    ASSERT_EQ(::pipe2(toGame, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(fromGame, O_CLOEXEC), 0);
+    std::vector<std::string> args = {STOCKROOM_APP_PATH, "--headless", "--automation", "--data-dir",
+                                     data.string()};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -88,15 +93,19 @@ TEST(StartFailure, ASecondGameOnOneDataDirectoryIsRefusedAndTouchesNothing) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toGame[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromGame[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t first = 0;
     ASSERT_EQ(::posix_spawn(&first, argv[0], &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
-    bool held = false;
-    for (int i = 0; i < 600 && !(held = LockHeld(data)); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(held) << "the first game never took its data directory";
+    ::close(toGame[0]);
+    ::close(fromGame[1]);
+    const std::string ask = "{\"cmd\":\"step\",\"frames\":1}\n";
+    ASSERT_EQ(::write(toGame[1], ask.data(), ask.size()), static_cast<ssize_t>(ask.size()));
+    pollfd answer{fromGame[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&answer, 1, 60'000), 1) << "the first game did not start";
+    ASSERT_TRUE(LockHeld(data));
     const auto storeBefore = engine::Files::ReadText(data / "prefs.db");
     const auto namesBefore = std::distance(std::filesystem::directory_iterator(data), {});
 
@@ -112,6 +121,8 @@ TEST(StartFailure, ASecondGameOnOneDataDirectoryIsRefusedAndTouchesNothing) {
 
     ::kill(first, SIGKILL);
     ::waitpid(first, nullptr, 0);
+    ::close(toGame[1]);
+    ::close(fromGame[0]);
     std::tie(status, output) = RunGame("--headless --frames 1 --data-dir " + data.string());
     EXPECT_EQ(status, 0) << output;
 }
