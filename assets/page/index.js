@@ -1,5 +1,6 @@
 // The cash-out screen. The page owns the rules of an exchange (channels, amounts, account check);
-// the game only stores what the page tells it and answers "get_cash_out_info".
+// the game stores what the page tells it, spends the cash an exchange takes and answers
+// "get_cash_out_info". It refuses an exchange the balance cannot cover.
 (function (global) {
   "use strict";
 
@@ -96,7 +97,7 @@
       return "You need at least " + formatDollars(TIERS[0]) + " to cash out. Keep playing!";
     }
     if (state.amount < tier) {
-      return "Not enough cash for " + formatDollars(tier) + " yet.";
+      return lockedReason(tier);
     }
     if (state.account.trim() === "") {
       return "Enter your " + channelById(state.channel).account + " first.";
@@ -105,6 +106,10 @@
       return "That does not look like an email address.";
     }
     return "";
+  }
+
+  function lockedReason(tier) {
+    return "Not enough cash for " + formatDollars(tier) + ": you have " + formatDollars(state.amount) + ".";
   }
 
   function isRecord(r) {
@@ -146,7 +151,15 @@
       b.dataset.tier = String(t);
       b.appendChild(img("coin.png"));
       b.appendChild(el("span", "", formatDollars(t)));
+      if (state.amount < t) {
+        b.setAttribute("aria-disabled", "true");
+      }
       b.addEventListener("click", function () {
+        // An amount above the balance is never offered: the game refuses to spend what is not there.
+        if (state.amount < t) {
+          showNotice(lockedReason(t));
+          return;
+        }
         state.tier = t;
         hideNotice();
         renderTiers();

@@ -4,6 +4,7 @@
 
 #include "ads/EventsFile.h"
 #include "engine/core/World.h"
+#include "engine/serial/JsonDepth.h"
 #include "engine/util/Log.h"
 
 namespace stockroom {
@@ -57,7 +58,13 @@ std::string LocalAttributionSdk::OrganicReport() {
 
 std::map<std::string, std::string> LocalAttributionSdk::ConversionDataToMap(const std::string& report) {
     std::map<std::string, std::string> out;
-    auto parsed = nlohmann::json::parse(report, nullptr, false);
+    nlohmann::json parsed;
+    try {
+        parsed = engine::ParseJsonBounded<nlohmann::json>(report, false);
+    } catch (const engine::JsonTooDeep& e) {
+        engine::Log::Warning(std::string("conversion report: ") + e.what());
+        return out;
+    }
     if (!parsed.is_object()) {
         engine::Log::Warning("conversion report is not a JSON object");
         return out;

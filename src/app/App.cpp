@@ -32,6 +32,7 @@
 #include "app/LineReader.h"
 #include "app/RunRecorder.h"
 #include "app/RunReplayer.h"
+#include "app/StartFailureReport.h"
 #include "app/StoreSnapshot.h"
 #include "app/SyntheticEvents.h"
 #include "board/BoardPreview.h"
@@ -663,14 +664,22 @@ std::optional<int> App::Start() {
             return refused;
         }
     }
-    if (!SetUp()) {
-        return 1;
-    }
-    if (!StartRecordOrReplay()) {
-        return replay_ ? 2 : 1;
-    }
-    if (!OpenFirstScene()) {
-        return 1;
+    {
+        // A window run is often started from the desktop icon, where standard error goes nowhere.
+        StartFailureReport startFailure;
+        const bool window = !options_.headless && options_.replay.empty();
+        if (!SetUp()) {
+            startFailure.Failed(window);
+            return 1;
+        }
+        if (!StartRecordOrReplay()) {
+            startFailure.Failed(window);
+            return replay_ ? 2 : 1;
+        }
+        if (!OpenFirstScene()) {
+            startFailure.Failed(window);
+            return 1;
+        }
     }
     renderPass_->RenderNow();
     return std::nullopt;

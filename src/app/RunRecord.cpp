@@ -1,8 +1,10 @@
 #include "app/RunRecord.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include "engine/serial/JsonDepth.h"
 
@@ -23,9 +25,50 @@ constexpr double kMaxPointerOffset = 1'000'000;
 // About three years at 60 frames a second; more is a damaged count.
 constexpr int64_t kMaxFrames = 6'000'000'000;
 
+// Keys of one object in a record line. A line's objects keep their key order, and each key read
+// is looked up among those before it, so an object's cost grows with the square of its keys: the
+// bound keeps a damaged or hostile line linear. A store of the game holds a few hundred keys.
+constexpr size_t kMaxKeysPerObject = 4096;
+// The recorded start time, in milliseconds either side of 1970, that the system clock can hold
+// with room for the run's own length (a little under 146 years each way).
+constexpr int64_t kMaxClockMs =
+    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::duration::max())
+        .count() /
+    2;
+
 struct Damage : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A record line through the depth bound, with no object of more than kMaxKeysPerObject keys.
+json ParseLine(const std::string& text) {
+    std::vector<size_t> keys;
+    return json::parse(text, [&keys](int depth, json::parse_event_t event, json&) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+                keys.push_back(0);
+                [[fallthrough]];
+            case json::parse_event_t::array_start:
+                if (depth >= engine::kMaxJsonDepth) {
+                    throw engine::JsonTooDeep();
+                }
+                break;
+            case json::parse_event_t::key:
+                if (!keys.empty() && ++keys.back() > kMaxKeysPerObject) {
+                    throw Damage("an object with more than " + std::to_string(kMaxKeysPerObject) + " keys");
+                }
+                break;
+            case json::parse_event_t::object_end:
+                if (!keys.empty()) {
+                    keys.pop_back();
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    });
+}
 
 const json& Field(const json& line, const char* name) {
     auto it = line.find(name);
@@ -105,8 +148,7 @@ RunRecord::Settings ReadHeader(const json& line) {
     if (const json& level = Field(line, "boardPreview"); !level.is_null()) {
         s.boardPreview = static_cast<int>(Whole(level, "boardPreview", 1, std::numeric_limits<int>::max()));
     }
-    s.clockMs = Whole(Field(line, "clock"), "clock", std::numeric_limits<int64_t>::min() / 2,
-                      std::numeric_limits<int64_t>::max() / 2);
+    s.clockMs = Whole(Field(line, "clock"), "clock", -kMaxClockMs, kMaxClockMs);
     s.prefs = Store(line);
     return s;
 }
@@ -237,7 +279,7 @@ RunRecord RunRecord::Read(const std::filesystem::path& path) {
             if (!NextLine(in, text)) {
                 throw Damage("the file is empty");
             }
-            record.settings = ReadHeader(engine::ParseJsonBounded<json>(text));
+            record.settings = ReadHeader(ParseLine(text));
             while (NextLine(in, text)) {
                 ++number;
                 if (text.find_first_not_of(" \t\r") == std::string::npos) {
@@ -246,7 +288,7 @@ RunRecord RunRecord::Read(const std::filesystem::path& path) {
                 if (ended) {
                     throw Damage("a line after the end line");
                 }
-                json line = engine::ParseJsonBounded<json>(text);
+                json line = ParseLine(text);
                 if (!line.is_object()) {
                     throw Damage("a line that is not a JSON object");
                 }

@@ -10,6 +10,7 @@
 
 #include "cashout/TxInfo.h"
 #include "cashout/WebViewMessage.h"
+#include "engine/input/Keyboard.h"
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/WebRequest.h"
@@ -18,6 +19,8 @@
 #include "engine/util/Log.h"
 #include "engine/util/PercentEncoding.h"
 #include "engine/webview/ChromiumWebView.h"
+#include "services/GoldControl.h"
+#include "services/HintExpand.h"
 
 namespace stockroom {
 namespace {
@@ -196,6 +199,10 @@ void LocalWebView::OpenWebView(int32_t amount) {
         engine::Log::Info("LocalWebView: the cash-out page is already open");
         return;
     }
+    // A copy that failed (a full cache, say) is tried again: the player may have made room.
+    if (!copying_ && failedCopies_ > 0) {
+        StartRoutine(CopyDependResources());
+    }
     stuckPanel->SetActive(true);
     StartRoutine(InitWebView(amount));
 }
@@ -227,6 +234,14 @@ engine::Routine LocalWebView::InitWebView(int32_t amount) {
     component->SetView(std::move(made));
     if (State().settings.presentation == Presentation::Window && !State().factory) {
         WebViewScreen::Attach(*object, *component);
+    } else {
+        // No screen takes the keys for the page; Escape still closes it.
+        keyboard_ = engine::Keyboard::SetReceiver(
+            {nullptr, [self = engine::Ref<LocalWebView>(this)](engine::Keyboard::Key key) {
+                 if (self && key == engine::Keyboard::Key::Escape) {
+                     self->CloseWebView();
+                 }
+             }});
     }
 
     engine::Ref<LocalWebView> self(this);
@@ -268,8 +283,13 @@ engine::Routine LocalWebView::InitWebView(int32_t amount) {
         }
         co_await engine::WaitForFrame{};
     }
-    if (pageDirectory_.empty()) {
+    if (pageDirectory_.empty() || failedCopies_ > 0) {
+        // A page with files missing loads the browser's error page, whose messages are rightly
+        // ignored: the player would wait on it for nothing.
         engine::Log::Error("LocalWebView: the cash-out page cannot be shown: its files were not copied");
+        if (HintExpand::instance) {
+            HintExpand::instance->SHint(kCopyFailedHint);
+        }
         CloseWebView();
         co_return;
     }
@@ -288,6 +308,8 @@ void LocalWebView::CloseWebView() {
         engine::Object::Destroy(component->gameObject());
     }
     _webView = nullptr;
+    engine::Keyboard::ClearReceiver(keyboard_);
+    keyboard_ = 0;
     // Also runs while the scene is torn down, when the panel may already be gone.
     if (stuckPanel) {
         stuckPanel->SetActive(false);
@@ -336,7 +358,12 @@ void LocalWebView::Ld(const std::string& msg) {
     }
 }
 
-void LocalWebView::AmountChange(int32_t) {}
+void LocalWebView::AmountChange(int32_t) {
+    // The exchange has already stored the balance it left; the counter shows it.
+    if (GoldControl::Instance) {
+        GoldControl::Instance->ShowStoredBalance();
+    }
+}
 
 engine::Routine LocalWebView::CopyDependResources() {
     copying_ = true;
@@ -344,12 +371,15 @@ engine::Routine LocalWebView::CopyDependResources() {
     const std::vector<std::string> names = dependResources;
     int copied = 0;
     int failed = 0;
+    int missing = 0;
+    failedCopies_ = 0;
     try {
         const fs::path directory = PageDirectory();
         fs::create_directories(directory);
         pageDirectory_ = directory;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("LocalWebView: cannot make the page's cache directory: ") + e.what());
+        failedCopies_ = static_cast<int>(names.size());
         copying_ = false;
         co_return;
     }
@@ -396,8 +426,12 @@ engine::Routine LocalWebView::CopyDependResources() {
         } else {
             engine::Log::Error("LocalWebView: cannot copy " + from + " to " + target.string() + ": " + error);
             ++failed;
+            // An earlier launch's copy still serves the page; only a file the page lacks keeps it shut.
+            std::error_code ignored;
+            missing += fs::exists(target, ignored) ? 0 : 1;
         }
     }
+    failedCopies_ = missing;
     copying_ = false;
     engine::Log::Info("LocalWebView: copied " + std::to_string(copied) + " page file(s) to " +
                       pageDirectory_.string() +

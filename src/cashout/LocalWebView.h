@@ -18,12 +18,15 @@ namespace stockroom {
 // Hosts the cash-out page. On waking it loads the stored cash-out records and copies the page's
 // files from the packaged resources into the cache; on request it opens a full-screen web view on
 // the copied page, hands the page's messages to WebViewMessage, runs the replies in the page and
-// closes the view when the page asks. Nothing the page sends changes a balance of the game.
+// closes the view when the page asks. An exchange the page makes spends from the cash balance
+// (WebViewMessage).
 class LocalWebView : public engine::Behaviour {
     ENGINE_CLASS(LocalWebView, engine::Behaviour)
 public:
     // The page-to-host function the page calls (see assets/page/common.js).
     static constexpr const char* BindingName = "WebViewCallLumo";
+    // What the player is told when the page's files could not be copied.
+    static constexpr const char* kCopyFailedHint = "The cash-out page cannot be shown right now";
 
     enum class Presentation {
         // Nobody looks at the page: tests and automation.
@@ -76,7 +79,9 @@ public:
     void OnDestroy() override;
 
     // Shows the overlay and opens the page offering `amount` (whole dollars). Ignored while a page
-    // is already open or opening.
+    // is already open or opening. A page whose files could not all be copied is not shown: the
+    // copy is tried again, and when it fails again the player gets a hint and the overlay goes.
+    // Escape closes the page whatever the page does.
     void OpenWebView(int32_t amount);
     // Makes the view on a new scene object and loads the copied page once the view is ready and
     // the copy has ended.
@@ -93,8 +98,8 @@ public:
     // The web view's page-loaded callback: logs the load and has the page report its user agent,
     // which the decoder notes and ignores.
     void Ld(const std::string& msg);
-    // The host's listener of TxInfo::AmountChangeEvent. It does nothing: the page's exchanges are
-    // recorded, never paid out of the game's balances.
+    // The host's listener of TxInfo::AmountChangeEvent: the cash counter shows the balance the
+    // exchange left.
     void AmountChange(int32_t amount);
 
     // Copies dependResources from PageSource() to PageDirectory(), one file at a time; started when
@@ -117,7 +122,11 @@ private:
     engine::Ref<engine::WebViewComponent> _webView;
     std::filesystem::path pageDirectory_;
     bool copying_ = false;
+    // Files the last copy could not copy and that have no earlier copy either.
+    int failedCopies_ = 0;
     int amountListener_ = 0;
+    // The keyboard receiver that closes the page on Escape when no screen takes the keys.
+    int keyboard_ = 0;
 };
 
 }  // namespace stockroom

@@ -30,4 +30,23 @@ std::optional<Record> Record::FromJson(const nlohmann::json& value, std::string&
     return record;
 }
 
+std::string Record::OversizedText() const {
+    for (std::string reason :
+         {TooLong("account", account, kMaxAccountBytes), TooLong("channel", channel, kMaxChannelBytes),
+          TooLong("dollar", dollar, kMaxDollarBytes)}) {
+        if (!reason.empty()) {
+            return reason;
+        }
+    }
+    return {};
+}
+
+std::string Record::TooLong(const char* what, const std::string& text, size_t bound) {
+    if (text.size() <= bound) {
+        return {};
+    }
+    return std::string("\"") + what + "\" is " + std::to_string(text.size()) + " bytes, more than " +
+           std::to_string(bound);
+}
+
 }  // namespace stockroom

@@ -8,6 +8,8 @@
 #include "engine/serial/JsonDepth.h"
 #include "engine/util/Base64.h"
 #include "engine/util/Log.h"
+#include "services/DataControl.h"
+#include "services/StoreDecision.h"
 
 namespace stockroom {
 namespace {
@@ -152,14 +154,32 @@ bool WebViewMessage::ExchangeItem(const nlohmann::json& jsonData) {
         Ignore(ExchangeItemEvent, "\"history\": " + error);
         return false;
     }
+    if (std::string reason = record->OversizedText(); !reason.empty()) {
+        Ignore(ExchangeItemEvent, "\"history\": " + reason);
+        return false;
+    }
+    // The page's new amount is the cash left after the exchange: it may lower the balance, never
+    // raise it, and an exchange the balance cannot cover is not recorded.
+    const int32_t balance = DataControl::GetGoldNumber();
+    if (amount < 0 || amount > balance) {
+        Ignore(ExchangeItemEvent, "the amount left, " + std::to_string(amount) +
+                                      ", is not between 0 and the cash balance " + std::to_string(balance) +
+                                      "; nothing is recorded");
+        GetCashOutInfo();
+        return false;
+    }
     const int32_t previousAmount = std::exchange(TxInfo::Amount, amount);
     TxInfo::History.push_back(std::move(*record));
-    try {
+    // The record and the balance it spends are one decision.
+    const bool stored = StoreDecision::Run("exchange", [amount, balance] {
+        DataControl::SetGold(amount - balance);
         TxInfo::SaveHistory();
-    } catch (const std::exception& e) {
+    });
+    if (!stored) {
         TxInfo::History.pop_back();
         TxInfo::Amount = previousAmount;
-        engine::Log::Exception(std::string("WebViewMessage: \"exchange_item\" not stored: ") + e.what());
+        // The page has already shown the exchange as made; it shows the stored state again.
+        GetCashOutInfo();
         return false;
     }
     TxInfo::AmountChangeEvent.Invoke(TxInfo::Amount);
@@ -173,6 +193,10 @@ bool WebViewMessage::SaveAccount(const nlohmann::json& jsonData) {
         Ignore(SaveAccountEvent, error);
         return false;
     }
+    if (std::string reason = Record::TooLong("account", account, Record::kMaxAccountBytes); !reason.empty()) {
+        Ignore(SaveAccountEvent, reason);
+        return false;
+    }
     return StoreOrRestore(TxInfo::Account, std::move(account), TxInfo::SaveAccount, SaveAccountEvent);
 }
 
@@ -181,6 +205,10 @@ bool WebViewMessage::SaveChannel(const nlohmann::json& jsonData) {
     std::string error;
     if (!JsonFields::ReadString(jsonData, "channel", channel, error)) {
         Ignore(SaveChannelEvent, error);
+        return false;
+    }
+    if (std::string reason = Record::TooLong("channel", channel, Record::kMaxChannelBytes); !reason.empty()) {
+        Ignore(SaveChannelEvent, reason);
         return false;
     }
     return StoreOrRestore(TxInfo::Channel, std::move(channel), TxInfo::SaveChannel, SaveChannelEvent);

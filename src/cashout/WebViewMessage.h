@@ -9,7 +9,8 @@ namespace stockroom {
 
 // The message protocol of the cash-out page. The page sends the text of one JSON object whose
 // "eventName" picks the handling; the game answers by running LumoCallWebView('<Base64 of the
-// UTF-8 JSON>'); in the page. Nothing here changes a balance of the game.
+// UTF-8 JSON>'); in the page. An exchange spends from the cash balance: the page's new amount
+// becomes the balance, stored with the record, and only when it lies between 0 and the balance.
 class WebViewMessage {
 public:
     static constexpr const char* GetCashOutInfoEvent = "get_cash_out_info";
@@ -38,7 +39,10 @@ public:
     static void Encode(const nlohmann::ordered_json& jsonData);
 
     static void GetCashOutInfo();
-    // Each returns false, having changed nothing, when a key it reads is missing or mistyped.
+    // Each returns false, having changed nothing, when a key it reads is missing or mistyped, a text
+    // is longer than its bound (Record), or the store refuses the write. An exchange is also
+    // refused when its new amount is below 0 or above the stored cash balance; a refused exchange
+    // answers with "receive_cash_out_info", so the page shows what is stored.
     static bool ExchangeItem(const nlohmann::json& jsonData);
     static bool SaveAccount(const nlohmann::json& jsonData);
     static bool SaveChannel(const nlohmann::json& jsonData);

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "cashout/LocalWebView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/Keyboard.h"
@@ -82,6 +83,14 @@ void WebViewScreen::OnEnable() {
             }
         },
         [self](engine::Keyboard::Key key) {
+            // Escape (and Android's back) always leaves the page, whatever the page does: a page
+            // that hangs or never loaded must not hold the game's screen.
+            if (key == engine::Keyboard::Key::Escape) {
+                if (LocalWebView* host = LocalWebView::I.Get()) {
+                    host->CloseWebView();
+                }
+                return;
+            }
             if (self && self->Browser() != nullptr) {
                 self->Browser()->PressKey(ToBrowserKey(key));
             }

@@ -15,6 +15,7 @@
 #include "services/DataControl.h"
 #include "services/GoldControl.h"
 #include "services/RewardEffects.h"
+#include "services/StoreDecision.h"
 
 namespace stockroom {
 
@@ -111,14 +112,24 @@ void CoinAward::OnClickedClam() {
         if (!self || self->showing_ != showing || !self->Decide()) {
             return;
         }
-        self->RunResultAction();
-        self->Award(self->Data->Number * self->Data->Multiple);
-        if (self->IsCash() && DataControl::GetCpCgReceive() <= kReportedCount) {
-            AnalyticsControl::Event("AD_CP", Counted("AD_CP_", DataControl::GetCpCgReceive(), "LQG"));
-            DataControl::SetCpCgReceive();
-        } else if (self->IsCoins() && DataControl::GetJbCgReceive() <= kReportedCount) {
-            AnalyticsControl::Event("AD_HB", Counted("AD_HB_", DataControl::GetJbCgReceive(), "LQG"));
-            DataControl::SetJbCgReceive();
+        // The result action, the credit and its report counter are one decision.
+        const bool stored = StoreDecision::Run("reward", [&self] {
+            self->RunResultAction();
+            self->Award(self->Data->Number * self->Data->Multiple);
+            if (self->IsCash() && DataControl::GetCpCgReceive() <= kReportedCount) {
+                std::string label = Counted("AD_CP_", DataControl::GetCpCgReceive(), "LQG");
+                DataControl::SetCpCgReceive();
+                StoreDecision::AfterCommit([label] { AnalyticsControl::Event("AD_CP", label); });
+            } else if (self->IsCoins() && DataControl::GetJbCgReceive() <= kReportedCount) {
+                std::string label = Counted("AD_HB_", DataControl::GetJbCgReceive(), "LQG");
+                DataControl::SetJbCgReceive();
+                StoreDecision::AfterCommit([label] { AnalyticsControl::Event("AD_HB", label); });
+            }
+        });
+        if (!stored) {
+            // Nothing was credited: the window stays, as it was before the decision.
+            self->decided_ = false;
+            return;
         }
         AnalyticsControl::WindowExhibit("CGLQ");
         self->Close();
@@ -130,12 +141,18 @@ void CoinAward::OnClickedNoThanks() {
         return;
     }
     ScreenActions::PlayClick();
-    RunResultAction();
-    if (Data->NotReceived) {
-        Award(Data->Number);
-    }
-    if (Data->CurrencyType == CommponentCoinAwardData::GiftCard) {
-        ShowGiftCardWindowOnce();
+    const bool stored = StoreDecision::Run("reward", [this] {
+        RunResultAction();
+        if (Data->NotReceived) {
+            Award(Data->Number);
+        }
+        if (Data->CurrencyType == CommponentCoinAwardData::GiftCard) {
+            ShowGiftCardWindowOnce();
+        }
+    });
+    if (!stored) {
+        decided_ = false;
+        return;
     }
     if (MaxControl::Instance) {
         MaxControl::Instance->AdState();
@@ -144,6 +161,8 @@ void CoinAward::OnClickedNoThanks() {
 }
 
 void CoinAward::Award(int32_t amount) {
+    // The credit is stored here; what shows it plays once it is stored.
+    engine::Ref<CoinAward> self(this);
     switch (Data->CurrencyType) {
         case CommponentCoinAwardData::GiftCard:
             DataControl::SetTxCardNumber();
@@ -155,26 +174,32 @@ void CoinAward::Award(int32_t amount) {
             } else {
                 DataControl::SetGold(amount);
             }
-            if (RewardEffects::Instance) {
-                RewardEffects::Instance->FlyCpAnimation(nullptr);
-            }
+            StoreDecision::AfterCommit([] {
+                if (RewardEffects::Instance) {
+                    RewardEffects::Instance->FlyCpAnimation(nullptr);
+                }
+            });
             break;
         case CommponentCoinAwardData::Coins:
-            if (RewardEffects::Instance) {
-                RewardEffects::Instance->FlyJbAnimation(icon->transform().position(), nullptr);
-            }
             ScreenActions::AddCoins(amount);
-            if (RewardEffects::Instance) {
-                RewardEffects::Instance->PlayJbBurst(kBurstAnimation);
-            }
+            StoreDecision::AfterCommit([self] {
+                if (self && RewardEffects::Instance) {
+                    RewardEffects::Instance->FlyJbAnimation(self->icon->transform().position(), nullptr);
+                    RewardEffects::Instance->PlayJbBurst(kBurstAnimation);
+                }
+            });
             break;
         default:
             engine::Log::Error("CoinAward cannot credit currency type " + std::to_string(Data->CurrencyType));
             break;
     }
-    for (auto& variant : clan) {
-        variant->SetActive(false);
-    }
+    StoreDecision::AfterCommit([self] {
+        if (self) {
+            for (auto& variant : self->clan) {
+                variant->SetActive(false);
+            }
+        }
+    });
 }
 
 bool CoinAward::Decide() {
@@ -196,7 +221,7 @@ void CoinAward::ShowGiftCardWindowOnce() {
         return;
     }
     engine::PlayerPrefs::SetInt(kGiftCardShownKey, 1);
-    ScreenActions::ShowPanel("TXC");
+    StoreDecision::AfterCommit([] { ScreenActions::ShowPanel("TXC"); });
 }
 
 void CoinAward::Close() {

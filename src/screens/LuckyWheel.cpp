@@ -24,6 +24,7 @@
 #include "services/HintExpand.h"
 #include "services/RewardEffects.h"
 #include "services/SoundControl.h"
+#include "services/StoreDecision.h"
 
 namespace stockroom {
 
@@ -143,11 +144,15 @@ int LuckyWheel::Award(SpinKind kind) {
     if (!SpinRights::Allows(kind)) {
         return -1;
     }
-    // The spin is recorded before its prize is stored: a stop between the two can cost the
-    // prize, never pay it twice.
-    SpinRights::Take(kind);
-    int index = WheelOdds::Draw(engine::RandomStreams::Get(kWheelStream));
-    Store(index);
+    // The spin and its prize are one decision: a spin the store refuses is neither taken nor paid.
+    int index = -1;
+    if (!StoreDecision::Run("spin", [&index, kind] {
+            SpinRights::Take(kind);
+            index = WheelOdds::Draw(engine::RandomStreams::Get(kWheelStream));
+            Store(index);
+        })) {
+        return -1;
+    }
     AnalyticsControl::Event(
         "LUCKY_WHEEL", std::string(kind == SpinKind::Free ? "FREE_" : "AD_") + WheelOdds::Prizes[index].code);
     return index;
@@ -166,11 +171,11 @@ void LuckyWheel::Store(int index) {
             break;
         case WheelPrize::Kind::Undo:
             DataControl::SetWithdrawPropsNumber(prize.amount);
-            UIFrame::TriggerMessage(EventControl::PropsRefresh);
+            StoreDecision::AfterCommit([] { UIFrame::TriggerMessage(EventControl::PropsRefresh); });
             break;
         case WheelPrize::Kind::Shuffle:
             DataControl::SetRandomPropsNumber(prize.amount);
-            UIFrame::TriggerMessage(EventControl::PropsRefresh);
+            StoreDecision::AfterCommit([] { UIFrame::TriggerMessage(EventControl::PropsRefresh); });
             break;
         case WheelPrize::Kind::GiftCard:
             DataControl::SetTxCardNumber();

@@ -16,6 +16,7 @@
 #include "services/CommponentCoinAwardData.h"
 #include "services/DataControl.h"
 #include "services/EventControl.h"
+#include "services/StoreDecision.h"
 
 namespace stockroom {
 
@@ -54,10 +55,16 @@ void Pop::OnClickedBuy() {
     ScreenActions::PlayClick();
     // The counter stores a spend at once, so a second press in the same frame sees the new balance.
     if (DataControl::GetCoinsNumber() >= kPrice) {
+        // The coins and the prop are one decision; a purchase the store refuses spends nothing.
+        if (!StoreDecision::Run("prop purchase", [this] {
+                ScreenActions::AddCoins(-kPrice);
+                StoreProp();
+            })) {
+            return;
+        }
         AnalyticsControl::WindowExhibit("CGLQ");
         AnalyticsControl::Event("SHOP_SDAN", "SHOP_DH");
-        ScreenActions::AddCoins(-kPrice);
-        AddProps();
+        Finish();
     } else {
         UIFrame::Show<CoinAward>(CommponentCoinAwardData::CoinOffer(2)).Forget();
     }
@@ -96,12 +103,21 @@ void Pop::AddProps() {
     if (decided_) {
         return;
     }
-    decided_ = true;
+    if (StoreDecision::Run("prop reward", [this] { StoreProp(); })) {
+        Finish();
+    }
+}
+
+void Pop::StoreProp() {
     if (Data->PropsType != CommponentPropsData::Undo) {
         DataControl::SetRandomPropsNumber(1);
     } else {
         DataControl::SetWithdrawPropsNumber(1);
     }
+}
+
+void Pop::Finish() {
+    decided_ = true;
     UIFrame::TriggerMessage(EventControl::PropsRefresh);
     UIFrame::Hide(this, false).Forget();
 }

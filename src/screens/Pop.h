@@ -28,13 +28,18 @@ public:
     void OnClickedBuy();
     void OnClickedClam();
     void OnClickedClose();
-    // Grants the prop, tells the game screen and closes; once per showing.
+    // Grants the prop, tells the game screen and closes; once per showing. A grant the store
+    // refuses keeps the offer open.
     void AddProps();
 
 protected:
     engine::Task<> OnRefresh() override;
 
 private:
+    void StoreProp();
+    // The decision is stored: the game screen redraws its stocks and the offer closes.
+    void Finish();
+
     int showing_ = 0;
     bool decided_ = false;
 };

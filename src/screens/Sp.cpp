@@ -10,6 +10,7 @@
 #include "screens/ScreenActions.h"
 #include "services/CommponentCoinAwardData.h"
 #include "services/DataControl.h"
+#include "services/StoreDecision.h"
 
 namespace stockroom {
 
@@ -34,13 +35,18 @@ engine::Task<> Sp::OnRefresh() {
 }
 
 // Each purchase checks the stored balance, which the counter changes the moment it spends: a
-// second press in the same frame sees what the first left.
+// second press in the same frame sees what the first left. The coins and the prop are one
+// decision: a purchase the store refuses spends nothing and the shop stays open.
 void Sp::OnClickedBuy() {
     ScreenActions::PlayClick();
     if (DataControl::GetCoinsNumber() >= kPrice) {
+        if (!StoreDecision::Run("shop purchase", [] {
+                ScreenActions::AddCoins(-kPrice);
+                DataControl::SetWithdrawPropsNumber(1);
+            })) {
+            return;
+        }
         AnalyticsControl::Event("SHOP_SDAN", "SHOP_AD");
-        ScreenActions::AddCoins(-kPrice);
-        DataControl::SetWithdrawPropsNumber(1);
         UIFrame::Hide(this, false).Forget();
     } else {
         OfferCoins();
@@ -50,8 +56,12 @@ void Sp::OnClickedBuy() {
 void Sp::OnClickedBuy2() {
     ScreenActions::PlayClick();
     if (DataControl::GetCoinsNumber() >= kPrice) {
-        ScreenActions::AddCoins(-kPrice);
-        DataControl::SetRandomPropsNumber(1);
+        if (!StoreDecision::Run("shop purchase", [] {
+                ScreenActions::AddCoins(-kPrice);
+                DataControl::SetRandomPropsNumber(1);
+            })) {
+            return;
+        }
         UIFrame::Hide(this, false).Forget();
     } else {
         AnalyticsControl::Event("SHOP_SDAN", "SHOP_AD");

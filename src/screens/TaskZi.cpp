@@ -9,6 +9,7 @@
 #include "services/CommponentCoinAwardData.h"
 #include "services/DataControl.h"
 #include "services/EventControl.h"
+#include "services/StoreDecision.h"
 
 namespace stockroom {
 
@@ -99,7 +100,7 @@ void TaskZi::OnClickedClaim() {
             self->Test();
         } else {
             DataControl::SetTaskState(name);
-            UIFrame::TriggerMessage(EventControl::RdRefresh);
+            StoreDecision::AfterCommit([] { UIFrame::TriggerMessage(EventControl::RdRefresh); });
         }
     };
     ScreenActions::ShowPanel("CoinAward", std::move(data));
@@ -107,8 +108,13 @@ void TaskZi::OnClickedClaim() {
 
 void TaskZi::Test() {
     DataControl::SetTaskState(content->text());
-    UIFrame::TriggerMessage(EventControl::RdRefresh);
-    Init();
+    // The row shows the claim as taken once the claim is stored, with its reward.
+    StoreDecision::AfterCommit([self = engine::Ref<TaskZi>(this)] {
+        UIFrame::TriggerMessage(EventControl::RdRefresh);
+        if (self) {
+            self->Init();
+        }
+    });
 }
 
 }  // namespace stockroom

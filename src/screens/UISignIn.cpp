@@ -8,10 +8,10 @@
 #include "panels/UILayerDeclaration.h"
 #include "panels/WindowLayer.h"
 #include "screens/ScreenActions.h"
-#include "services/CoinControl.h"
 #include "services/DataControl.h"
 #include "services/EventControl.h"
 #include "services/RewardEffects.h"
+#include "services/StoreDecision.h"
 
 namespace stockroom {
 
@@ -75,17 +75,16 @@ void UISignIn::OnClickSignInAward(int index) {
         return;
     }
     const int32_t award = due >= 0 && due < static_cast<int32_t>(_award.size()) ? _award[due] : 0;
-    DataControl::SetSignin();
-    if (RewardEffects::Instance) {
+    // The day and its coins are one decision: both are stored or neither is.
+    const bool stored = StoreDecision::Run("sign-in", [award] {
+        DataControl::SetSignin();
+        ScreenActions::AddCoins(award);
+    });
+    if (stored && RewardEffects::Instance) {
         if (index >= 0 && index < static_cast<int>(item.size())) {
             RewardEffects::Instance->FlyJbAnimation(item[index]->position(), nullptr);
         }
         RewardEffects::Instance->PlayJbBurst(kBurstAnimation);
-    }
-    if (CoinControl::Instance) {
-        CoinControl::Instance->Ref(award);
-    } else {
-        DataControl::SetCoins(award);
     }
     Init();
 }

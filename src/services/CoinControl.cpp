@@ -54,12 +54,13 @@ void CoinControl::OnDestroy() {
 }
 
 void CoinControl::Ref(int32_t coin, float countDelay) {
+    // Stored now, not when the count ends: a change survives the app ending mid-count, and a
+    // purchase right after this one checks the true balance. A store that refuses it leaves the
+    // counter as it was.
+    DataControl::SetCoins(coin);
     float from = _number;
     float to = _number + static_cast<float>(coin);
     _number = to;
-    // Stored now, not when the count ends: a change survives the app ending mid-count, and a
-    // purchase right after this one checks the true balance.
-    DataControl::SetCoins(coin);
     engine::Ref<engine::Text> label = coinText;
     // A count still waiting for its delay would otherwise end after this one, on a stale value.
     engine::Tweens::Kill(label.Get(), true);

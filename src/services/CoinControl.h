@@ -38,8 +38,10 @@ public:
     // Grouped thousands, no decimals, rounded half away from zero: 1530 → "1,530".
     static std::string FormatN0(double value);
 
-private:
+    // Shows the stored balance at once, with no count left running: after a change was undone.
     void ShowStoredBalance();
+
+private:
     void SetLabel(std::string text);
 
     float _number = 0;

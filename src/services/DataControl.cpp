@@ -79,10 +79,21 @@ bool ParseLocal(const std::string& text, LocalTime& out) {
     return true;
 }
 
+// The instant a stored local time names, in seconds since 1970-01-01 UTC.
+long long Instant(const LocalTime& t) {
+    return LocalSeconds(t) - t.offsetSeconds;
+}
+
+long long NowInstant() {
+    return std::chrono::duration_cast<std::chrono::seconds>(TheClock()().time_since_epoch()).count();
+}
+
 // Whether at least one whole day has passed since the local date and time stored under `key`
 // (true while it is absent). Local date and time minus local date and time: a day is due at the
 // same wall-clock time the next day, so across a daylight-saving change it comes 23 or 25 hours
-// after the last one. A negative span, the clock having been set back, gives false.
+// after the last one. A negative span, the clock having been set back, gives false. The stored
+// time carries its UTC offset, so the span is also measured between instants and must be a day
+// too: moving the time zone forward moves the local clock, not the instant.
 bool DayPassedSince(const char* key, const char* what, const char* consequence) {
     if (!PlayerPrefs::HasKey(key)) {
         return true;
@@ -95,7 +106,8 @@ bool DayPassedSince(const char* key, const char* what, const char* consequence) 
         return true;
     }
     long long span = LocalSeconds(NowLocal()) - LocalSeconds(last);
-    return span / kSecondsPerDay > 0;  // whole days, toward zero
+    long long elapsed = NowInstant() - Instant(last);
+    return span / kSecondsPerDay > 0 && elapsed >= kSecondsPerDay;  // whole days, toward zero
 }
 
 // The local date, "YYYY-MM-DD": it compares in order as text.
@@ -245,16 +257,29 @@ int32_t DataControl::GetLuckyAdSpins() {
     }
     // A stored day later than today means the clock was set back: that day's count still holds,
     // so turning the clock back gives no extra spins.
-    return day < Today() ? 0 : Get("LuckyAdSpins");
+    if (day >= Today()) {
+        return Get("LuckyAdSpins");
+    }
+    // A later local date starts a new count only once the counted day has also lasted a day of
+    // instants from its local midnight, so a change of time zone cannot skip ahead to tomorrow.
+    LocalTime first;
+    if (ParseLocal(PlayerPrefs::GetString("LuckyAdSpinTime"), first)) {
+        LocalTime midnight{first.year, first.month, first.day, 0, 0, 0, first.offsetSeconds};
+        if (NowInstant() - Instant(midnight) < kSecondsPerDay) {
+            return Get("LuckyAdSpins");
+        }
+    }
+    return 0;
 }
 
 void DataControl::SetLuckyAdSpins() {
-    // The count goes first: a stop between the two writes counts one spin too few, never locks a
-    // day.
+    // The count goes first: a stop between the writes counts one spin too few, never locks a day.
     int32_t taken = GetLuckyAdSpins();
     PlayerPrefs::SetInt("LuckyAdSpins", taken + 1);
     if (taken == 0) {
-        PlayerPrefs::SetString("LuckyAdSpinDay", Today());
+        const system_clock::time_point now = TheClock()();
+        PlayerPrefs::SetString("LuckyAdSpinDay", FormatTime(now).substr(0, 10));
+        PlayerPrefs::SetString("LuckyAdSpinTime", FormatTime(now));
     }
 }
 

@@ -31,10 +31,13 @@ public:
     static void SetWithdrawPropsNumber(int32_t num);
     static int32_t GetSignin();
     static void SetSignin();
-    static bool GetIsSignin();  // a sign-in is due
-    static bool GetIsGuide();   // the tutorial is over
+    // A sign-in is due: a whole day has passed since the last one on the local clock and 24 hours
+    // between the instants, so a change of time zone earns nothing.
+    static bool GetIsSignin();
+    static bool GetIsGuide();  // the tutorial is over
     // The lucky wheel: its free spin is due 24 hours after the last one, measured like the
-    // sign-in; ad spins are counted per local day.
+    // sign-in; ad spins are counted per local day, a day that also lasts 24 hours of instants
+    // from its local midnight ("LuckyAdSpinTime" keeps when its count began).
     static bool GetIsLuckyFree();
     static void SetLuckyFree();
     static int32_t GetLuckyAdSpins();  // ad spins taken today

@@ -47,12 +47,13 @@ void GoldControl::OnDestroy() {
 }
 
 void GoldControl::Refresh(int32_t money) {
+    // Stored now, not when the count ends: a change survives the app ending mid-count, and a
+    // purchase right after this one checks the true balance. A store that refuses it leaves the
+    // counter as it was.
+    DataControl::SetGold(money);
     float from = _number;
     float to = _number + static_cast<float>(money);
     _number = to;
-    // Stored now, not when the count ends: a change survives the app ending mid-count, and a
-    // purchase right after this one checks the true balance.
-    DataControl::SetGold(money);
     engine::Ref<engine::Text> label = moneyText;
     engine::Tweens::Value(from, to, kCountDuration, [label](float v) {
         if (label) {

@@ -56,8 +56,10 @@ public:
     // Two decimals with a decimal point whatever the locale: 12 → "12.00".
     static std::string FormatF2(double value);
 
-private:
+    // Shows the stored balance at once, with no count left running: after a change was undone.
     void ShowStoredBalance();
+
+private:
     // Every call waits on its own; none is cancelled.
     engine::Routine HideHintAfterDelay();
 

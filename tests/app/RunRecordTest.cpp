@@ -82,12 +82,23 @@ TEST(RunRecord, ReadsBackWhatItsLinesHold) {
 }
 
 // A record that cannot be played says why and where, and is never half read.
+std::string WithClock(const std::string& clock) {
+    std::string header = kHeader;
+    header.replace(header.find("\"clock\":0"), 9, "\"clock\":" + clock);
+    return header;
+}
+
 TEST(RunRecord, ADamagedOrForeignRecordIsAClearError) {
     struct Case {
         std::string text;
         std::string error;
     };
     const std::string version2 = R"({"record":"stockroom","version":2})";
+    std::string manyKeys = kHeader.substr(0, kHeader.size() - 3) + "{";
+    for (int i = 0; i < 1'000'000; ++i) {
+        manyKeys += (i > 0 ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    }
+    manyKeys += "}}";
     const Case cases[] = {
         {"", "damaged at line 1: the file is empty"},
         {"not json\n", "damaged at line 1: not JSON"},
@@ -105,6 +116,11 @@ TEST(RunRecord, ADamagedOrForeignRecordIsAClearError) {
          "line 2: the stored value \"Coins\" is neither an integer nor a text"},
         {kHeader.substr(0, kHeader.size() - 3) + "[]}\n" + kEnd, "\"prefs\" is not an object"},
         {std::string(300, '[') + "\n", "line 1: JSON nested deeper than 256 levels"},
+        // A header of a million keys took minutes to read; its objects are bounded instead.
+        {manyKeys + "\n" + kEnd, "line 1: an object with more than 4096 keys"},
+        // Past 2262 the start time overflows the system clock.
+        {WithClock("10000000000000") + "\n" + kEnd, "\"clock\" is not a whole number within"},
+        {WithClock("-10000000000000") + "\n" + kEnd, "\"clock\" is not a whole number within"},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {

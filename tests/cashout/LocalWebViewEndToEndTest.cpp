@@ -131,7 +131,7 @@ TEST_F(LocalWebViewEndToEnd, APlayerCashesOutInTheRealPageAndTheRecordsOutliveAR
     EXPECT_EQ(world->Find("WebView"), nullptr);
     EXPECT_TRUE(kill(pid, 0) == -1 && errno == ESRCH) << "the browser is still running";
 
-    // A new launch reads back what the page stored; no balance moved.
+    // A new launch reads back what the page stored; the exchange spent its $50 and no coin moved.
     PlayerPrefs::Close();
     TxInfo::Reset();
     PlayerPrefs::Open(dataDir);
@@ -146,7 +146,7 @@ TEST_F(LocalWebViewEndToEnd, APlayerCashesOutInTheRealPageAndTheRecordsOutliveAR
     EXPECT_EQ(record.state, 0);
     EXPECT_GT(record.timestamp, 1'700'000'000'000);
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1234);
-    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 75);
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 25);
     std::set<std::string> keys;
     for (const auto& entry : PlayerPrefs::All()) {
         keys.insert(entry.key);

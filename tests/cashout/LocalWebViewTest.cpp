@@ -25,11 +25,14 @@
 #include "cashout/WebViewMessage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Keyboard.h"
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Base64.h"
 #include "engine/util/Log.h"
+#include "services/HintExpand.h"
 #include "support/LocalHttpServer.h"
 #include "support/engine/FakeWebView.h"
 
@@ -263,7 +266,7 @@ TEST_F(LocalWebViewTest, EachPageLoadBringsOneUserAgentExchangeThatChangesNothin
     EXPECT_TRUE(TxInfo::History.empty());
     EXPECT_EQ(TxInfo::Amount, 40);
 
-    // An exchange is recorded; the host's listener, the only one, pays nothing out.
+    // An exchange is recorded and spends from the cash balance, nothing else.
     EXPECT_EQ(TxInfo::AmountChangeEvent.ListenerCount(), 1u);
     view.InjectMessage(
         R"({"eventName":"exchange_item","amount":30,"history":{"account":"a@b.cd","channel":"paypal","dollar":"10.00","state":0,"timestamp":1766000000000}})");
@@ -271,7 +274,7 @@ TEST_F(LocalWebViewTest, EachPageLoadBringsOneUserAgentExchangeThatChangesNothin
     ASSERT_EQ(TxInfo::History.size(), 1u);
     EXPECT_EQ(TxInfo::Amount, 30);
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 250);
-    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 40);
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 30);
 }
 
 TEST_F(LocalWebViewTest, DestroyingTheHostLetsGoOfThePageAndTheProtocol) {
@@ -297,6 +300,59 @@ TEST_F(LocalWebViewTest, APageThatFailsAfterOpeningIsClosed) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(log.Contains("the cash-out page cannot be shown"));
     EXPECT_TRUE(*gone[0]);
+}
+
+// A page that hangs, or an error page whose messages are ignored, never asks to close: Escape
+// closes it whatever the page does, and the game's screen is the player's again.
+TEST_F(LocalWebViewTest, EscapeClosesAPageThatNeverAsksToClose) {
+    LocalWebView* host = MakeHost();
+    host->OpenWebView(5);
+    Step();
+    Last().InjectLoaded(ExpectedUrl());
+    Step(30);
+    ASSERT_TRUE(host->IsOpen());
+    engine::Keyboard::SendKey(engine::Keyboard::Key::Enter);
+    EXPECT_TRUE(host->IsOpen());
+    engine::Keyboard::SendKey(engine::Keyboard::Key::Escape);
+    EXPECT_FALSE(host->IsOpen());
+    EXPECT_FALSE(panel->activeSelf());
+    Step();
+    EXPECT_TRUE(*gone[0]);
+    EXPECT_FALSE(engine::Keyboard::HasReceiver());
+    // Escape while the page is still opening closes it too.
+    host->OpenWebView(5);
+    engine::Keyboard::SendKey(engine::Keyboard::Key::Escape);
+    EXPECT_FALSE(host->IsOpen());
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+// A cache that cannot take the page's files (full, or not a directory) opens no page the player
+// would wait on: the overlay goes and a hint says so. The copy is tried again at the next open.
+TEST_F(LocalWebViewTest, APageWhoseFilesCannotBeCopiedIsNotShown) {
+    auto* hintObject = GameObject::Create("Hint");
+    hintObject->SetActive(false);
+    auto* icon = GameObject::Create("Icon", hintObject);
+    icon->SetActive(false);
+    auto* hint = hintObject->AddComponent<stockroom::HintExpand>();
+    hint->hintIcon = icon;
+    hint->hintContent = icon->AddComponent<engine::Text>();
+    hintObject->SetActive(true);
+
+    fs::create_directories(cacheDir);
+    Files::WriteText(cacheDir / "page", "a file where the page's directory goes");
+    LocalWebView* host = MakeHost();
+    host->OpenWebView(5);
+    ASSERT_TRUE(hosttest::StepUntil(*world, [&] { return !host->IsOpen(); }));
+    EXPECT_TRUE(Last().navigations().empty());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(log.Contains("the cash-out page cannot be shown: its files were not copied"));
+    EXPECT_EQ(hint->hintContent->text(), LocalWebView::kCopyFailedHint);
+
+    fs::remove(cacheDir / "page");
+    host->OpenWebView(5);
+    Step(2);
+    EXPECT_TRUE(host->IsOpen());
+    EXPECT_EQ(Last().navigations(), std::vector<std::string>{ExpectedUrl()});
 }
 
 TEST_F(LocalWebViewTest, CopiesEveryPageFileOnEveryLaunchAndReportsWhatItCannot) {

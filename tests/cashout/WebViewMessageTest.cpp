@@ -127,6 +127,7 @@ TEST_F(CashOutTest, ExchangesAreKeptOldestFirstAcrossARestart) {
         raised.push_back(amount);
         storedWhenRaised.push_back(PlayerPrefs::GetString(TxInfo::HistoryKey, ""));
     });
+    PlayerPrefs::SetInt("Money", 300);
     TxInfo::Amount = 300;
     WebViewMessage::Decode(Exchange(200, "1.00", 0, 1'766'000'000'000));
     // Keys beyond those the handling reads are ignored, not refused.
@@ -143,8 +144,9 @@ TEST_F(CashOutTest, ExchangesAreKeptOldestFirstAcrossARestart) {
     ASSERT_EQ(storedWhenRaised.size(), 2u);
     EXPECT_EQ(storedWhenRaised[1], expected);  // raised only once the record is on disk
     EXPECT_EQ(TxInfo::Amount, 100);
-    // Exchanges write the history and nothing else: no balance of the game moves.
-    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{TxInfo::HistoryKey}));
+    // Each exchange spends: the amount the page leaves is the cash balance, stored with the record.
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 100);
+    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"Money", TxInfo::HistoryKey}));
 
     Restart();
     ASSERT_EQ(TxInfo::History.size(), 2u);
@@ -154,6 +156,47 @@ TEST_F(CashOutTest, ExchangesAreKeptOldestFirstAcrossARestart) {
     const auto reply = AskInfo();
     EXPECT_EQ(reply["history"], expected);  // carried as a string, the page parses it again
     EXPECT_TRUE(reply["history"].is_string());
+}
+
+// The page may lower the cash balance, never raise it; an exchange the balance cannot cover is not
+// recorded, and the page is told what is stored.
+TEST_F(CashOutTest, AnExchangeSpendsOnlyWhatTheBalanceCovers) {
+    struct Case {
+        int32_t left;
+        bool recorded;
+    };
+    for (const Case c : {Case{12, true}, Case{2, true}, Case{0, true}, Case{13, false}, Case{-8, false},
+                         Case{2'000'000'000, false}}) {
+        SCOPED_TRACE(c.left);
+        PlayerPrefs::DeleteAll();
+        TxInfo::Reset();
+        PlayerPrefs::SetInt("Money", 12);
+        scripts.clear();
+        int raised = 0;
+        TxInfo::AmountChangeEvent.Add([&](int32_t) { ++raised; });
+
+        WebViewMessage::Decode(Exchange(c.left, "10.00", 0, 1'766'000'000'000));
+        EXPECT_EQ(PlayerPrefs::GetInt("Money"), c.recorded ? c.left : 12);
+        EXPECT_EQ(TxInfo::History.size(), c.recorded ? 1u : 0u);
+        EXPECT_EQ(PlayerPrefs::HasKey(TxInfo::HistoryKey), c.recorded);
+        EXPECT_EQ(raised, c.recorded ? 1 : 0);
+        if (!c.recorded) {
+            EXPECT_EQ(nlohmann::json::parse(LastReplyText())["amount"], 0);
+            EXPECT_TRUE(log.Contains("not between 0 and the cash balance 12"));
+        }
+    }
+}
+
+// Cashing out again and again spends each time, until the balance no longer covers it.
+TEST_F(CashOutTest, RepeatedExchangesDrainTheBalance) {
+    PlayerPrefs::SetInt("Money", 25);
+    WebViewMessage::Decode(Exchange(15, "10.00", 0, 1));
+    WebViewMessage::Decode(Exchange(5, "10.00", 0, 2));
+    // A page that forgot to lower its amount cannot mint a third record for free.
+    WebViewMessage::Decode(Exchange(5, "10.00", 0, 3));
+    WebViewMessage::Decode(Exchange(15, "10.00", 0, 4));
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 5);
+    EXPECT_EQ(TxInfo::History.size(), 3u);
 }
 
 TEST_F(CashOutTest, SavedChannelAndAccountAreAnsweredAndSurviveARestart) {
@@ -175,6 +218,7 @@ TEST_F(CashOutTest, NonAsciiAccountAndChannelComeBackUnchanged) {
     const std::string channel = "Pâypäl ☕";
     nlohmann::json save = {{"eventName", "save_account"}, {"account", account}};
     WebViewMessage::Decode(save.dump());
+    PlayerPrefs::SetInt("Money", 5);
     // The page may send non-ASCII either escaped or raw; both are the same text.
     WebViewMessage::Decode(R"({"eventName":"save_channel","channel":"P\u00e2yp\u00e4l \u2615"})");
     WebViewMessage::Decode(Exchange(5, "€5", 1, 7, account, channel));
@@ -275,8 +319,9 @@ TEST_F(CashOutTest, MessagesThatCannotBeHandledChangeNothingAndAreLogged) {
 // A message is at most 64 KB: a larger one stores nothing; long texts are logged shortened, under
 // the lines' usual beginnings.
 TEST_F(CashOutTest, MessagesOverTheSizeLimitAreIgnoredAndLongTextsLoggedShortened) {
+    // Padded with a key the handling ignores, since every text it reads has a bound of its own.
     auto saveAccount = [](size_t size) {
-        const std::string head = R"({"eventName":"save_account","account":")";
+        const std::string head = R"({"eventName":"save_account","account":"me@example.com","pad":")";
         return head + std::string(size - head.size() - 2, 'a') + "\"}";
     };
     const std::string largest = saveAccount(WebViewMessage::kMaxMessageBytes);
@@ -284,8 +329,14 @@ TEST_F(CashOutTest, MessagesOverTheSizeLimitAreIgnoredAndLongTextsLoggedShortene
     EXPECT_EQ(TxInfo::Account, "");
     EXPECT_TRUE(log.Contains("ignored a page message of 65537 bytes, more than 65536"));
     WebViewMessage::Decode(largest);
-    EXPECT_EQ(TxInfo::Account.size(), WebViewMessage::kMaxMessageBytes - 41);
+    EXPECT_EQ(TxInfo::Account, "me@example.com");
 
+    // A reply carries the whole history, which may well pass 1 KB.
+    PlayerPrefs::SetInt("Money", 100);
+    for (int i = 0; i < 10; ++i) {
+        WebViewMessage::Decode(Exchange(100, "0.00", 0, i, std::string(Record::kMaxAccountBytes, 'b')));
+    }
+    ASSERT_EQ(TxInfo::History.size(), 10u);
     log.Clear();
     WebViewMessage::Decode(largest);
     AskInfo();
@@ -296,6 +347,41 @@ TEST_F(CashOutTest, MessagesOverTheSizeLimitAreIgnoredAndLongTextsLoggedShortene
     EXPECT_EQ(log.Lines()[0].text.rfind("WebView Call Lumo: {\"eventName\":\"save_account\"", 0), 0u);
     EXPECT_NE(log.Lines()[0].text.find("… (65536 bytes)"), std::string::npos);
     EXPECT_EQ(log.Lines()[2].text.rfind("Lumo Call WebView: LumoCallWebView('", 0), 0u);
+    EXPECT_NE(log.Lines()[2].text.find("bytes)"), std::string::npos);
+}
+
+// Each text the page sends has a bound; a longer one is refused whole and nothing is stored.
+TEST_F(CashOutTest, TextsOverTheirBoundAreRefused) {
+    PlayerPrefs::SetInt("Money", 50);
+    const std::string longAccount(Record::kMaxAccountBytes + 1, 'a');
+    const std::string longChannel(Record::kMaxChannelBytes + 1, 'c');
+    const std::string longDollar(Record::kMaxDollarBytes + 1, '9');
+    struct Case {
+        std::string message;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {nlohmann::json{{"eventName", "save_account"}, {"account", longAccount}}.dump(),
+         "\"account\" is 257 bytes"},
+        {nlohmann::json{{"eventName", "save_channel"}, {"channel", longChannel}}.dump(),
+         "\"channel\" is 65 bytes"},
+        {Exchange(40, "10", 0, 1, longAccount), "\"account\" is 257 bytes, more than 256"},
+        {Exchange(40, "10", 0, 1, "me@example.com", longChannel), "\"channel\" is 65 bytes, more than 64"},
+        {Exchange(40, longDollar, 0, 1), "\"dollar\" is 65 bytes, more than 64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        log.Clear();
+        WebViewMessage::Decode(c.message);
+        EXPECT_TRUE(log.Contains(c.logged));
+    }
+    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"Money"}));
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 50);
+    // At the bound itself they are taken.
+    WebViewMessage::Decode(Exchange(40, std::string(Record::kMaxDollarBytes, '9'), 0, 1,
+                                    std::string(Record::kMaxAccountBytes, 'a'),
+                                    std::string(Record::kMaxChannelBytes, 'c')));
+    EXPECT_EQ(TxInfo::History.size(), 1u);
 }
 
 TEST_F(CashOutTest, AnExchangeTheStoreRefusesIsNotKeptInMemoryEither) {

@@ -14,6 +14,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/BytesAsset.h"
 #include "engine/assets/PrefabAsset.h"
+#include "engine/assets/SceneFiles.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/async/OperationCanceledError.h"
 #include "engine/async/Task.h"
@@ -21,6 +22,7 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/ReadContext.h"
 #include "engine/util/Log.h"
+#include "support/TempDir.h"
 
 using engine::AssetCatalogue;
 using engine::AssetError;
@@ -311,4 +313,22 @@ TEST(AssetCatalogue, AwaitableLoadsFailTheirTaskWithTheAddressNamed) {
         std::string error = FailureOf(tasks[i]);
         EXPECT_NE(error.find(cases[i].message), std::string::npos) << error;
     }
+}
+
+// Every reader of a scene file goes through the bounded reader: the picture prefetch that runs
+// before the first scene loads used to walk a deep scene recursively and overflow the stack. The
+// scene's own load then refuses it with a reason.
+TEST(AssetCatalogue, ADeepSceneIsRefusedByItsLoadAndThePrefetchBeforeIt) {
+    testsupport::TempDir root;
+    std::filesystem::create_directories(root / "scenes");
+    const int depth = 20000;
+    std::ofstream(root / "scenes" / "Deep.scene")
+        << std::string(depth, '[') << "\"Pictures/a.png\"" << std::string(depth, ']');
+    AssetCatalogue catalogue(root.Path());
+    engine::SceneFiles::PrefetchPictures("Deep", catalogue);
+    engine::World world;
+    engine::CapturingLogSink log;
+    EXPECT_FALSE(engine::SceneFiles::Load(world, "Deep", catalogue));
+    EXPECT_TRUE(log.Contains("nested deeper than 256 levels"))
+        << (log.Lines().empty() ? "" : log.Lines()[0].text);
 }

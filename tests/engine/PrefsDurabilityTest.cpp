@@ -1,19 +1,25 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsFullError.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/util/Log.h"
 #include "support/TempDir.h"
 
@@ -121,7 +127,7 @@ TEST(PrefsDurability, AFirstStartKilledWhileMakingTheStoreLeavesNoDamage) {
         PlayerPrefs::SetInt("Coins", i);
         PlayerPrefs::Close();
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << "killed after " << i * 100 << " us";
-        EXPECT_EQ(FileNames(data), std::vector<std::string>{"prefs.db"})
+        EXPECT_EQ(FileNames(data), (std::vector<std::string>{"prefs.db", "prefs.lock"}))
             << "killed after " << i * 100 << " us";
     }
 }
@@ -137,7 +143,7 @@ TEST(PrefsDurability, TheLeftoversOfAnUnfinishedStoreAreCleared) {
     PlayerPrefs::SetInt("Coins", 5);
     PlayerPrefs::Close();
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"prefs.db"});
+    EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{"prefs.db", "prefs.lock"}));
 }
 
 void WriteGarbage(const std::filesystem::path& file) {
@@ -300,6 +306,114 @@ TEST(PrefsDataDir, AStoreThatCannotBeWrittenIsAClearErrorAtOpen) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the read-only store opened";
+}
+
+// Runs `body` in a child process with `dir` on a small tmpfs of its own, filled until the disk
+// refuses one more byte; the child's exit status is the result (77: no tmpfs could be mounted).
+int OnAFullDisk(const std::filesystem::path& dir, const std::function<int()>& body) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=2m") != 0) {
+            ::_exit(77);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void FillDisk(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+    std::vector<char> block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    while (::write(fd, block.data(), 1) > 0) {
+    }
+    ::close(fd);
+}
+
+// A decision the disk cannot hold is refused whole, as a full disk, and what was stored before stays.
+TEST(PrefsFullDisk, ADecisionThatDoesNotFitIsRefusedWholeAndNamedAFullDisk) {
+    testsupport::TempDir dir;
+    PlayerPrefs::Close();
+    const int result = OnAFullDisk(dir.Path(), [&] {
+        PlayerPrefs::Open(dir.Path());
+        PlayerPrefs::SetInt("Coins", 7);
+        FillDisk(dir / "filler");
+        bool full = false;
+        try {
+            engine::PrefsTransaction decision;
+            PlayerPrefs::SetString("IsSignin", "2026-01-01T00:00:00+00:00");
+            PlayerPrefs::SetInt("Signin", 1);
+            PlayerPrefs::SetString("TxInfo_History", std::string(256 * 1024, 'h'));
+            PlayerPrefs::SetInt("Coins", 107);
+            decision.Commit();
+        } catch (const engine::PrefsFullError&) {
+            full = true;
+        }
+        if (!full) {
+            return 1;
+        }
+        if (PlayerPrefs::GetInt("Coins") != 7 || PlayerPrefs::HasKey("IsSignin") ||
+            PlayerPrefs::HasKey("Signin")) {
+            return 2;
+        }
+        // Room again: the store goes on, with nothing of the refused decision.
+        std::filesystem::remove(dir / "filler");
+        PlayerPrefs::SetInt("Coins", 8);
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(dir.Path());
+        return PlayerPrefs::GetInt("Coins") == 8 && !PlayerPrefs::HasKey("Signin") ? 0 : 3;
+    });
+    if (result == 77) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    EXPECT_EQ(result, 0) << "1: not refused as a full disk, 2: part of it stored, 3: the store did not go on";
+}
+
+// One game per data directory: a second store on it is refused while the first is open, in this
+// process or another, and the lock goes with a killed process.
+TEST(PrefsLock, ASecondGameOnOneDataDirectoryIsRefusedUntilTheFirstEnds) {
+    testsupport::TempDir dir;
+    PlayerPrefs::Close();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::close(ready[0]);
+        PlayerPrefs::Open(dir.Path());
+        PlayerPrefs::SetInt("Coins", 12);
+        int32_t ack = 1;
+        (void)!::write(ready[1], &ack, sizeof ack);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    int32_t ack = 0;
+    ASSERT_TRUE(ReadAck(ready[0], ack, 10000));
+    ::close(ready[0]);
+    const auto before = Files::ReadText(dir / "prefs.db");
+    try {
+        PlayerPrefs::Open(dir.Path());
+        ADD_FAILURE() << "a second store opened beside the first";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what())
+                      .find("another game is already running on the data directory " + dir.Path().string()),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_EQ(Files::ReadText(dir / "prefs.db"), before);
+
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    PlayerPrefs::Open(dir.Path());
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 12);
+    PlayerPrefs::Close();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsTransaction.h"
 #include "engine/util/Log.h"
 #include "support/TempDir.h"
 
@@ -128,6 +129,46 @@ TEST_P(PrefsTest, InvalidUtf8IsRefusedAndStoresNothing) {
         EXPECT_THROW(PlayerPrefs::SetInt(text, 1), std::invalid_argument);
     }
     EXPECT_TRUE(PlayerPrefs::All().empty());
+}
+
+// One decision, one write: the sets of a transaction are stored together or, when it ends without
+// a commit, not at all; an inner transaction joins the outer one, and an inner one rolled back
+// takes the outer one with it.
+TEST_P(PrefsTest, ATransactionStoresAllOfItsSetsOrNone) {
+    PlayerPrefs::SetInt("Coins", 5);
+    {
+        engine::PrefsTransaction dropped;
+        PlayerPrefs::SetInt("Coins", 105);
+        PlayerPrefs::SetString("IsSignin", "today");
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 105);  // the transaction reads its own sets
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("IsSignin"));
+    {
+        engine::PrefsTransaction kept;
+        PlayerPrefs::SetInt("Coins", 105);
+        {
+            engine::PrefsTransaction inner;
+            PlayerPrefs::SetString("IsSignin", "today");
+            PlayerPrefs::Save();  // waits for the commit rather than flushing half a decision
+            inner.Commit();
+        }
+        EXPECT_TRUE(PlayerPrefs::InTransaction());
+        kept.Commit();
+    }
+    EXPECT_FALSE(PlayerPrefs::InTransaction());
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 105);
+    EXPECT_EQ(PlayerPrefs::GetString("IsSignin"), "today");
+    {
+        engine::PrefsTransaction outer;
+        PlayerPrefs::SetInt("Coins", 1);
+        { engine::PrefsTransaction inner; }  // failed on its way out
+        EXPECT_THROW(outer.Commit(), std::runtime_error);
+    }
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 105);
+    EXPECT_THROW(PlayerPrefs::Commit(), std::logic_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backings, PrefsTest, testing::Values(Backing::Memory, Backing::Sqlite),

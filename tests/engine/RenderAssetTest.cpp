@@ -420,6 +420,8 @@ TEST(SpriteAsset, SettingsBesideThePictureGiveBorderAndPixelsPerUnit) {
                  std::runtime_error);
     EXPECT_THROW(sprite->ApplySettings(R"({"slices": 9})"), std::runtime_error);
     EXPECT_THROW(sprite->ApplySettings("not json"), std::runtime_error);
+    EXPECT_THROW(sprite->ApplySettings(std::string(100000, '[') + std::string(100000, ']')),
+                 std::runtime_error);
     EXPECT_TRUE(sprite->border().IsZero());  // nothing half applied
     EXPECT_EQ(sprite->pixelsPerUnit(), 1);
 }

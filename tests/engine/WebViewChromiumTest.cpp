@@ -2,8 +2,13 @@
 // every wait pumps the view against a real-time deadline and gives up with a message.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -375,4 +380,73 @@ TEST_F(WebViewChromium, AFloodOfPageMessagesArrivesAFewPerPumpInOrder) {
     for (size_t i = 0; i < messages.size(); ++i) {
         EXPECT_EQ(messages[i], std::to_string(i));
     }
+}
+
+// A page that floods faster than the host handles cannot take the game's memory: at most
+// kMaxWaitingPageMessages wait, the rest are dropped with a log line, and what arrives keeps its
+// order.
+TEST_F(WebViewChromium, AFloodBeyondTheWaitingBoundIsDroppedAndTheOrderKept) {
+    engine::CapturingLogSink log;
+    std::string url = WritePage("<!doctype html><html><body>flood</body></html>");
+    ChromiumWebView view(MakeSettings());
+    view.Init(Options());
+    ASSERT_TRUE(PumpUntil(view, [&] { return view.IsInitialized(); })) << "the browser did not start";
+    view.LoadUrl(url);
+    ASSERT_TRUE(PumpUntil(view, [&] { return loads.size() == 1; }));
+    messages.clear();
+    view.EvaluateJavaScript("for (let i = 0; i < 5000; ++i) sendToHostNative(String(i))");
+    ASSERT_TRUE(PumpUntil(view, [&] { return log.Contains("were already waiting"); }));
+    // Once the waiting ones are handled, a later message arrives as usual.
+    view.EvaluateJavaScript("setTimeout(() => sendToHostNative('end'), 500)");
+    ASSERT_TRUE(PumpUntil(view, [&] { return !messages.empty() && messages.back() == "end"; }));
+    EXPECT_LT(messages.size(), 5001u);
+    EXPECT_TRUE(log.Contains("page message(s): 256 were already waiting"));
+    for (size_t i = 1; i + 1 < messages.size(); ++i) {
+        EXPECT_LT(std::stoi(messages[i - 1]), std::stoi(messages[i]));
+    }
+}
+
+// The page's confinement covers WebRTC too, which the request filter does not see: a peer
+// connection's STUN and TURN packets, over UDP or TCP, must never leave the browser.
+TEST_F(WebViewChromium, APageCannotSendWebRtcPackets) {
+    auto listen = [](int type, std::string& port) {
+        int sock = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (sock < 0 || ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            (type == SOCK_STREAM && ::listen(sock, 4) != 0) ||
+            ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "cannot listen on a local port";
+        }
+        port = std::to_string(ntohs(address.sin_port));
+        return sock;
+    };
+    std::string udpPort;
+    std::string tcpPort;
+    const int udp = listen(SOCK_DGRAM, udpPort);
+    const int tcp = listen(SOCK_STREAM, tcpPort);
+
+    std::string url = WritePage("<!doctype html><html><body>rtc</body></html>");
+    ChromiumWebView view(MakeSettings());
+    view.Init(Options());
+    ASSERT_TRUE(PumpUntil(view, [&] { return view.IsInitialized(); })) << "the browser did not start";
+    view.LoadUrl(url);
+    ASSERT_TRUE(PumpUntil(view, [&] { return loads.size() == 1; }));
+    WebViewScriptResult made =
+        Evaluate(view,
+                 "(async () => { if (typeof RTCPeerConnection !== 'function') return 'none';"
+                 " const pc = new RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:" +
+                     udpPort + "'}, {urls: 'turn:127.0.0.1:" + tcpPort +
+                     "?transport=tcp', username: 'u', credential: 'c'}]});"
+                     " pc.createDataChannel('x'); await pc.setLocalDescription(await pc.createOffer());"
+                     " await new Promise(r => setTimeout(r, 1500)); return 'made'; })()");
+    EXPECT_TRUE(made.ok) << made.error;
+    pollfd entries[] = {{udp, POLLIN, 0}, {tcp, POLLIN, 0}};
+    EXPECT_EQ(::poll(entries, 2, 200), 0)
+        << "WebRTC reached a local port: udp " << udpPort << " " << entries[0].revents << ", tcp " << tcpPort
+        << " " << entries[1].revents << " (" << made.value << ")";
+    ::close(udp);
+    ::close(tcp);
 }

@@ -158,7 +158,7 @@ protected:
     std::optional<std::string> saved;
 };
 
-TEST_F(SigninAcrossDaylightSavingTest, ASignInIsDueAtTheSameLocalTimeTheNextDay) {
+TEST_F(SigninAcrossDaylightSavingTest, ASignInIsDueAtTheSameLocalTimeTheNextDayAndADayOfInstantsLater) {
     struct Case {
         const char* name;
         const char* signedAt;  // UTC
@@ -167,9 +167,10 @@ TEST_F(SigninAcrossDaylightSavingTest, ASignInIsDueAtTheSameLocalTimeTheNextDay)
         bool due;
     };
     const Case cases[] = {
-        // Clocks go forward in the night of 28 to 29 March 2026: noon to noon is 23 hours.
-        {"spring, 22 h", "2026-03-28T11:00:00+00:00", "2026-03-28T12:00:00+01:00", hours(22), false},
-        {"spring, 23 h", "2026-03-28T11:00:00+00:00", "2026-03-28T12:00:00+01:00", hours(23), true},
+        // Clocks go forward in the night of 28 to 29 March 2026: noon to noon is 23 hours, and a
+        // day also needs 24 hours between the instants, so it comes at 13:00.
+        {"spring, 23 h", "2026-03-28T11:00:00+00:00", "2026-03-28T12:00:00+01:00", hours(23), false},
+        {"spring, 24 h", "2026-03-28T11:00:00+00:00", "2026-03-28T12:00:00+01:00", hours(24), true},
         // Clocks go back in the night of 24 to 25 October 2026: noon to noon is 25 hours.
         {"autumn, 24 h", "2026-10-24T10:00:00+00:00", "2026-10-24T12:00:00+02:00", hours(24), false},
         {"autumn, 25 h", "2026-10-24T10:00:00+00:00", "2026-10-24T12:00:00+02:00", hours(25), true},
@@ -180,6 +181,58 @@ TEST_F(SigninAcrossDaylightSavingTest, ASignInIsDueAtTheSameLocalTimeTheNextDay)
         EXPECT_EQ(PlayerPrefs::GetString("IsSignin"), c.stored) << c.name;
         now += c.later;
         EXPECT_EQ(DataControl::GetIsSignin(), c.due) << c.name;
+    }
+}
+
+// The machine's time zone changed between two readings of the clock (TZ=Etc/GMT+12, then
+// Etc/GMT-14 a second later, written as POSIX zones so no zone database is needed): the local
+// clock jumps 26 hours ahead, the instant one second.
+class TimeZoneChangeTest : public SigninAcrossDaylightSavingTest {
+protected:
+    static void Zone(const char* tz) {
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    static constexpr const char* kWest = "<-12>12";   // UTC-12
+    static constexpr const char* kEast = "<+14>-14";  // UTC+14
+};
+
+TEST_F(TimeZoneChangeTest, DailyRightsHoldInInstantsWhenTheZoneMovesAhead) {
+    const auto start = Utc("2026-05-10T00:00:00+00:00");  // 12:00 on 9 May in the west
+    struct Case {
+        const char* name;
+        const char* zone;
+        system_clock::duration later;
+        bool dayDue;      // a sign-in and a free spin
+        int32_t adSpins;  // ad spins still counted for the day
+    };
+    const Case cases[] = {
+        {"same zone, a second later", kWest, seconds(1), false, 5},
+        {"zone moved east, a second later", kEast, seconds(1), false, 5},
+        {"zone moved east, 11 h later", kEast, hours(11), false, 5},
+        // 9 May in the west has lasted a day of instants from its midnight: new ad spins.
+        {"zone moved east, 12 h later", kEast, hours(12), false, 0},
+        {"same zone, next local day", kWest, hours(12) + seconds(1), false, 0},
+        {"zone moved east, 24 h later", kEast, hours(24), true, 0},
+        {"same zone, 24 h later", kWest, hours(24), true, 0},
+        // Moving west sets the local clock back: nothing is due until it passes the stored time.
+        {"zone moved west of east, 24 h later", "<-13>13", hours(24), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        Zone(kWest);
+        now = start;
+        DataControl::SetSignin();
+        DataControl::SetLuckyFree();
+        for (int i = 0; i < 5; ++i) {
+            DataControl::SetLuckyAdSpins();
+        }
+        Zone(c.zone);
+        now = start + c.later;
+        EXPECT_EQ(DataControl::GetIsSignin(), c.dayDue);
+        EXPECT_EQ(DataControl::GetIsLuckyFree(), c.dayDue);
+        EXPECT_EQ(DataControl::GetLuckyAdSpins(), c.adSpins);
     }
 }
 

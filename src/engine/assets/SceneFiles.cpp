@@ -10,6 +10,7 @@
 #include "engine/assets/SceneAsset.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "engine/serial/JsonDepth.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -68,7 +69,15 @@ void SceneFiles::PrefetchPictures(const std::string& sceneName, AssetCatalogue& 
             }
         }
     };
-    visit(visit, nlohmann::json::parse(text, nullptr, false));
+    // The walk recurses, so it reads only what the bounded reader lets through; a deeper scene is
+    // refused by its own load.
+    nlohmann::json scene;
+    try {
+        scene = ParseJsonBounded<nlohmann::json>(text, false);
+    } catch (const JsonTooDeep&) {
+        return;
+    }
+    visit(visit, scene);
 }
 
 }  // namespace engine

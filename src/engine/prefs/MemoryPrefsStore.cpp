@@ -38,6 +38,21 @@ void MemoryPrefsStore::DeleteAll() {
     values_.clear();
 }
 
+void MemoryPrefsStore::Begin() {
+    before_ = values_;
+}
+
+void MemoryPrefsStore::Commit() {
+    before_.reset();
+}
+
+void MemoryPrefsStore::Rollback() {
+    if (before_) {
+        values_ = std::move(*before_);
+        before_.reset();
+    }
+}
+
 std::vector<PlayerPrefs::Entry> MemoryPrefsStore::All() {
     std::vector<PlayerPrefs::Entry> entries;
     entries.reserve(values_.size());

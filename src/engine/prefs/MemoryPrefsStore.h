@@ -18,10 +18,16 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     void Save() override {}
+    void Begin() override;
+    void Commit() override;
+    void Rollback() override;
     std::vector<PlayerPrefs::Entry> All() override;
 
 private:
-    std::map<std::string, std::variant<int32_t, std::string>> values_;
+    using Values = std::map<std::string, std::variant<int32_t, std::string>>;
+    Values values_;
+    // The values as Begin found them, while a transaction is open.
+    std::optional<Values> before_;
 };
 
 }  // namespace engine

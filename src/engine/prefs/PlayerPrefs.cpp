@@ -3,10 +3,12 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 namespace {
@@ -15,6 +17,11 @@ struct PrefsState {
     std::mutex mutex;
     std::unique_ptr<PrefsStore> store;
     uint64_t writes = 0;
+    // Open transactions, outermost included; 0 outside any.
+    int depth = 0;
+    // An inner transaction was rolled back: the outermost must not commit.
+    bool doomed = false;
+    bool saveAfterCommit = false;
 };
 
 PrefsState& State() {
@@ -81,19 +88,34 @@ void RequireUtf8(const std::string& text, const char* what) {
 }  // namespace
 
 void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
-    auto store = std::make_unique<SqlitePrefsStore>(dataDir);
-    std::lock_guard lock(State().mutex);
-    State().store = std::move(store);
+    // The store open before goes first: it may hold the lock of the same directory.
+    Close();
+    Open(std::make_unique<SqlitePrefsStore>(dataDir));
 }
 
 void PlayerPrefs::OpenInMemory() {
+    Open(std::make_unique<MemoryPrefsStore>());
+}
+
+void PlayerPrefs::Open(std::unique_ptr<PrefsStore> store) {
     std::lock_guard lock(State().mutex);
-    State().store = std::make_unique<MemoryPrefsStore>();
+    auto& state = State();
+    state.store = std::move(store);
+    state.depth = 0;
+    state.doomed = false;
+    state.saveAfterCommit = false;
 }
 
 void PlayerPrefs::Close() {
     std::lock_guard lock(State().mutex);
-    State().store.reset();
+    auto& state = State();
+    if (state.store && state.depth > 0) {
+        state.store->Rollback();
+    }
+    state.store.reset();
+    state.depth = 0;
+    state.doomed = false;
+    state.saveAfterCommit = false;
 }
 
 uint64_t PlayerPrefs::Writes() {
@@ -151,7 +173,70 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
     std::lock_guard lock(State().mutex);
+    if (State().depth > 0) {
+        State().saveAfterCommit = true;
+        return;
+    }
     Require().Save();
+}
+
+void PlayerPrefs::Begin() {
+    std::lock_guard lock(State().mutex);
+    auto& state = State();
+    if (state.depth == 0) {
+        Require().Begin();
+        state.doomed = false;
+        state.saveAfterCommit = false;
+    }
+    ++state.depth;
+}
+
+void PlayerPrefs::Commit() {
+    std::lock_guard lock(State().mutex);
+    auto& state = State();
+    if (state.depth == 0) {
+        throw std::logic_error("PlayerPrefs::Commit without a transaction");
+    }
+    if (--state.depth > 0) {
+        return;
+    }
+    PrefsStore& store = Require();
+    if (state.doomed) {
+        state.doomed = false;
+        store.Rollback();
+        throw std::runtime_error("PlayerPrefs: a step of the transaction failed; none of it was stored");
+    }
+    store.Commit();
+    ++state.writes;
+    if (std::exchange(state.saveAfterCommit, false)) {
+        // The values are committed; a flush that fails now costs durability against a power cut
+        // only, not the decision.
+        try {
+            store.Save();
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("PlayerPrefs: committed, but the flush failed: ") + e.what());
+        }
+    }
+}
+
+void PlayerPrefs::Rollback() {
+    std::lock_guard lock(State().mutex);
+    auto& state = State();
+    if (state.depth == 0) {
+        return;
+    }
+    if (--state.depth > 0) {
+        state.doomed = true;
+        return;
+    }
+    state.doomed = false;
+    state.saveAfterCommit = false;
+    Require().Rollback();
+}
+
+bool PlayerPrefs::InTransaction() {
+    std::lock_guard lock(State().mutex);
+    return State().depth > 0;
 }
 
 std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class PrefsStore;
 
 // The player's key-value preferences: 32-bit integers and UTF-8 texts under text keys, kept in
 // one SQLite file (prefs.db) in the data directory. Every set is committed before it returns.
@@ -13,8 +16,12 @@ namespace engine {
 //
 // Reading a key that is absent, or that holds the other kind of value, returns the default.
 // Setting a key or text that is not valid UTF-8 throws std::invalid_argument; a store that cannot
-// be written throws std::runtime_error, so a set that returns has been committed. Any call before
-// Open or OpenInMemory throws std::logic_error.
+// be written throws std::runtime_error (PrefsFullError when the disk is full), so a set that
+// returns outside a transaction has been committed. Any call before Open or OpenInMemory throws
+// std::logic_error.
+//
+// A transaction (PrefsTransaction) groups the sets of one decision: they are committed together or
+// not at all. Transactions nest: an inner one joins the outer, and only the outermost commits.
 class PlayerPrefs {
 public:
     // Opens (or creates) the store in `dataDir`. A damaged file is moved aside and reported; a
@@ -22,6 +29,8 @@ public:
     static void Open(const std::filesystem::path& dataDir);
     // Opens a store that lives only in memory (tests, tools).
     static void OpenInMemory();
+    // Opens a store of the caller's making (tests: a store that fails on cue).
+    static void Open(std::unique_ptr<PrefsStore> store);
     static void Close();
     static bool IsOpen();
     // How many writes the store has committed since the process began: a copy of the store kept
@@ -35,7 +44,16 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Flushes the journal into the file. Inside a transaction the flush waits for its commit.
     static void Save();
+
+    // The raw steps of PrefsTransaction, which callers use instead.
+    static void Begin();
+    // Commits when this ends the outermost transaction; throws, with everything rolled back, when
+    // the commit fails or an inner transaction was rolled back.
+    static void Commit();
+    static void Rollback();
+    static bool InTransaction();
 
     struct Entry {
         std::string key;

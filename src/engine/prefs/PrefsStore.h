@@ -24,6 +24,11 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Save() = 0;
+    // One transaction at a time: the sets between Begin and Commit are stored together or, after
+    // Rollback or a failed Commit, not at all.
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
     virtual std::vector<PlayerPrefs::Entry> All() = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/platform/Files.h"
+#include "engine/prefs/PrefsFullError.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -80,6 +81,7 @@ private:
 
 SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& dataDir)
     : dir_(dataDir), file_(dataDir / kFileName) {
+    TakeLock();
     Files::EnsureWritableDirectory(dir_);
     std::error_code error;
     if (!std::filesystem::exists(file_, error) && !error) {
@@ -100,6 +102,23 @@ SqlitePrefsStore::SqlitePrefsStore(const std::filesystem::path& dataDir)
 
 SqlitePrefsStore::~SqlitePrefsStore() {
     CloseHandles();
+}
+
+void SqlitePrefsStore::TakeLock() {
+    // Before anything else: a second game must not even move a file it takes for damaged aside.
+    std::error_code error;
+    std::filesystem::create_directories(dir_, error);
+    try {
+        lock_ = FileLock::TryTake(dir_ / kLockName);
+    } catch (const std::runtime_error&) {
+        // A directory that cannot be made or written has a clearer message of its own.
+        Files::EnsureWritableDirectory(dir_);
+        throw;
+    }
+    if (!lock_) {
+        throw std::runtime_error("another game is already running on the data directory " + dir_.string() +
+                                 "; only one game at a time can use it (close the other one first)");
+    }
 }
 
 void SqlitePrefsStore::CloseHandles() {
@@ -291,6 +310,17 @@ void SqlitePrefsStore::Fail(const std::string& what, int code) {
     throw OpenFailure(what + ": " + detail, code);
 }
 
+void SqlitePrefsStore::FailWrite(const std::string& what, int code) {
+    // A refused bind leaves no message on the connection; the code still says what went wrong.
+    const bool described = db_ != nullptr && sqlite3_extended_errcode(db_) == code;
+    const std::string message =
+        what + " in " + file_.string() + ": " + (described ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    if ((code & 0xff) == SQLITE_FULL) {
+        throw PrefsFullError(message);
+    }
+    throw std::runtime_error(message);
+}
+
 SqlitePrefsStore::Row SqlitePrefsStore::Read(const std::string& key) {
     Use use(select_);
     BindKey(select_, key);
@@ -347,8 +377,7 @@ void SqlitePrefsStore::SetInt(const std::string& key, int32_t value) {
     sqlite3_bind_int64(putInt_, 2, value);
     int code = sqlite3_step(putInt_);
     if (code != SQLITE_DONE) {
-        throw std::runtime_error("cannot store \"" + key + "\" in " + file_.string() + ": " +
-                                 sqlite3_errmsg(db_));
+        FailWrite("cannot store \"" + key + "\"", code);
     }
 }
 
@@ -360,8 +389,7 @@ void SqlitePrefsStore::SetString(const std::string& key, const std::string& valu
         code = sqlite3_step(putText_);
     }
     if (code != SQLITE_DONE) {
-        throw std::runtime_error("cannot store \"" + key + "\" (" + std::to_string(value.size()) +
-                                 " bytes) in " + file_.string() + ": " + sqlite3_errstr(code));
+        FailWrite("cannot store \"" + key + "\" (" + std::to_string(value.size()) + " bytes)", code);
     }
 }
 
@@ -386,7 +414,35 @@ void SqlitePrefsStore::DeleteAll() {
 void SqlitePrefsStore::Save() {
     int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (code != SQLITE_OK) {
-        throw std::runtime_error("cannot flush " + file_.string() + ": " + sqlite3_errmsg(db_));
+        FailWrite("cannot flush", code);
+    }
+}
+
+void SqlitePrefsStore::Begin() {
+    // IMMEDIATE takes the write lock now, so a decision never fails half way for want of it.
+    if (int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); code != SQLITE_OK) {
+        FailWrite("cannot begin a transaction", code);
+    }
+}
+
+void SqlitePrefsStore::Commit() {
+    int code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+        return;
+    }
+    // A commit that failed may leave the transaction open (a full disk does): nothing of it may be
+    // committed later by another step.
+    const std::string detail = sqlite3_errmsg(db_);
+    Rollback();
+    if ((code & 0xff) == SQLITE_FULL) {
+        throw PrefsFullError("cannot commit to " + file_.string() + ": " + detail);
+    }
+    throw std::runtime_error("cannot commit to " + file_.string() + ": " + detail);
+}
+
+void SqlitePrefsStore::Rollback() {
+    if (sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 

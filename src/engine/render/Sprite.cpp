@@ -18,6 +18,7 @@
 #include "engine/render/PictureHeader.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/SdlLibrary.h"
+#include "engine/serial/JsonDepth.h"
 
 namespace engine {
 
@@ -173,8 +174,13 @@ void Sprite::Resolve(AssetCatalogue& catalogue) {
 }
 
 void Sprite::ApplySettings(std::string_view text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     std::string where = "sprite settings of '" + name_ + "'";
+    nlohmann::json j;
+    try {
+        j = ParseJsonBounded<nlohmann::json>(text, false);
+    } catch (const JsonTooDeep& e) {
+        throw std::runtime_error(where + ": " + e.what());
+    }
     if (!j.is_object()) {
         throw std::runtime_error(where + " are not a JSON object");
     }

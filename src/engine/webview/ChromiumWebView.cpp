@@ -247,6 +247,10 @@ bool ChromiumWebView::StartBrowser(std::string& error) {
     launch.arguments.push_back("--user-data-dir=" + profileDirectory_ + "/profile");
     // Only the page's own files and localhost are reachable; every other host name fails to resolve.
     launch.arguments.push_back("--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE localhost");
+    // WebRTC sends its packets past the request filter: with UDP allowed only through a proxy,
+    // and no proxy, a page's peer connections reach nobody.
+    launch.arguments.push_back("--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+    launch.arguments.push_back("--webrtc-ip-handling-policy=disable_non_proxied_udp");
     launch.arguments.push_back("--window-size=" + std::to_string(std::max(1, settings_.windowWidth)) + "," +
                                std::to_string(std::max(1, settings_.windowHeight)));
     // The browser's sandbox refuses to run as root.
@@ -591,6 +595,7 @@ void ChromiumWebView::Pump() {
     bool disconnected = process_.IsDisconnected();
     std::vector<std::string> messages;
     process_.TakeMessages(messages);
+    size_t dropped = 0;
     for (const auto& text : messages) {
         Json message;
         try {
@@ -603,16 +608,30 @@ void ChromiumWebView::Pump() {
             Log::Warning("web view: the browser sent a message that is not a JSON object");
             continue;
         }
+        if (message.value("method", "") == "Runtime.bindingCalled") {
+            if (waitingPageMessages_ >= kMaxWaitingPageMessages) {
+                ++dropped;
+                continue;
+            }
+            ++waitingPageMessages_;
+        }
         received_.push_back(std::move(message));
+    }
+    if (dropped > 0) {
+        Log::Warning("web view: dropped " + std::to_string(dropped) + " page message(s): " +
+                     std::to_string(kMaxWaitingPageMessages) + " were already waiting");
     }
     int pageMessages = 0;
     while (!received_.empty()) {
-        if (received_.front().value("method", "") == "Runtime.bindingCalled" &&
-            ++pageMessages > kMaxPageMessagesPerPump) {
+        const bool pageMessage = received_.front().value("method", "") == "Runtime.bindingCalled";
+        if (pageMessage && ++pageMessages > kMaxPageMessagesPerPump) {
             break;
         }
         Json message = std::move(received_.front());
         received_.pop_front();
+        if (pageMessage) {
+            --waitingPageMessages_;
+        }
         try {
             Dispatch(message);
         } catch (const Json::exception& e) {

@@ -95,6 +95,9 @@ public:
     // The page's messages handed to the host in one Pump; the rest wait, in order, for the next
     // ones, so a page sending thousands at once cannot stall a frame.
     static constexpr int kMaxPageMessagesPerPump = 8;
+    // The page's messages that may wait for a later Pump; more are dropped, with one log line per
+    // Pump that drops any, so a page that floods cannot take the game's memory.
+    static constexpr size_t kMaxWaitingPageMessages = 256;
 
     explicit ChromiumWebView(Settings settings);
     ~ChromiumWebView() override;
@@ -172,6 +175,8 @@ private:
     std::deque<QueuedCall> queued_;
     // The browser's messages read but not yet handled (held back by kMaxPageMessagesPerPump).
     std::deque<Json> received_;
+    // How many of received_ are the page's messages.
+    size_t waitingPageMessages_ = 0;
     // Scripts asked of a view that cannot run them, answered by the next Pump, with the reason.
     std::deque<std::pair<ScriptCallback, std::string>> refused_;
 
