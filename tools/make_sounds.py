@@ -227,16 +227,19 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "sounds"))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    for name, make in (("click", click), ("window", window), ("eliminate", eliminate), ("win", win),
-                       ("fail", fail), ("cp", cash)):
-        write_wav(os.path.join(args.out, name + ".wav"), make())
     sox = shutil.which("sox")
     if sox is None:
-        sys.exit("make_sounds: sox is needed to encode the music (apt-get install sox)")
+        sys.exit("make_sounds: sox is needed to encode the sounds (apt-get install sox)")
+    # Every sound ships as Ogg Vorbis: a fifth of the bytes of PCM, which a first visit in the
+    # browser downloads. The effects take a higher quality than the music, being short and sharp.
     with tempfile.TemporaryDirectory() as tmp:
-        raw = os.path.join(tmp, "bgm.wav")
-        write_wav(raw, bgm())
-        subprocess.run([sox, "-R", "-q", raw, "-C", "2", os.path.join(args.out, "bgm.ogg")], check=True)
+        for name, make, quality in (("click", click, "5"), ("window", window, "5"), ("eliminate", eliminate, "5"),
+                                    ("win", win, "4"), ("fail", fail, "4"), ("cp", cash, "4"),
+                                    ("bgm", bgm, "2")):
+            raw = os.path.join(tmp, name + ".wav")
+            write_wav(raw, make())
+            subprocess.run([sox, "-R", "-q", raw, "-C", quality, os.path.join(args.out, name + ".ogg")],
+                           check=True)
 
 
 if __name__ == "__main__":

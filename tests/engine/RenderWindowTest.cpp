@@ -71,14 +71,19 @@ TEST_P(WindowBackend, SizesTheScreenAndTurnsMouseAndTouchEventsIntoClicks) {
     s.Step();
     EXPECT_EQ(s.clicks, std::vector<std::string>{"@Play"});
 
-    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+    // A second finger laid down while the first is on the screen taps nothing.
+    auto finger = [](Uint32 type, SDL_FingerID id) {
         SDL_Event e{};
         e.type = type;
-        e.tfinger.fingerId = 7;
+        e.tfinger.fingerId = id;
         e.tfinger.x = 0.5f;
         e.tfinger.y = 0.5f;
         SDL_PushEvent(&e);
-    }
+    };
+    finger(SDL_FINGERDOWN, 7);
+    finger(SDL_FINGERDOWN, 8);
+    finger(SDL_FINGERUP, 8);
+    finger(SDL_FINGERUP, 7);
     s.Step();
     EXPECT_EQ(s.clicks.size(), 2u);
 

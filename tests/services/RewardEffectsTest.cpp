@@ -190,7 +190,7 @@ TEST_F(RewardEffectsTest, TenCashIconsFlyIntoTheCounterOneAfterAnotherWithTheCas
     auto* sound = soundRoot->AddComponent<SoundControl>();
     sound->audioBgmSource = GameObject::Create("Music", soundRoot)->AddComponent<engine::AudioSource>();
     sound->audioSource = player;
-    sound->cpClip = {"sounds/cp.wav", catalogue.LoadNow<engine::AudioClip>("sounds/cp.wav")};
+    sound->cpClip = {"sounds/cp.ogg", catalogue.LoadNow<engine::AudioClip>("sounds/cp.ogg")};
     soundRoot->SetActive(true);
 
     effects->FlyCpAnimation(nullptr);
@@ -204,7 +204,7 @@ TEST_F(RewardEffectsTest, TenCashIconsFlyIntoTheCounterOneAfterAnotherWithTheCas
     }
     EXPECT_FALSE(cpIcon->gameObject()->activeSelf());
     EXPECT_TRUE(player->isPlaying());
-    EXPECT_EQ(player->clip()->address(), "sounds/cp.wav");
+    EXPECT_EQ(player->clip()->address(), "sounds/cp.ogg");
 
     // The last made flies first, each for a tenth of a second, and is gone when it arrives.
     engine::Ref<GameObject> last(copies.back());

@@ -49,7 +49,7 @@ protected:
 TEST_F(ServiceFieldsTest, EveryReferenceIsDeclaredAndCopied) {
     auto* sound = root->AddComponent<stockroom::SoundControl>();
     sound->bgmClip = {"sounds/bgm.ogg", catalogue.LoadNow<engine::AudioClip>("sounds/bgm.ogg")};
-    sound->cpClip = {"sounds/cp.wav", catalogue.LoadNow<engine::AudioClip>("sounds/cp.wav")};
+    sound->cpClip = {"sounds/cp.ogg", catalogue.LoadNow<engine::AudioClip>("sounds/cp.ogg")};
     sound->audioBgmSource = Add<engine::AudioSource>("Music");
     sound->audioSource = Add<engine::AudioSource>("Effects");
 
@@ -94,7 +94,7 @@ TEST_F(ServiceFieldsTest, EveryReferenceIsDeclaredAndCopied) {
     auto* s = copy->GetComponent<stockroom::SoundControl>();
     EXPECT_EQ(s->bgmClip.address, "sounds/bgm.ogg");
     EXPECT_EQ(s->bgmClip.asset, sound->bgmClip.asset);
-    EXPECT_EQ(s->cpClip.address, "sounds/cp.wav");
+    EXPECT_EQ(s->cpClip.address, "sounds/cp.ogg");
     EXPECT_FALSE(s->clickClip);
 
     // Each reference of the copy, by the name of the object it should reach.

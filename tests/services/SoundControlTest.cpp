@@ -150,9 +150,9 @@ TEST_F(SoundControlTest, TheSoundSettingIsReadOnEveryEffect) {
 TEST_F(SoundControlTest, ASceneThatLeavesOutAPlayerDoesNotLoadAndAGoneControllerIsNoInstance) {
     const char* scene =
         R"({"roots": [{"name": "SoundControl", "components": [{"type": "SoundControl", "fields": {
-        "bgmClip": "sounds/bgm.ogg", "clickClip": "sounds/click.wav", "windowClip": "sounds/window.wav",
-        "eliminateClip": "sounds/eliminate.wav", "winClip": "sounds/win.wav", "failClip": "sounds/fail.wav",
-        "cpClip": "sounds/cp.wav", "audioBgmSource": "SoundControl/Music:AudioSource"}}],
+        "bgmClip": "sounds/bgm.ogg", "clickClip": "sounds/click.ogg", "windowClip": "sounds/window.ogg",
+        "eliminateClip": "sounds/eliminate.ogg", "winClip": "sounds/win.ogg", "failClip": "sounds/fail.ogg",
+        "cpClip": "sounds/cp.ogg", "audioBgmSource": "SoundControl/Music:AudioSource"}}],
         "children": [{"name": "Music", "components": [{"type": "AudioSource"}]}]}]})";
     engine::AssetCatalogue catalogue{STOCKROOM_ASSETS_DIR};
     try {

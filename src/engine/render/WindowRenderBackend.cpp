@@ -224,7 +224,15 @@ bool WindowRenderBackend::PumpEvents(InputModule* input) {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION:
+                // A phone game takes one finger at a time, as a mouse: a second finger laid on the
+                // screen while the first is down (a palm, a pinch) taps nothing.
                 if (input != nullptr) {
+                    if (e.type == SDL_FINGERDOWN && !finger_) {
+                        finger_ = e.tfinger.fingerId;
+                    }
+                    if (finger_ != e.tfinger.fingerId) {
+                        break;
+                    }
                     glm::ivec2 out = OutputSize();
                     glm::vec2 p(e.tfinger.x * out.x, e.tfinger.y * out.y);
                     int id = FingerPointer(e.tfinger.fingerId);
@@ -232,6 +240,7 @@ bool WindowRenderBackend::PumpEvents(InputModule* input) {
                         input->PointerDown(id, p);
                     } else if (e.type == SDL_FINGERUP) {
                         input->PointerUp(id, p);
+                        finger_.reset();
                     } else {
                         input->PointerMove(id, p);
                     }

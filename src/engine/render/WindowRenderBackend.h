@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<WindowPresenter> presenter_;
     WindowRenderer renderer_ = WindowRenderer::Surface;
     bool closeRequested_ = false;
+    // The finger that is down, the only one taken until it is lifted.
+    std::optional<SDL_FingerID> finger_;
     bool fullscreen_ = false;
     WindowVisibility visibility_;
     std::function<void(bool)> onVisibility_;

@@ -4,6 +4,36 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// Every draw is made here from the generator's raw 64-bit words, the way GCC's standard library
+// makes them: the standard leaves the distributions' algorithms to each library, and the browser
+// build's (LLVM's) deals other boards from the same seed. Written out, a seed plays the same game
+// on every target, and as it always has on the desktop.
+__extension__ using Wide = unsigned __int128;
+
+// Uniform in [0, range), range >= 1: Lemire's multiply-and-shift with its rejection of the few
+// products that would favour some values.
+uint64_t Below(std::mt19937_64& generator, uint64_t range) {
+    Wide product = Wide(generator()) * range;
+    auto low = static_cast<uint64_t>(product);
+    if (low < range) {
+        const uint64_t threshold = (0 - range) % range;
+        while (low < threshold) {
+            product = Wide(generator()) * range;
+            low = static_cast<uint64_t>(product);
+        }
+    }
+    return static_cast<uint64_t>(product >> 64);
+}
+
+// Uniform in [0, 1) from one word, in float arithmetic.
+float Canonical(std::mt19937_64& generator) {
+    const float value = static_cast<float>(generator()) / 18446744073709551616.0f;
+    return value >= 1.0f ? std::nextafter(1.0f, 0.0f) : value;
+}
+
+}  // namespace
 
 Random::Random(uint64_t seed) : generator_(seed) {}
 
@@ -18,8 +48,8 @@ int Random::RangeInt(int min, int maxExclusive) {
     if (maxExclusive <= min) {
         return min;
     }
-    std::uniform_int_distribution<int64_t> dist(min, static_cast<int64_t>(maxExclusive) - 1);
-    return static_cast<int>(dist(generator_));
+    const auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    return static_cast<int>(min + static_cast<int64_t>(Below(generator_, span)));
 }
 
 float Random::RangeFloat(float min, float max) {
@@ -27,15 +57,17 @@ float Random::RangeFloat(float min, float max) {
         return min;
     }
     // Draw on [0, 1] inclusive so both bounds are reachable.
-    std::uniform_int_distribution<uint32_t> dist(0, 1u << 24);
-    float t = static_cast<float>(dist(generator_)) / static_cast<float>(1u << 24);
+    float t = static_cast<float>(Below(generator_, (uint64_t{1} << 24) + 1)) / static_cast<float>(1u << 24);
     return min + (max - min) * t;
 }
 
 glm::vec2 Random::InsideUnitCircle() {
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
     for (;;) {
-        glm::vec2 p(dist(generator_), dist(generator_));
+        // y is drawn first: the order the desktop's compiler gave `vec2(draw(), draw())`, which
+        // earlier builds used and their seeds' games keep.
+        const float y = Canonical(generator_) * 2.0f - 1.0f;
+        const float x = Canonical(generator_) * 2.0f - 1.0f;
+        glm::vec2 p(x, y);
         if (p.x * p.x + p.y * p.y <= 1.0f) {
             return p;
         }

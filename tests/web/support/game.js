@@ -110,7 +110,6 @@ async function waitForGame(page) {
         e.message += `\nthe page said:\n${page.log ? page.log() : ''}`;
         throw e;
     }
-    await installFlushCounter(page);
 }
 
 // Opens the game at `query` (URL query parameters are the command-line options) and waits for it.
@@ -172,33 +171,20 @@ async function touch(page, target) {
     await page.touchscreen.tap(x, y);
 }
 
-// Counts the store's completed flushes, so a test can wait for what the game wrote to reach
-// IndexedDB before it reloads or closes the tab.
-async function installFlushCounter(page) {
-    await page.evaluate(() => {
-        const module = window.Module;
-        if (!module || module.__flushCounted) {
-            return;
-        }
-        module.__flushCounted = true;
-        window.__storeFlushes = 0;
-        const previous = module.onStoreFlushed;
-        module.onStoreFlushed = function (...args) {
-            window.__storeFlushes += 1;
-            if (typeof previous === 'function') {
-                return previous.apply(this, args);
-            }
-            return undefined;
-        };
-    });
-}
-
 // Waits until the writes of the commands so far are in IndexedDB: the game starts a flush after a
 // frame that wrote, so two animation frames later one has started or none was needed.
 async function storeSettled(page) {
     await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    await until('the store to be flushed',
-        () => page.evaluate(() => !window.Module.stockroomStoreFlushing()), 20_000, 20);
+    await until('the store to be flushed', () => page.evaluate(() => {
+        const module = window.Module || (typeof Module !== 'undefined' ? Module : null);
+        if (!module || typeof module.stockroomStoreFlushing !== 'function') {
+            throw new Error('the page exposes no Module.stockroomStoreFlushing to wait for the store with');
+        }
+        if (module.stockroomStoreError) {
+            throw new Error(`the store could not be flushed: ${module.stockroomStoreError}`);
+        }
+        return !module.stockroomStoreFlushing();
+    }), 20_000, 20);
 }
 
 // The game's own picture of its last frame, as PNG bytes.
