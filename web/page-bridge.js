@@ -26,5 +26,10 @@
             .then(value => JSON.stringify(value === undefined ? null : value))
             .then(text => answer(true, text), failed);
     });
-    post({kind: "ready"});
+    // The host's scripts wait until the page's own scripts have run and its document is whole.
+    if (document.readyState === "loading") {
+        document.addEventListener("DOMContentLoaded", () => post({kind: "ready"}));
+    } else {
+        post({kind: "ready"});
+    }
 })();

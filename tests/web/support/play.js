@@ -54,7 +54,7 @@ async function guide(page) {
     }
     await g.wait(page, 10);
     await tap(page, `${GUIDE}/Tips`, 5);
-    await tap(page, 'Canvas/TopBar/CashCounter', 1.2);
+    await tap(page, 'Canvas/TopBar/CashCounter/Icon', 1.2);
     await tap(page, '@Close', 0.8);
 }
 

@@ -80,7 +80,6 @@ EM_JS(void, FrameLoad, (int handle, const char* address, const char* binding), {
     crypto.getRandomValues(secret);
     frame.token = Array.from(secret, b => b.toString(16).padStart(2, "0")).join("");
     frame.ready = false;
-    frame.waiting = [];
     const iframe = document.createElement("iframe");
     iframe.className = "stockroom-page";
     iframe.setAttribute("sandbox", "allow-scripts");
@@ -136,14 +135,16 @@ EM_JS(char*, ServedFolderAddress, (), { return allocateUTF8(new URL("page/", doc
 
 EM_JS(void, FramePost, (int handle, int id, const char* script), {
     const frame = Module.stockroomFrames.get(handle);
-    if (!frame || !frame.iframe) {
+    if (!frame) {
         return;
     }
-    const message =
-        {stockroom : true, token : frame.token, kind : "eval", id : id, script : UTF8ToString(script)};
-    const post = () =>
-        frame.iframe && frame.iframe.contentWindow && frame.iframe.contentWindow.postMessage(message, "*");
-    if (frame.ready) {
+    const script_ = UTF8ToString(script);
+    // The secret is read when the script is sent: one that waited for a new load carries that load's.
+    const post = () => frame.iframe && frame.iframe.contentWindow &&
+                       frame.iframe.contentWindow.postMessage(
+                           {stockroom: true, token: frame.token, kind: "eval", id: id, script: script_}, "*");
+    // Before the page is loaded and ready (its files may still be on their way) it waits.
+    if (frame.iframe && frame.ready) {
         post();
     } else {
         frame.waiting.push(post);
@@ -225,8 +226,8 @@ void IframeWebView::LoadUrl(const std::string& url) {
                      ": the page may show only its own files");
         return;
     }
+    // Scripts not yet run wait for the new page, as they would for the first.
     url_ = url;
-    FailScripts("the page was loaded again");
     FrameLoad(handle_, served.c_str(), bindingName_.c_str());
 }
 
