@@ -2,8 +2,9 @@
 // The browser build's goals, each beside the desktop figure of the same run: what a first visit
 // transfers, how soon the first frame is drawn (cold, and with the service worker warm), how
 // smoothly the autoplayer runs on a phone's screen and how much memory the game takes at the menu.
-// It serves build/web/dist with tools/web/serve.py (gzip, as a static host) and drives Debian's
-// Chromium headless through playwright-core; the desktop figures come from the release build.
+// It serves build/web/dist with tools/web/serve.py (the site's precompressed brotli or gzip, as a
+// static host) and drives Debian's Chromium headless through playwright-core; the desktop figures
+// come from the release build.
 //
 //     node bench/web/bench.js [--dist DIR] [--binary PATH] [--json FILE]
 //
@@ -161,19 +162,31 @@ async function menuUp(page) {
     }
 }
 
+// What a request said it accepts and how its answer was encoded; null where the browser does not say.
+async function encodings(request) {
+    const sent = await request.allHeaders().catch(() => ({}));
+    const response = await request.response().catch(() => null);
+    return {
+        accepted: sent['accept-encoding'] || null,
+        encoding: response ? await response.headerValue('content-encoding').catch(() => null) : null,
+    };
+}
+
 // Goal 1: every response of a first visit in a fresh context until the menu is up, as encoded
-// on the wire.
-async function firstVisit(browser, url) {
+// on the wire. Also as a host serving brotli would send it (each file's .br sibling), for a
+// Chromium that does not ask for brotli.
+async function firstVisit(browser, url, dist) {
     note('transfer of a first visit');
     const context = await phoneContext(browser);
     const sizes = [];
     let counting = true;
     context.on('requestfinished', request => {
         if (counting) {
-            sizes.push(request.sizes().then(s => ({
+            sizes.push(Promise.all([request.sizes(), encodings(request)]).then(([s, coding]) => ({
                 url: request.url(),
                 fromWorker: Boolean(request.serviceWorker()),
                 bytes: s.responseBodySize,
+                ...coding,
             }), () => null));
         }
     });
@@ -185,13 +198,27 @@ async function firstVisit(browser, url) {
     const responses = (await Promise.all(sizes)).filter(Boolean);
     await context.close();
     const byFile = new Map();
+    let brotliBytes = 0;
     for (const { url: address, bytes } of responses) {
-        const file = new URL(address).pathname.replace(/^\//, '') || 'index.html';
+        const file = new URL(address).pathname.replace(/^\//, '').replace(/(^|\/)$/, '$1index.html');
         byFile.set(file, (byFile.get(file) || 0) + bytes);
+        // An answer without a body (a 304) costs nothing either way.
+        const sibling = path.join(dist, `${file}.br`);
+        brotliBytes += bytes > 0 && fs.existsSync(sibling) ? fs.statSync(sibling).size : bytes;
     }
     const files = [...byFile].map(([file, bytes]) => ({ file, bytes })).sort((a, b) => b.bytes - a.bytes);
+    const accepted = [...new Set(responses.map(r => r.accepted).filter(Boolean))];
+    const served = {};
+    for (const { encoding } of responses) {
+        served[encoding || 'identity'] = (served[encoding || 'identity'] || 0) + 1;
+    }
     return {
         bytes: files.reduce((sum, f) => sum + f.bytes, 0),
+        brotliBytes,
+        acceptsBrotli: accepted.length > 0
+            && accepted.every(a => a.split(',').some(part => part.split(';')[0].trim() === 'br')),
+        accepted,
+        served,
         responses: responses.length,
         workerResponses: responses.filter(r => r.fromWorker).length,
         workerBytes: responses.filter(r => r.fromWorker).reduce((sum, r) => sum + r.bytes, 0),
@@ -387,9 +414,19 @@ function report(web, native) {
     const yes = ok => (ok ? 'yes' : 'no');
     const nativeStart = `${ms(native.startMedianMs)} (--headless --frames 1, median of ${NATIVE_STARTS})`;
     const play = web.autoplay;
+    const transfer = web.transfer;
+    const downloadBytes = `${mb(native.downloadBytes)} (binary + assets, tar.gz)`;
+    // Chromium asks for brotli on 127.0.0.1; one that does not gets gzip, and the goal is then
+    // measured as a brotli host would answer the same requests.
+    const transferRows = transfer.acceptsBrotli
+        ? [{ goal: 'first-visit transfer (brotli, as served)', browser: mb(transfer.bytes), limit: '<= 3.0 MB',
+            met: transfer.bytes <= 3.0 * MB, desktop: downloadBytes }]
+        : [{ goal: 'first-visit transfer (brotli, as a CDN sends it)', browser: mb(transfer.brotliBytes),
+            limit: '<= 3.0 MB', met: transfer.brotliBytes <= 3.0 * MB, desktop: downloadBytes },
+        { goal: 'first-visit transfer (gzip, as served)', browser: mb(transfer.bytes), limit: '-', met: null,
+            desktop: '-' }];
     const goals = [
-        { goal: 'first-visit transfer (gzip)', browser: mb(web.transfer.bytes), limit: '<= 3.0 MB',
-            met: web.transfer.bytes <= 3.0 * MB, desktop: `${mb(native.downloadBytes)} (binary + assets, tar.gz)` },
+        ...transferRows,
         { goal: 'first frame, cold (median of 10)', browser: ms(web.cold.medianMs), limit: '<= 800 ms',
             met: web.cold.medianMs <= 800, desktop: nativeStart },
         { goal: 'first frame, service worker warm', browser: ms(web.warm.medianMs), limit: '<= 400 ms',
@@ -413,7 +450,9 @@ function report(web, native) {
         table(rows),
         '',
         `first visit: ${web.transfer.responses} responses until the menu, ${web.transfer.workerResponses} of them the ` +
-            `service worker's caching of the build (${mb(web.transfer.workerBytes)}); the largest files:`,
+            `service worker's caching of the build (${mb(web.transfer.workerBytes)}); Accept-Encoding ` +
+            `${transfer.accepted.map(a => `"${a}"`).join(', ') || 'not seen'}; encodings served: ` +
+            `${Object.entries(transfer.served).map(([coding, n]) => `${coding} ${n}`).join(', ')}; the largest files:`,
         largest,
         `cold loads (ms): ${web.cold.times.map(t => t.toFixed(0)).join(' ')}`,
         `warm reloads (ms): ${web.warm.times.map(t => t.toFixed(0)).join(' ')}; wasm and data from the ` +
@@ -439,7 +478,7 @@ async function main() {
     try {
         browser = await chromium.launch({ executablePath: findChromium(), args: LAUNCH_ARGS });
         const web = {};
-        web.transfer = await firstVisit(browser, url);
+        web.transfer = await firstVisit(browser, url, options.dist);
         web.cold = await coldLoads(browser, url);
         web.warm = await warmLoads(browser, url);
         web.autoplay = await autoplay(browser, url);

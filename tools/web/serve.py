@@ -8,9 +8,10 @@ prints its address, http://127.0.0.1:PORT/, on a line of its own, and writes the
 asked, so a script can wait for either.
 
 Like a host it sends the types browsers insist on (application/wasm for streaming compilation),
-compresses with gzip when the client accepts it (so a transfer measured here is a host's), answers
-conditional requests with 304, and tells the browser to revalidate the page and the service worker
-on every load, so a new build is found at once.
+sends the site's precompressed FILE.br or FILE.gz to a client that accepts brotli or gzip, as a
+host with precompressed serving does (so a transfer measured here is a host's), gzips on the fly a
+file that has neither, answers conditional requests with 304, and tells the browser to revalidate
+the page and the service worker on every load, so a new build is found at once.
 """
 import argparse
 import email.utils
@@ -34,6 +35,8 @@ TYPES = {
 }
 # Pictures are compressed already; gzip would only cost time.
 COMPRESSED = {".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".data", ".svg", ".txt", ""}
+# The encodings of the precompressed siblings, the one preferred first.
+SIBLINGS = (("br", ".br"), ("gzip", ".gz"))
 REVALIDATE = {"index.html", "sw.js"}
 
 
@@ -76,8 +79,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.end_headers()
                 return
             path = os.path.join(path, "index.html")
+        name = os.path.basename(path)
+        ext = os.path.splitext(name)[1].lower()
         try:
-            with open(path, "rb") as f:
+            encoding, sibling = self.sibling(path) if ext in COMPRESSED else (None, None)
+            with open(sibling or path, "rb") as f:
                 stat = os.fstat(f.fileno())
                 data = f.read()
         except (FileNotFoundError, IsADirectoryError, NotADirectoryError):
@@ -87,15 +93,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_error(403)
             return
 
-        name = os.path.basename(path)
-        ext = os.path.splitext(name)[1].lower()
-        etag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}"'
+        if encoding is None and ext in COMPRESSED and self.accepts("gzip"):
+            encoding = "gzip"
+            data = self.gzipped.get(path, (stat.st_mtime_ns, stat.st_size), data)
+        # One tag per encoding: a cache holding the gzip must not be told it holds the brotli.
+        tag = f"{stat.st_mtime_ns:x}-{stat.st_size:x}" + (f"-{encoding}" if encoding else "")
+        etag = f'"{tag}"'
         headers = {
             "Content-Type": TYPES.get(ext, "application/octet-stream"),
             "ETag": etag,
             "Last-Modified": email.utils.formatdate(stat.st_mtime, usegmt=True),
             "Vary": "Accept-Encoding",
         }
+        if encoding:
+            headers["Content-Encoding"] = encoding
         if name in REVALIDATE:
             headers["Cache-Control"] = "no-cache"
         if self.unchanged(etag, stat.st_mtime):
@@ -105,9 +116,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             return
 
-        if ext in COMPRESSED and self.accepts_gzip():
-            data = self.gzipped.get(path, (stat.st_mtime_ns, stat.st_size), data)
-            headers["Content-Encoding"] = "gzip"
         headers["Content-Length"] = str(len(data))
         self.send_response(200)
         for key, value in headers.items():
@@ -131,12 +139,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 return False
         return False
 
-    def accepts_gzip(self):
+    def sibling(self, path):
+        """The precompressed file to send for path, and its encoding; (None, None) for none."""
+        if not os.path.isfile(path):
+            return None, None
+        for encoding, suffix in SIBLINGS:
+            if self.accepts(encoding) and os.path.isfile(path + suffix):
+                return encoding, path + suffix
+        return None, None
+
+    def accepts(self, encoding):
+        """Whether Accept-Encoding allows encoding, by name or by "*" when it is not named."""
+        allowed = {}
         for part in self.headers.get("Accept-Encoding", "").split(","):
             coding, _, params = part.strip().partition(";")
-            if coding.strip().lower() in ("gzip", "*"):
-                return params.replace(" ", "").lower() not in ("q=0", "q=0.0", "q=0.00", "q=0.000")
-        return False
+            refused = params.replace(" ", "").lower() in ("q=0", "q=0.0", "q=0.00", "q=0.000")
+            allowed[coding.strip().lower()] = not refused
+        return allowed.get(encoding, allowed.get("*", False))
 
     def log_message(self, format, *args):
         if self.log_requests:
