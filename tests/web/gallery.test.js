@@ -19,6 +19,30 @@ const CASES = [
     { shape: '720x1280', viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 },
 ];
 
+// The screen rectangles of every text drawn now: the objects of the scene tree with a Text.
+async function textRects(page) {
+    const tree = await g.send(page, { cmd: 'tree' });
+    const paths = [];
+    const walk = (node, prefix) => {
+        if (!node.active) {
+            return;
+        }
+        const here = prefix ? `${prefix}/${node.name}` : node.name;
+        paths.push(here);
+        (node.children || []).forEach(child => walk(child, here));
+    };
+    tree.roots.forEach(root => walk(root, ''));
+    const rects = [];
+    for (const target of paths) {
+        for (const o of (await g.send(page, { cmd: 'find', target })).objects) {
+            if (o.path === target && o.activeInHierarchy && o.components.includes('Text') && o.rect) {
+                rects.push(o.rect);
+            }
+        }
+    }
+    return rects;
+}
+
 describe('the gallery in the browser', () => {
     let browser;
     before(async () => {
@@ -44,12 +68,14 @@ describe('the gallery in the browser', () => {
 
                 const problems = [];
                 await play.toMenuPastHint(page);
-                problems.push(compareWithGallery(await g.screenshot(page), shape, 'menu'));
+                problems.push(compareWithGallery(await g.screenshot(page), shape, 'menu', await textRects(page)));
                 await play.menuWindowsThenPlay(page);
-                problems.push(compareWithGallery(await g.screenshot(page), shape, 'board-guide'));
-                // Known cause of a board that differs (a different deal, not a different look): the
-                // game draws from std::uniform_*_distribution, whose algorithm libc++ (the browser's)
-                // and libstdc++ (the desktop's) do not share, so one seed deals another board.
+                problems.push(compareWithGallery(await g.screenshot(page), shape, 'board-guide', await textRects(page)));
+                // Both targets reach each shot at the same frame and game time, with the same board and
+                // the same typed text. Texts are left out of the comparison: the desktop's SDL2_ttf
+                // (Debian's) shapes each run with HarfBuzz, the browser's is built without it (its
+                // download) and places glyphs by FreeType's kerning, so a run's glyphs land up to a
+                // pixel apart. Everything else must match at the gallery's tolerance.
                 assert.deepEqual(problems.filter(Boolean), [],
                     'the browser does not draw what the desktop gallery shows for the same seed and steps');
             } finally {
