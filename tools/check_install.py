@@ -5,7 +5,7 @@
     tools/check_install.py --deb stockroom_0.1_amd64.deb  # `dpkg-deb -x` into <tmp>
 
 Either way the real system is left alone. The installed tree must hold the executable, its assets
-in share/stockroom/assets, a desktop entry that desktop-file-validate accepts, AppStream metainfo
+in share/stockroom/assets (with the privacy page, naming what the game stores), a desktop entry that desktop-file-validate accepts, AppStream metainfo
 in share/metainfo that `appstreamcli validate` accepts, naming the desktop entry and the version,
 every hicolor icon at its size, and our licence, the Debian copyright file (in its
 machine-readable format) and the licences of what we ship from others in share/doc/stockroom; a
@@ -86,8 +86,14 @@ def check_tree(usr, check):
     exe = os.path.join(usr, "bin", "stockroom")
     check.expect(os.access(exe, os.X_OK), f"{exe} is not an installed executable")
     assets = os.path.join(usr, "share", "stockroom", "assets")
-    for name in ("fonts/Quicksand-Bold.ttf", "page/index.html", "scenes"):
+    for name in ("fonts/Quicksand-Bold.ttf", "page/index.html", "privacy/index.html", "scenes"):
         check.expect(os.path.exists(os.path.join(assets, name)), f"the installed assets lack {name}")
+    privacy = os.path.join(assets, "privacy", "index.html")
+    if os.path.isfile(privacy):
+        with open(privacy, encoding="utf-8") as f:
+            notice = f.read()
+        for stored in ("prefs.db", "events.jsonl", "device_id"):
+            check.expect(stored in notice, f"the installed privacy page does not say where {stored} is kept")
     desktop = os.path.join(usr, "share", "applications", "stockroom.desktop")
     if check.expect(os.path.isfile(desktop), f"{desktop} is not installed"):
         valid = run(["desktop-file-validate", desktop])

@@ -56,7 +56,7 @@ def main():
             render_all(items, post)
             print(f"{key}: wrote {len(items)} sprites")
     if "icons" in what:
-        print(f"icons: wrote {icon.write_all()} sizes")
+        print(f"icons: wrote {icon.write_all()} pictures")
     print(f"manifest: {os.path.relpath(manifest.write([(t, i) for _, t, i, _ in SECTIONS]))}")
     if args.preview:
         names = [(n, v[0]) for n, v in goods.GOODS.items()]

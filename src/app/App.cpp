@@ -181,6 +181,7 @@ bool App::SetUp() {
         try {
             engine::WindowOptions windowOptions;
             windowOptions.renderer = options_.renderer;
+            windowOptions.icon = engine::Directories::Assets() / "icons" / "window.png";
             if (options_.screen) {
                 windowOptions.width = options_.screen->first;
                 windowOptions.height = options_.screen->second;

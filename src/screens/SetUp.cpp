@@ -66,7 +66,7 @@ void SetUp::ShowSwitches() {
 
 void SetUp::OnClickedPrivacyPolicy() {
     ScreenActions::PlayClick();
-    engine::BrowserOpener::Current().Open(settings::kPrivacyUrl);
+    engine::BrowserOpener::Current().OpenAddressOrPage(settings::kPrivacyUrl);
 }
 
 void SetUp::OnClickedSound() {

@@ -6,6 +6,7 @@
 #include "engine/serial/ClassBuilder.h"
 #include "panels/UIFrame.h"
 #include "screens/ScreenActions.h"
+#include "screens/UITask.h"
 #include "services/CommponentCoinAwardData.h"
 #include "services/DataControl.h"
 #include "services/EventControl.h"
@@ -41,6 +42,7 @@ ENGINE_REGISTER_CLASS(TaskZi, "stockroom.TaskZi") {
     c.Field("scheduleText", &TaskZi::scheduleText, engine::Required);
     c.Method("OnClickedClaim", &TaskZi::OnClickedClaim);
     c.Method("OnClickedReceived", &TaskZi::OnClickedReceived);
+    c.Method("OnClickedGoOn", &TaskZi::OnClickedGoOn);
 }
 
 std::string TaskZi::PassingName(int32_t target) {
@@ -83,6 +85,12 @@ void TaskZi::EliminationInit() {
     scheduleText->SetText(Progress(matches, eliminationTarget));
     if (matches > 0 && eliminationTarget > 0) {
         schedule->SetFillAmount(static_cast<float>(matches) / static_cast<float>(eliminationTarget));
+    }
+}
+
+void TaskZi::OnClickedGoOn() {
+    if (UITask* list = gameObject()->GetComponentInParent<UITask>()) {
+        list->GoOn();
     }
 }
 

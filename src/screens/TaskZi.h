@@ -45,6 +45,8 @@ public:
     // The reward window: `reward` coins, or fifteen times as many with an ad.
     void OnClickedClaim();
     void OnClickedReceived() {}
+    // "Go on", on an unfinished row: the list it belongs to closes and the next level starts.
+    void OnClickedGoOn();
     // The reward window's result: the task is taken.
     void Test();
 

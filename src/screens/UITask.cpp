@@ -12,6 +12,7 @@
 #include "panels/UILayerDeclaration.h"
 #include "panels/WindowLayer.h"
 #include "screens/ScreenActions.h"
+#include "screens/Zhu.h"
 #include "services/DataControl.h"
 #include "services/EventControl.h"
 
@@ -99,6 +100,11 @@ void UITask::OnClickedClose() {
     ScreenActions::PlayClick();
     UIFrame::TriggerMessage(EventControl::RdRefresh);
     UIFrame::Hide(this, false).Forget();
+}
+
+void UITask::GoOn() {
+    OnClickedClose();
+    Zhu::StartNextLevel();
 }
 
 }  // namespace stockroom

@@ -38,6 +38,9 @@ public:
     void OnClickedPassingTasks();
     void OnClickedElimination();
     void OnClickedClose();
+    // An unfinished row's "Go on": the list closes as by its close button and the next level
+    // starts as by Play.
+    void GoOn();
 
 protected:
     engine::Task<> OnRefresh() override;

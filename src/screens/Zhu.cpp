@@ -104,11 +104,15 @@ void Zhu::OnClickedTX() {
 }
 
 void Zhu::OnClickedPlay() {
+    ScreenActions::PlayClick();
+    StartNextLevel();
+}
+
+void Zhu::StartNextLevel() {
     if (!engine::PlayerPrefs::HasKey(kFirstPlayKey)) {
         engine::PlayerPrefs::SetInt(kFirstPlayKey, 0);
         AnalyticsControl::Event("GAME_GUIDE", "GAME_GUIDE_YM");
     }
-    ScreenActions::PlayClick();
     ScreenActions::ShowPanel("GameNr");
 }
 

@@ -59,6 +59,9 @@ public:
     // Whether any of the forty tasks has its reward waiting: a passing task whose level count is
     // reached, or a matching task whose triple count is, not yet claimed.
     static bool AnyTaskClaimable();
+    // What Play does after its click: the first press is reported once, and the game screen is
+    // asked for. The task rows' "Go on" starts the next level the same way.
+    static void StartNextLevel();
 
 protected:
     engine::Task<> OnCreate() override;

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/BrowserOpener.h"
+#include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/XdgBrowserOpener.h"
 #include "engine/util/Log.h"
@@ -14,6 +16,7 @@
 
 using engine::BrowserOpener;
 using engine::CapturingLogSink;
+using engine::Directories;
 using engine::Files;
 using engine::LogLevel;
 using engine::RecordingBrowserOpener;
@@ -45,6 +48,49 @@ TEST(PlatformBrowserOpener, OnlyWebAddressesAreHandedOver) {
           "https://example.com/\n", "ftp://example.com", "/usr/bin/id"}) {
         EXPECT_FALSE(BrowserOpener::IsOpenableAddress(bad)) << bad;
     }
+}
+
+TEST(PlatformBrowserOpener, OnlyPlainRelativeHtmlPathsNameAPage) {
+    for (const char* good : {"privacy/index.html", "privacy.html", "a/b-c/d_e.1.html"}) {
+        EXPECT_TRUE(BrowserOpener::IsPageName(good)) << good;
+    }
+    for (const char* bad :
+         {"", ".html", "/etc/x.html", "../x.html", "privacy/../../x.html", "./x.html", "a//x.html",
+          "privacy/index.htm", "privacy/", "file:///x.html", "https://example.com/x.html", "a b.html",
+          "a\\x.html", "-x.html?y=1", "privacy/index.html#top"}) {
+        EXPECT_FALSE(BrowserOpener::IsPageName(bad)) << bad;
+    }
+}
+
+// A page opens only as the checked file of the assets it names, its address percent-encoded.
+TEST(PlatformBrowserOpener, ALocalPageIsAFileInsideTheAssets) {
+    testsupport::TempDir dir;
+    const std::filesystem::path assets = dir.Path() / "my assets";
+    std::filesystem::create_directories(assets / "privacy");
+    Files::WriteText(assets / "privacy" / "index.html", "<p>ours</p>");
+    Files::WriteText(dir.Path() / "outside.html", "<p>not ours</p>");
+    std::filesystem::create_directory_symlink(dir.Path(), assets / "escape");
+    std::filesystem::create_directory(assets / "folder.html");
+
+    EXPECT_EQ(
+        BrowserOpener::LocalPageAddress(assets, "privacy/index.html"),
+        "file://" + std::filesystem::canonical(dir.Path()).string() + "/my%20assets/privacy/index.html");
+    for (const char* refused : {"missing.html", "escape/outside.html", "folder.html", "../outside.html"}) {
+        EXPECT_EQ(BrowserOpener::LocalPageAddress(assets, refused), "") << refused;
+    }
+    EXPECT_EQ(BrowserOpener::LocalPageAddress(dir.Path() / "no-assets", "privacy/index.html"), "");
+}
+
+TEST(PlatformBrowserOpener, ASettingOpensAsAnAddressOrAsAPageAndNothingElse) {
+    RecordingBrowserOpener fake;
+    CapturingLogSink log;
+    EXPECT_TRUE(BrowserOpener::Current().OpenAddressOrPage("https://example.com/privacy"));
+    EXPECT_TRUE(BrowserOpener::Current().OpenAddressOrPage("privacy/index.html"));
+    EXPECT_FALSE(BrowserOpener::Current().OpenAddressOrPage("file:///etc/passwd"));
+    EXPECT_FALSE(BrowserOpener::Current().OpenAddressOrPage("/etc/passwd.html"));
+    EXPECT_EQ(fake.Addresses(), std::vector<std::string>{"https://example.com/privacy"});
+    EXPECT_EQ(fake.Pages(), std::vector<std::string>{"privacy/index.html"});
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
 }
 
 // The real opener, pointed at a stand-in program that writes down the arguments it was given.
@@ -81,6 +127,22 @@ TEST_F(PlatformXdgOpener, PassesTheAddressAsOneArgumentThatNoShellReads) {
     EXPECT_EQ(WaitForArgs(), "1\n" + address + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PlatformXdgOpener, AGamePageGoesAsTheInstalledFilesAddress) {
+    const std::filesystem::path assets = dir_ / "assets";
+    std::filesystem::create_directories(assets / "privacy");
+    Files::WriteText(assets / "privacy" / "index.html", "<p>ours</p>");
+    Directories::SetAssets(assets);
+    XdgBrowserOpener opener(program_.string());
+    CapturingLogSink log;
+    EXPECT_FALSE(opener.OpenPage("privacy/missing.html"));
+    EXPECT_FALSE(opener.OpenPage("../fake-xdg-open"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(opener.OpenPage("privacy/index.html"));
+    EXPECT_EQ(WaitForArgs(),
+              "1\nfile://" + std::filesystem::canonical(assets).string() + "/privacy/index.html\n");
+    Directories::ResetToDefaults();
 }
 
 TEST_F(PlatformXdgOpener, RefusalsAndAMissingProgramAreReportedNotRun) {

@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "UiTestSupport.h"
+#include "engine/platform/Files.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WindowRenderBackend.h"
 #include "engine/render/WindowRendererChoice.h"
+#include "engine/util/Log.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using uitest::UiScene;
@@ -92,6 +96,36 @@ TEST_P(WindowBackend, SizesTheScreenAndTurnsMouseAndTouchEventsIntoClicks) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window.PumpEvents(nullptr));
     EXPECT_TRUE(window.closeRequested());
+}
+
+// The game's own icon is taken; one that cannot be read costs the icon and a warning, never the
+// window.
+TEST(WindowIcon, TheWindowTakesAReadablePngAndOpensWithoutAnyOther) {
+    testsupport::TempDir dir;
+    Files::WriteText(dir / "not.png", "GIF89a");
+    struct Case {
+        std::filesystem::path icon;
+        bool taken;
+    };
+    const Case cases[] = {{STOCKROOM_ASSETS_DIR "/icons/window.png", true},
+                          {dir / "missing.png", false},
+                          {dir / "not.png", false},
+                          {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon.string());
+        CapturingLogSink log;
+        WindowOptions options;
+        options.renderer = WindowRenderer::Surface;
+        options.vsync = false;
+        options.icon = c.icon;
+        WindowRenderBackend window(options);
+        EXPECT_EQ(window.hasIcon(), c.taken);
+        const bool reported = !c.taken && !c.icon.empty();
+        EXPECT_EQ(log.Count(LogLevel::Warning), reported ? 1 : 0);
+        if (reported) {
+            EXPECT_TRUE(log.Contains(c.icon.string()));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowBackend,

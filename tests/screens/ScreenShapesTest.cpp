@@ -8,9 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "ScreensTestSupport.h"
+#include "board/Gd.h"
+#include "board/ItemControl.h"
 #include "engine/core/RectTransform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "panels/UIFrame.h"
 #include "services/TopAdap.h"
 
@@ -61,6 +66,9 @@ protected:
     Edges On(const std::string& path) {
         engine::GameObject& o = Find(path);
         EXPECT_TRUE(o.activeInHierarchy()) << path;
+        return On(o);
+    }
+    Edges On(engine::GameObject& o) {
         engine::Canvas::UpdateCanvases(world);
         engine::Rect r = o.transform().rect();
         glm::mat4 m = engine::Canvas::CanvasMatrix(o, *engine::Canvas::RootCanvasOf(o));
@@ -70,8 +78,11 @@ protected:
     }
 
     // Inside the safe area, with `top` as its upper limit.
-    void ExpectInside(const std::string& path, float top) {
-        Edges e = On(path);
+    void ExpectInside(const std::string& path, float top) { ExpectInside(On(path), top, path); }
+    void ExpectInside(const engine::RectTransform& t, float top) {
+        ExpectInside(On(*t.gameObject()), top, t.name());
+    }
+    void ExpectInside(const Edges& e, float top, const std::string& path) {
         const float slack = 0.5f;
         EXPECT_GE(e.top, top - slack) << path << " runs into what is above it";
         EXPECT_LE(e.bottom, safe.bottom + slack) << path << " runs off the safe area's bottom";
@@ -121,6 +132,37 @@ TEST_P(ScreenShapesTest, TheMenuTheBoardAndEveryWindowFitTheSafeArea) {
     ExpectInside(game + "Bottom/Train", barBottom);
     ExpectInside(game + "Bottom/Props", barBottom);
     EXPECT_LE(On(game + "Board/Safe/Column/View").bottom, On(game + "Bottom/Train").top + 0.5f);
+}
+
+// The tutorial asks for three goods and then the cash counter; its speech bubble may hide none of
+// them (nor the marker on them) at any step.
+TEST_P(ScreenShapesTest, TheTutorialsBubbleHidesNoneOfTheMarkedGoods) {
+    engine::PlayerPrefs::SetInt("First", 1);
+    OpenGame();
+    Click("@Play");
+    Run(2.0f);
+    ASSERT_TRUE(stockroom::Gd::Instance);
+    stockroom::Gd& guide = *stockroom::Gd::Instance;
+    stockroom::ItemControl* goods[] = {guide.image1.Get(), guide.image2.Get(), guide.image3.Get()};
+    engine::Image* markers[] = {guide.stepImage1.Get(), guide.stepImage2.Get(), guide.stepImage3.Get()};
+    auto apart = [](const Edges& a, const Edges& b) {
+        return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+    };
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_NE(goods[step], nullptr);
+        const Edges bubble = On(*guide.tips);
+        for (int later = step; later < 3; ++later) {
+            EXPECT_TRUE(apart(bubble, On(*goods[later]->gameObject()))) << "the bubble hides good " << later;
+        }
+        EXPECT_TRUE(apart(bubble, On(*markers[step]->gameObject()))) << "the bubble hides the marker";
+        goods[step]->button->onClick().Invoke();
+        Run(1.0f);
+        EXPECT_EQ(guide._index, step + 1);
+    }
+    EXPECT_TRUE(apart(On(*guide.tips), On("Canvas/TopBar/CashCounter")))
+        << "the bubble hides the cash counter";
+    ExpectInside(guide.tips->transform(), barBottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest, ::testing::ValuesIn(Shapes()),

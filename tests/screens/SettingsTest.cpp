@@ -7,6 +7,8 @@
 #include "ads/BuildSettings.h"
 #include "board/GameControl.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/BrowserOpener.h"
+#include "engine/platform/Directories.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassBuilder.h"
 #include "panels/PanelLayer.h"
@@ -157,11 +159,15 @@ TEST_F(SettingsTest, TheSoundSwitchSilencesTheEffectsAndAnOddStoredValueReadsAsO
     EXPECT_EQ(Sprite(again.soundImage), again.soundSprites[1].asset);
 }
 
-TEST_F(SettingsTest, ThePrivacyPolicyOpensInTheBrowser) {
+TEST_F(SettingsTest, ThePrivacyPolicyOpensTheGamesOwnPage) {
     OpenGame();
     OpenSettings();
     Click("@PrivacyPolicy");
-    EXPECT_EQ(browser.Addresses(), std::vector<std::string>{stockroom::settings::kPrivacyUrl});
+    EXPECT_TRUE(browser.Addresses().empty());
+    EXPECT_EQ(browser.Pages(), std::vector<std::string>{stockroom::settings::kPrivacyUrl});
+    EXPECT_NE(engine::BrowserOpener::LocalPageAddress(engine::Directories::Assets(),
+                                                      stockroom::settings::kPrivacyUrl),
+              "");
 }
 
 class RatingTest : public SettingsTest {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "RewardWindowsTestSupport.h"
+#include "engine/input/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "screens/SettlSta.h"
 #include "screens/UILevelCutscene.h"
@@ -25,6 +27,16 @@ protected:
     void SetUp() override {
         RewardWindowsTest::SetUp();
         OpenMain();
+    }
+    // Screen pixels, y down.
+    engine::Rect ScreenRect(engine::GameObject& o) {
+        const engine::Rect r = o.transform().rect();
+        const glm::mat4 m = engine::Canvas::CanvasMatrix(o, *engine::Canvas::RootCanvasOf(o));
+        const glm::vec2 lo =
+            engine::Canvas::CanvasToScreen(glm::vec2(m * glm::vec4(r.x, r.y + r.height, 0, 1)));
+        const glm::vec2 hi =
+            engine::Canvas::CanvasToScreen(glm::vec2(m * glm::vec4(r.x + r.width, r.y, 0, 1)));
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
     std::shared_ptr<CommponentSettlementIndex> Outcome(bool won) {
         auto data = std::make_shared<CommponentSettlementIndex>();
@@ -103,6 +115,38 @@ TEST_F(SettlStaTest, TheReviveCountdownShowsTenToOneAndEndsInTheFailView) {
     Run(0.2f);
     EXPECT_TRUE(BannerShown());
     EXPECT_EQ(UIFrame::Get<UILevelCutscene>()->levelText->text(), "Level 3");
+}
+
+// The fail view takes the revive view's place at once; a second tap meant for Revive or No thanks
+// must find no button there, least of all Restart, which discards the board.
+TEST_F(SettlStaTest, TapsWhereReviveAndNoThanksStoodRestartNothing) {
+    engine::Ref<SettlSta> window = Lose();
+    ASSERT_TRUE(window);
+    Run(1.0f);
+    engine::Canvas::UpdateCanvases(world);
+    std::vector<engine::Rect> stood;
+    std::vector<glm::vec2> taps;
+    for (const char* name : {"@Resurrection", "@Cancel"}) {
+        stood.push_back(ScreenRect(Find(name)));
+        taps.push_back(*engine::Canvas::ScreenPointOf(Find(name)));
+    }
+    Run(10.0f);
+    ASSERT_TRUE(window->failImage->activeSelf());
+    engine::Canvas::UpdateCanvases(world);
+    const engine::Rect restart = ScreenRect(Find("@Restart"));
+    for (const engine::Rect& r : stood) {
+        const bool apart = restart.x + restart.width <= r.x || r.x + r.width <= restart.x ||
+                           restart.y + restart.height <= r.y || r.y + r.height <= restart.y;
+        EXPECT_TRUE(apart) << "Restart overlaps a button of the revive view";
+    }
+    engine::InputModule input(world);
+    for (const glm::vec2& point : taps) {
+        input.Tap(point);
+        world.Step(kStep);
+    }
+    EXPECT_EQ(results, 0);
+    EXPECT_EQ(revives, 0);
+    EXPECT_TRUE(window->failImage->activeSelf());
 }
 
 TEST_F(SettlStaTest, CancelShowsTheFailViewAndStopsTheCountdown) {

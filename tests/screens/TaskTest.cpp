@@ -13,6 +13,7 @@
 #include "panels/ComponentBF.h"
 #include "panels/UILayerDeclaration.h"
 #include "panels/WindowLayer.h"
+#include "screens/GameNr.h"
 #include "screens/TaskZi.h"
 #include "screens/UITask.h"
 #include "screens/Zhu.h"
@@ -219,6 +220,22 @@ TEST_F(TaskTest, ClosingRedrawsTheMenuDotsAndHidesTheWindow) {
     EXPECT_TRUE(menu->taskRd->activeSelf());
     Run(0.2f);
     EXPECT_FALSE(IsShown(PanelType::Of<UITask>()));
+}
+
+// Tapped through the real input path: the row's "Go on" is a button, and it leaves the list for the
+// next level as Play would, reporting the first press as Play does.
+TEST_F(TaskTest, GoOnClosesTheListAndStartsTheNextLevelAsPlayDoes) {
+    PlayerPrefs::SetInt("Level", 3);
+    UITask& window = OpenTasks();
+    TaskZi& unfinished = Row(window.levelContent, 3);
+    ASSERT_EQ(State(unfinished), 'u');
+    EXPECT_EQ(TapAt(*unfinished.onMission), "OnMission");
+    Run(0.5f);
+    EXPECT_FALSE(IsShown(PanelType::Of<UITask>()));
+    EXPECT_TRUE(UIFrame::Get<stockroom::GameNr>());
+    ASSERT_EQ(analytics->events.size(), 1u);
+    EXPECT_EQ(analytics->events[0], std::make_pair(std::string("GAME_GUIDE"), std::string("GAME_GUIDE_YM")));
+    EXPECT_EQ(Lines(engine::LogLevel::Error, ""), 0);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 """The desktop icon in dist/linux/icons/: three cola cans on a shelf, the game's three of a kind.
 
-One 512 px design, scaled into each hicolor size the install puts under share/icons/hicolor.
+One 512 px design, scaled into each hicolor size the install puts under share/icons/hicolor, and
+into the window's own icon in assets/icons/window.png: the game finds its assets from its own
+place on every target, while the hicolor set is where the desktop looks, so the window takes a copy
+among the assets.
 """
 
 import os
@@ -14,6 +17,9 @@ from .svg import OUTLINE, p
 SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 DESIGN = 512
 ICON_DIR = os.path.join(ROOT, "dist", "linux", "icons")
+# Large enough for a task switcher; the window system scales it down for the title bar.
+WINDOW_ICON_SIZE = 128
+WINDOW_ICON = os.path.join(ROOT, "assets", "icons", "window.png")
 
 
 def _embedded(doc, prefix, transform):
@@ -55,4 +61,6 @@ def paths():
 def write_all():
     for size, path in paths():
         S.render(at_size(size), path)
-    return len(SIZES)
+    os.makedirs(os.path.dirname(WINDOW_ICON), exist_ok=True)
+    S.render(at_size(WINDOW_ICON_SIZE), WINDOW_ICON)
+    return len(SIZES) + 1

@@ -10,6 +10,9 @@ ADDRESS = "UIPrefabs/SettlSta.prefab"
 
 SIZE = (600, 620)
 BUTTON = (400, 116)
+# The fail view is shorter, its top where the others' is, so that Restart stands clear of where
+# Revive and No thanks stood a moment before: a second tap meant for them lands on no button.
+FAIL_SIZE = (600, 440)
 STARS = ((-150, 150, 100), (0, 180, 128), (150, 150, 100))
 
 
@@ -47,12 +50,13 @@ def revive():
 
 
 def fail():
-    frame = view("Fail", "")
-    text = label("FailText", "Out of space", at(0, -20, 500, 90), {**NUMBER_STYLE, "fontSize": 44})
-    frame.add(picture("Box", "ui/full_box.png", at(0, 110, 190, 180)),
+    frame = window("Fail", "", FAIL_SIZE, close=None)
+    frame.rect.pos = (0, (SIZE[1] - FAIL_SIZE[1]) / 2)
+    text = label("FailText", "Out of space", at(0, 40, 500, 90), {**NUMBER_STYLE, "fontSize": 44})
+    frame.add(picture("Box", "ui/full_box.png", at(0, 120, 124, 117)),
               text,
-              label("Caption", "Try this level again", at(0, -76, 500, 44), CAPTION_STYLE),
-              big_button("@Restart", "Restart", at(0, -196, *BUTTON), sprite="ui/btn_orange.png",
+              label("Caption", "Try this level again", at(0, -8, 500, 44), CAPTION_STYLE),
+              big_button("@Restart", "Restart", at(0, -100, *BUTTON), sprite="ui/btn_orange.png",
                          style=BIG_TITLE_STYLE))
     frame.active = False
     return frame, text

@@ -43,7 +43,7 @@ def row_template():
     bar = progress_bar("Progress", at(-66, -24, 300, 34))
     progress = label("ScheduleText", "0/0", fill(), BAR_STYLE)
     bar.add(progress)
-    on_mission = side_button("OnMission", "ui/btn_blue.png", "Go on")
+    on_mission = side_button("OnMission", "ui/btn_blue.png", "Go on", True, [button(0.93)])
     claim = side_button("Claim", "ui/btn_green.png", "Claim", False, [button(0.93)])
     received = side_button("Received", "ui/btn_grey.png", "Done", False, [button(1.0)])
     row.add(back_a, back_b,
@@ -55,6 +55,7 @@ def row_template():
         received=ref(received, "Button"), claim=ref(claim, "Button"), content=ref(name, "Text"),
         num=ref(num, "Text"), onMission=ref(on_mission), scheduleText=ref(progress, "Text")))
     claim.components.append(component("ClickBinding", target=ref(row, "TaskZi"), method="OnClickedClaim"))
+    on_mission.components.append(component("ClickBinding", target=ref(row, "TaskZi"), method="OnClickedGoOn"))
     return row
 
 

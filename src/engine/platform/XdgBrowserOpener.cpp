@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/platform/ChildProcess.h"
+#include "engine/platform/Directories.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -19,6 +20,20 @@ bool XdgBrowserOpener::Open(const std::string& address) {
                    "\": only http and https addresses are handed to the browser");
         return false;
     }
+    return Start(address);
+}
+
+bool XdgBrowserOpener::OpenPage(const std::string& page) {
+    const std::filesystem::path assets = Directories::Assets();
+    const std::string address = LocalPageAddress(assets, page);
+    if (address.empty()) {
+        Log::Error("not opening \"" + page + "\": it is not a page inside " + assets.string());
+        return false;
+    }
+    return Start(address);
+}
+
+bool XdgBrowserOpener::Start(const std::string& address) {
     const std::string executable = ChildProcess::FindProgram(program_);
     if (executable.empty()) {
         Log::Error("cannot open " + address + ": " + program_ + " is not installed");

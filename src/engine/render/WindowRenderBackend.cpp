@@ -1,12 +1,18 @@
 #include "engine/render/WindowRenderBackend.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/input/InputModule.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/SdlKeys.h"
+#include "engine/platform/Files.h"
 #include "engine/render/AcceleratedPresenter.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/PngCodec.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlLibrary.h"
 #include "engine/render/SurfacePresenter.h"
@@ -66,6 +72,39 @@ void WindowRenderBackend::OpenWindow(const WindowOptions& options) {
     }
     // Below this the game's portrait layout has no room for the board and its bars.
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+#ifndef __EMSCRIPTEN__
+    // In the browser the tab shows the page's own icon; the browser build ships no window icon.
+    if (!options.icon.empty()) {
+        SetIcon(options.icon);
+    }
+#endif
+}
+
+void WindowRenderBackend::SetIcon(const std::filesystem::path& icon) {
+    hasIcon_ = false;
+    std::string error;
+    std::shared_ptr<PixelImage> image;
+    try {
+        const std::vector<uint8_t> bytes = Files::Read(icon);
+        image = PngCodec::Decode(std::as_bytes(std::span(bytes)), error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (image == nullptr) {
+        Log::Warning("the window has no icon: " + icon.string() + " is not a readable PNG (" + error + ")");
+        return;
+    }
+    // PixelImage keeps each pixel as one 32-bit ARGB word, which is SDL's ARGB8888.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()), image->width(),
+                                           image->height(), 32, image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        Log::Warning("the window has no icon: " + SdlLibrary::LastError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    hasIcon_ = true;
 }
 
 void WindowRenderBackend::ToggleFullscreen() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,9 @@ struct WindowOptions {
     int height = 960;
     bool vsync = true;  // SDL_RENDER_VSYNC, when set, has the last word
     WindowRenderer renderer = WindowRenderer::Auto;
+    // A PNG for the title bar and the task switcher; none when empty. One that cannot be read is
+    // reported and the window opens without it.
+    std::filesystem::path icon;
 };
 
 // A resizable, high-DPI aware window. Its frames are drawn by a presenter chosen before any GL is
@@ -57,6 +61,8 @@ public:
         onVisibility_ = std::move(handler);
     }
     bool visible() const { return visibility_.visible(); }
+    // Whether the window was given its icon (WindowOptions::icon).
+    bool hasIcon() const { return hasIcon_; }
 
     // Queue what the window system would send, for the next PumpEvents to take as it takes theirs:
     // a window event (SDL_WINDOWEVENT_FOCUS_LOST, ...), a key's press and release.
@@ -73,6 +79,7 @@ public:
 
 private:
     void OpenWindow(const WindowOptions& options);
+    void SetIcon(const std::filesystem::path& icon);
     void CloseWindow();
     // Draws with SDL's accelerated renderer; false (with `reason` saying why) when there is none, or
     // when `checkRasteriser` and it rasterises on the processor.
@@ -87,6 +94,7 @@ private:
     // The finger that is down, the only one taken until it is lifted.
     std::optional<SDL_FingerID> finger_;
     bool fullscreen_ = false;
+    bool hasIcon_ = false;
     WindowVisibility visibility_;
     std::function<void(bool)> onVisibility_;
 };

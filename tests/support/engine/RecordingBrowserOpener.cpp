@@ -17,4 +17,9 @@ bool RecordingBrowserOpener::Open(const std::string& address) {
     return result_;
 }
 
+bool RecordingBrowserOpener::OpenPage(const std::string& page) {
+    pages_.push_back(page);
+    return result_;
+}
+
 }  // namespace engine

@@ -27,4 +27,11 @@ bool WindowBrowserOpener::Open(const std::string& address) {
     return OpenInNewTab(address.c_str()) != 0;
 }
 
+bool WindowBrowserOpener::OpenPage(const std::string& page) {
+    if (!IsPageName(page)) {
+        return false;
+    }
+    return OpenInNewTab(page.c_str()) != 0;
+}
+
 }  // namespace engine
