@@ -270,15 +270,26 @@ TEST(Render, HugeTransformsAndSizesDrawWithoutOverflow) {
 // scaled, with the pixels the whole would have there, so that regions drawn again still match.
 TEST(Render, PicturesFarLargerThanTheScreenAreScaledOnlyWhereTheyShow) {
     const size_t screenBytes = size_t{1080} * 1920 * 4;
-    for (Image::Type type : {Image::Type::Simple, Image::Type::Sliced}) {
-        SCOPED_TRACE(static_cast<int>(type));
+    struct Case {
+        Image::Type type;
+        bool turned;  // the same picture turned too: the batch is drawn as triangles
+    };
+    for (Case c : {Case{Image::Type::Simple, false}, Case{Image::Type::Sliced, false},
+                   Case{Image::Type::Simple, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.type) * 2 + (c.turned ? 1 : 0));
         UiScene s(1080, 1920);
         OffscreenRenderBackend changes;
         OffscreenRenderBackend whole(OffscreenRenderBackend::Redraw::Everything);
         RenderPass pass(s.world, changes);
         auto* logo = s.ImageBox("logo", {0, 0}, {30000, 30000});
         logo->SetSprite(FixtureSprite());
-        logo->SetType(type);
+        logo->SetType(c.type);
+        if (c.turned) {
+            // Its white frame shows across the top of the screen.
+            auto* turned = s.ImageBox("turned", {0, 15400}, {30000, 30000});
+            turned->SetSprite(FixtureSprite());
+            turned->transform().SetLocalEulerAngles({0, 0, 90});
+        }
         auto* spot = s.ImageBox("spot", {-200, 0}, {40, 40});
         spot->SetColor(Color::FromBytes(250, 250, 0));
         for (int frame = 0; frame < 4; ++frame) {  // the third asks for a copy kept
@@ -288,11 +299,16 @@ TEST(Render, PicturesFarLargerThanTheScreenAreScaledOnlyWhereTheyShow) {
             whole.Submit(pass.lastFrame());
             auto shot = changes.Capture();
             ASSERT_EQ(shot->pixels(), whole.Capture()->pixels());
-            // The screen shows the middle of the picture, where its red left half meets the blue.
+            // The screen shows the middle of the picture, where its red left half meets the blue
+            // (SDL's triangles place a picture to whole pixels of it: there, less than one shows).
             Rgba8 left = shot->Pixel(40, 1500);
             Rgba8 right = shot->Pixel(1040, 1500);
-            EXPECT_GT(left.r, right.r);
-            EXPECT_LT(left.b, right.b);
+            EXPECT_GT(left.r, left.b);
+            if (!c.turned) {
+                EXPECT_GT(left.r, right.r);
+                EXPECT_LT(left.b, right.b);
+            }
+            EXPECT_EQ(shot->Pixel(540, 100), c.turned ? (Rgba8{255, 255, 255, 255}) : shot->Pixel(540, 1500));
             EXPECT_LE(changes.drawer()->TextureBytes(), screenBytes + 64 * 1024);
         }
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/render/LinearStretch.h"
 #include "engine/render/SdlLibrary.h"
@@ -20,6 +21,9 @@ static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
 
+// Screens are at most this many pixels a side; triangles reaching further are cut to the target
+// before SDL draws them.
+constexpr int kMaxScreenSide = 8192;
 // Far off any screen.
 constexpr int kFarPixels = 1 << 16;
 // Scaled copies not drawn for this many frames are let go.
@@ -174,6 +178,84 @@ bool ClipCopy(SDL_Rect& from, SDL_Rect& dst, const PixelRect& clip) {
     from = SDL_Rect{from.x + cut.x - dst.x, from.y + cut.y - dst.y, cut.width, cut.height};
     dst = SDL_Rect{cut.x, cut.y, cut.width, cut.height};
     return true;
+}
+
+// A vertex on its way through clipping, held in doubles so that one far off the screen still cuts
+// its edge where it should.
+struct ClipPoint {
+    double x, y, u, v, r, g, b, a;
+};
+
+ClipPoint Between(const ClipPoint& p, const ClipPoint& q, double t) {
+    auto at = [t](double a, double b) { return a + (b - a) * t; };
+    return {at(p.x, q.x), at(p.y, q.y), at(p.u, q.u), at(p.v, q.v),
+            at(p.r, q.r), at(p.g, q.g), at(p.b, q.b), at(p.a, q.a)};
+}
+
+// The triangles cut to `area` and laid out again as fans, their colours and places in the picture
+// carried along. SDL copies two triangles that make an upright rectangle as a picture scaled whole
+// into a temporary one first, however little of it shows; cut, they make at most the area.
+void ClipTriangles(const SDL_Vertex* v, const int* idx, int count, const PixelRect& area,
+                   std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    const double edges[4] = {static_cast<double>(area.x), static_cast<double>(area.y),
+                             static_cast<double>(area.x + area.width),
+                             static_cast<double>(area.y + area.height)};
+    std::vector<ClipPoint> poly;
+    std::vector<ClipPoint> next;
+    for (int t = 0; t + 2 < count; t += 3) {
+        poly.clear();
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& s = v[idx[t + k]];
+            poly.push_back({s.position.x, s.position.y, s.tex_coord.x, s.tex_coord.y,
+                            static_cast<double>(s.color.r), static_cast<double>(s.color.g),
+                            static_cast<double>(s.color.b), static_cast<double>(s.color.a)});
+        }
+        if (std::any_of(poly.begin(), poly.end(),
+                        [](const ClipPoint& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); })) {
+            continue;
+        }
+        // Left, top, right, bottom: how far inside each edge a point lies.
+        for (int e = 0; e < 4 && !poly.empty(); ++e) {
+            auto inside = [&](const ClipPoint& p) {
+                double d = e == 0   ? p.x - edges[0]
+                           : e == 1 ? p.y - edges[1]
+                           : e == 2 ? edges[2] - p.x
+                                    : edges[3] - p.y;
+                return d;
+            };
+            next.clear();
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const ClipPoint& p = poly[i];
+                const ClipPoint& q = poly[(i + 1) % poly.size()];
+                double dp = inside(p);
+                double dq = inside(q);
+                if (dp >= 0) {
+                    next.push_back(p);
+                }
+                if ((dp >= 0) != (dq >= 0)) {
+                    next.push_back(Between(p, q, dp / (dp - dq)));
+                }
+            }
+            poly.swap(next);
+        }
+        if (poly.size() < 3) {
+            continue;
+        }
+        // Each triangle with vertices of its own: SDL would copy two that share an edge and make an
+        // upright rectangle from a part of the picture cut to whole pixels, losing what the cut shows.
+        auto vertex = [](const ClipPoint& p) {
+            auto byte = [](double c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0l, 255l)); };
+            return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)},
+                              {byte(p.r), byte(p.g), byte(p.b), byte(p.a)},
+                              {static_cast<float>(p.u), static_cast<float>(p.v)}};
+        };
+        for (size_t i = 1; i + 1 < poly.size(); ++i) {
+            for (const ClipPoint* p : {&poly[0], &poly[i], &poly[i + 1]}) {
+                indices.push_back(static_cast<int>(vertices.size()));
+                vertices.push_back(vertex(*p));
+            }
+        }
+    }
 }
 
 // Every pixel the vertices may touch: their extent rounded outwards with a pixel to spare, as
@@ -775,6 +857,21 @@ void SdlDrawer::DrawTriangles(const DrawList& frame, size_t firstItem, size_t la
     const auto* sv = reinterpret_cast<const SDL_Vertex*>(frame.vertices().data() + batch.firstVertex);
     const int* idx = frame.indices().data() + first.firstIndex;
     auto count = static_cast<int>(last.firstIndex + last.indexCount - first.firstIndex);
+    PixelRect extent = Extent(frame.vertices().data() + first.firstVertex,
+                              last.firstVertex + last.vertexCount - first.firstVertex);
+    if (software_ && (extent.width > kMaxScreenSide || extent.height > kMaxScreenSide)) {
+        clippedVertices_.clear();
+        clippedIndices_.clear();
+        ClipTriangles(sv, idx, count, PixelRect{0, 0, frame.size().x, frame.size().y}, clippedVertices_,
+                      clippedIndices_);
+        if (!clippedIndices_.empty() &&
+            SDL_RenderGeometry(renderer_, texture, clippedVertices_.data(),
+                               static_cast<int>(clippedVertices_.size()), clippedIndices_.data(),
+                               static_cast<int>(clippedIndices_.size())) != 0) {
+            Log::Error("drawing failed: " + SdlLibrary::LastError());
+        }
+        return;
+    }
     if (SDL_RenderGeometryRaw(renderer_, texture, &sv->position.x, sizeof(SDL_Vertex), &sv->color,
                               sizeof(SDL_Vertex), texture != nullptr ? &sv->tex_coord.x : nullptr,
                               sizeof(SDL_Vertex), static_cast<int>(batch.vertexCount), idx, count,

@@ -148,6 +148,8 @@ private:
     bool whole_ = true;
     PixelRect clip_;
     size_t drawnItems_ = 0;
+    std::vector<SDL_Vertex> clippedVertices_;  // triangles cut to the target, when they reach far past it
+    std::vector<int> clippedIndices_;
 };
 
 }  // namespace engine
