@@ -10,6 +10,10 @@
 #include <functional>
 
 #include "UiTestSupport.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/anim/SkeletonGraphic.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenRenderBackend.h"
@@ -259,6 +263,68 @@ TEST(Render, HugeTransformsAndSizesDrawWithoutOverflow) {
     text->transform().SetSizeDelta({1e38f, 1e38f});
     s.Step(3);  // a steady size asks for a scaled copy on the third frame
     EXPECT_NE(backend.Capture(), nullptr);
+}
+
+// A menu logo 30000 units a side, or a skeleton scaled a hundred times, on a real screen: SDL
+// would scale each whole into a temporary picture gigabytes large. Only what the screen shows is
+// scaled, with the pixels the whole would have there, so that regions drawn again still match.
+TEST(Render, PicturesFarLargerThanTheScreenAreScaledOnlyWhereTheyShow) {
+    const size_t screenBytes = size_t{1080} * 1920 * 4;
+    struct Case {
+        Image::Type type;
+        bool turned;  // the same picture turned too: the batch is drawn as triangles
+    };
+    for (Case c : {Case{Image::Type::Simple, false}, Case{Image::Type::Sliced, false},
+                   Case{Image::Type::Simple, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.type) * 2 + (c.turned ? 1 : 0));
+        UiScene s(1080, 1920);
+        OffscreenRenderBackend changes;
+        OffscreenRenderBackend whole(OffscreenRenderBackend::Redraw::Everything);
+        RenderPass pass(s.world, changes);
+        auto* logo = s.ImageBox("logo", {0, 0}, {30000, 30000});
+        logo->SetSprite(FixtureSprite());
+        logo->SetType(c.type);
+        if (c.turned) {
+            // Its white frame shows across the top of the screen.
+            auto* turned = s.ImageBox("turned", {0, 15400}, {30000, 30000});
+            turned->SetSprite(FixtureSprite());
+            turned->transform().SetLocalEulerAngles({0, 0, 90});
+        }
+        auto* spot = s.ImageBox("spot", {-200, 0}, {40, 40});
+        spot->SetColor(Color::FromBytes(250, 250, 0));
+        for (int frame = 0; frame < 4; ++frame) {  // the third asks for a copy kept
+            SCOPED_TRACE(frame);
+            spot->transform().SetAnchoredPosition({-200.0f + 37 * frame, 13.0f * frame});
+            s.Step();
+            whole.Submit(pass.lastFrame());
+            auto shot = changes.Capture();
+            ASSERT_EQ(shot->pixels(), whole.Capture()->pixels());
+            // The screen shows the middle of the picture, where its red left half meets the blue
+            // (SDL's triangles place a picture to whole pixels of it: there, less than one shows).
+            Rgba8 left = shot->Pixel(40, 1500);
+            Rgba8 right = shot->Pixel(1040, 1500);
+            EXPECT_GT(left.r, left.b);
+            if (!c.turned) {
+                EXPECT_GT(left.r, right.r);
+                EXPECT_LT(left.b, right.b);
+            }
+            EXPECT_EQ(shot->Pixel(540, 100), c.turned ? (Rgba8{255, 255, 255, 255}) : shot->Pixel(540, 1500));
+            EXPECT_LE(changes.drawer()->TextureBytes(), screenBytes + 64 * 1024);
+        }
+    }
+
+    UiScene s(1080, 1920);
+    OffscreenRenderBackend backend;
+    RenderPass pass(s.world, backend);
+    AssetCatalogue catalogue(STOCKROOM_ASSETS_DIR);
+    auto* effect = GameObject::Create("Burst", s.canvasObject);
+    effect->transform().SetLocalScale({100, 100, 1});
+    auto* animation = effect->AddComponent<SkeletonAnimation>();
+    animation->SetSkeletonData(catalogue.LoadNow<SkeletonData>("skeletons/boom.skel.json"));
+    effect->AddComponent<SkeletonGraphic>();
+    ASSERT_NE(animation->SetAnimation(0, "boom", true), nullptr);
+    s.Step(6);
+    EXPECT_LE(backend.drawer()->TextureBytes(), 2 * screenBytes);
 }
 
 TEST(Render, ScreenshotsNeedAFrameAndAWritablePlace) {

@@ -329,6 +329,12 @@ TEST(SkeletonData, DamagedFilesFailWithTheAddressAndTheFault) {
         {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "bone 'a': a second bone of this name"},
         {R"({"bones": [{"name": "a", "rotaton": 3}]})", "bone 'a': unknown field 'rotaton'"},
         {R"({"bones": [{"name": "a", "x": "1"}]})", "'x' must be a number"},
+        {R"({"bones": [{"name": "root", "scaleX": 100}]})",
+         "bone 'root': 'scaleX' is 100, beyond the bound of 16 either way"},
+        {R"({"bones": [{"name": "root", "scaleY": -16.5}]})", "'scaleY' is -16.5, beyond the bound of 16"},
+        {R"({"bones": [{"name": "a"}], "animations": {"go": {"bones": {"a": {"scale":
+            [{"time": 0, "x": 1}, {"time": 1, "y": 40}]}}}}})",
+         "animation 'go', bone 'a', scale key 1: 'y' is 40, beyond the bound of 16 either way"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})",
          "slot 's': unknown bone 'b'"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "fffff"}]})",

@@ -22,7 +22,7 @@ cmake -S "$root" -B "$out" -G Ninja \
     -DSTOCKROOM_TESTS=OFF -DSTOCKROOM_BENCH=OFF -DSTOCKROOM_FUZZ=ON >/dev/null
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-    names=(webview_message prefab skeleton sprite_settings automation_command)
+    names=(webview_message prefab skeleton sprite_settings automation_command prefab_draw scene_prefetch)
 fi
 cmake --build "$out" --target "${names[@]/%/_fuzz}" -j "${JOBS:-6}"
 for name in "${names[@]}"; do

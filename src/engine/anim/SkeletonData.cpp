@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/assets/AssetCatalogue.h"
@@ -18,6 +19,15 @@ static_assert(AssetType<SkeletonData>);
 namespace {
 
 using nlohmann::json;
+
+// No skeleton of the game scales a bone beyond 3.
+constexpr float kMaxScale = 16;
+
+std::string FormatNumber(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
 
 class Reader {
 public:
@@ -65,6 +75,17 @@ public:
             Fail(where, std::string("'") + key + "' is out of range");
         }
         return static_cast<float>(v);
+    }
+
+    // A bone's scale, from its setup pose or a scale key: bounded, since nested bones multiply their
+    // scales and the drawing of a picture grows with its scale squared.
+    float Scale(const json& object, const char* key, const std::string& where) const {
+        float v = Number(object, key, 1, where);
+        if (std::fabs(v) > kMaxScale) {
+            Fail(where, std::string("'") + key + "' is " + FormatNumber(v) + ", beyond the bound of " +
+                            FormatNumber(kMaxScale) + " either way");
+        }
+        return v;
     }
 
     std::string Text(const json& object, const char* key, const std::string& where) const {
@@ -211,8 +232,8 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
         bone.x = r.Number(b, "x", 0, where);
         bone.y = r.Number(b, "y", 0, where);
         bone.rotation = r.Number(b, "rotation", 0, where);
-        bone.scaleX = r.Number(b, "scaleX", 1, where);
-        bone.scaleY = r.Number(b, "scaleY", 1, where);
+        bone.scaleX = r.Scale(b, "scaleX", where);
+        bone.scaleY = r.Scale(b, "scaleY", where);
         data->bones_.push_back(std::move(bone));
     }
 
@@ -277,8 +298,11 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
                             lastKey);
                     }
                     if (auto t = bt->find("scale"); t != bt->end()) {
+                        auto scale = [&r](const json& k, const std::string& w) {
+                            return glm::vec2(r.Scale(k, "x", w), r.Scale(k, "y", w));
+                        };
                         timelines.scale = r.Keys<glm::vec2>(*t, at + ", scale", {"time", "x", "y", "curve"},
-                                                            pair(1), lastKey);
+                                                            scale, lastKey);
                     }
                     anim.bones.push_back(std::move(timelines));
                 }

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "engine/render/LinearStretch.h"
 #include "engine/render/SdlLibrary.h"
 #include "engine/util/Log.h"
 
@@ -19,7 +21,8 @@ static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
 
-// Screens are at most this many pixels a side; a scaled copy beyond it is never made.
+// Screens are at most this many pixels a side; triangles reaching further are cut to the target
+// before SDL draws them.
 constexpr int kMaxScreenSide = 8192;
 // Far off any screen.
 constexpr int kFarPixels = 1 << 16;
@@ -160,6 +163,101 @@ bool QuadPlace(const PixelImage* texture, const Vertex* c, SDL_Rect& dst, SDL_Re
     return true;
 }
 
+// What `target` shows of a rectangle drawn at `dst`, in the rectangle's own pixels.
+PixelRect Shown(const SDL_Rect& dst, const PixelRect& target) {
+    PixelRect shown = PixelRect{dst.x, dst.y, dst.w, dst.h}.Intersect(target);
+    return {shown.x - dst.x, shown.y - dst.y, shown.width, shown.height};
+}
+
+// A copy pixel for pixel cut to `clip`, its source cut alike; false when nothing is left.
+bool ClipCopy(SDL_Rect& from, SDL_Rect& dst, const PixelRect& clip) {
+    PixelRect cut = PixelRect{dst.x, dst.y, dst.w, dst.h}.Intersect(clip);
+    if (cut.empty()) {
+        return false;
+    }
+    from = SDL_Rect{from.x + cut.x - dst.x, from.y + cut.y - dst.y, cut.width, cut.height};
+    dst = SDL_Rect{cut.x, cut.y, cut.width, cut.height};
+    return true;
+}
+
+// A vertex on its way through clipping, held in doubles so that one far off the screen still cuts
+// its edge where it should.
+struct ClipPoint {
+    double x, y, u, v, r, g, b, a;
+};
+
+ClipPoint Between(const ClipPoint& p, const ClipPoint& q, double t) {
+    auto at = [t](double a, double b) { return a + (b - a) * t; };
+    return {at(p.x, q.x), at(p.y, q.y), at(p.u, q.u), at(p.v, q.v),
+            at(p.r, q.r), at(p.g, q.g), at(p.b, q.b), at(p.a, q.a)};
+}
+
+// The triangles cut to `area` and laid out again as fans, their colours and places in the picture
+// carried along. SDL copies two triangles that make an upright rectangle as a picture scaled whole
+// into a temporary one first, however little of it shows; cut, they make at most the area.
+void ClipTriangles(const SDL_Vertex* v, const int* idx, int count, const PixelRect& area,
+                   std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    const double edges[4] = {static_cast<double>(area.x), static_cast<double>(area.y),
+                             static_cast<double>(area.x + area.width),
+                             static_cast<double>(area.y + area.height)};
+    std::vector<ClipPoint> poly;
+    std::vector<ClipPoint> next;
+    for (int t = 0; t + 2 < count; t += 3) {
+        poly.clear();
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& s = v[idx[t + k]];
+            poly.push_back({s.position.x, s.position.y, s.tex_coord.x, s.tex_coord.y,
+                            static_cast<double>(s.color.r), static_cast<double>(s.color.g),
+                            static_cast<double>(s.color.b), static_cast<double>(s.color.a)});
+        }
+        if (std::any_of(poly.begin(), poly.end(),
+                        [](const ClipPoint& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); })) {
+            continue;
+        }
+        // Left, top, right, bottom: how far inside each edge a point lies.
+        for (int e = 0; e < 4 && !poly.empty(); ++e) {
+            auto inside = [&](const ClipPoint& p) {
+                double d = e == 0   ? p.x - edges[0]
+                           : e == 1 ? p.y - edges[1]
+                           : e == 2 ? edges[2] - p.x
+                                    : edges[3] - p.y;
+                return d;
+            };
+            next.clear();
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const ClipPoint& p = poly[i];
+                const ClipPoint& q = poly[(i + 1) % poly.size()];
+                double dp = inside(p);
+                double dq = inside(q);
+                if (dp >= 0) {
+                    next.push_back(p);
+                }
+                if ((dp >= 0) != (dq >= 0)) {
+                    next.push_back(Between(p, q, dp / (dp - dq)));
+                }
+            }
+            poly.swap(next);
+        }
+        if (poly.size() < 3) {
+            continue;
+        }
+        // Each triangle with vertices of its own: SDL would copy two that share an edge and make an
+        // upright rectangle from a part of the picture cut to whole pixels, losing what the cut shows.
+        auto vertex = [](const ClipPoint& p) {
+            auto byte = [](double c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0l, 255l)); };
+            return SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)},
+                              {byte(p.r), byte(p.g), byte(p.b), byte(p.a)},
+                              {static_cast<float>(p.u), static_cast<float>(p.v)}};
+        };
+        for (size_t i = 1; i + 1 < poly.size(); ++i) {
+            for (const ClipPoint* p : {&poly[0], &poly[i], &poly[i + 1]}) {
+                indices.push_back(static_cast<int>(vertices.size()));
+                vertices.push_back(vertex(*p));
+            }
+        }
+    }
+}
+
 // Every pixel the vertices may touch: their extent rounded outwards with a pixel to spare, as
 // rounding to whole pixels and linear filtering stay inside it.
 PixelRect Extent(const Vertex* v, size_t count) {
@@ -212,7 +310,7 @@ size_t SdlDrawer::TextureBytes() const {
         }
     }
     for (const auto& [key, c] : scaled_) {
-        bytes += static_cast<size_t>(std::get<5>(key)) * std::get<6>(key) * 4;
+        bytes += static_cast<size_t>(std::get<9>(key)) * std::get<10>(key) * 4;
     }
     return bytes;
 }
@@ -279,12 +377,15 @@ bool SdlDrawer::BlitDirect(const std::shared_ptr<const PixelImage>& image, const
     return SDL_BlitSurface(c->surface, &source, direct_, &to) == 0;
 }
 
-// Every scaled draw is scaled whole first, also the ones that keep no copy: SDL scales a clipped
-// copy from a clipped part of its source, which samples it differently, and a region drawn again
-// must give the very pixels it gave before.
+// Every scaled draw is scaled first, also the ones that keep no copy: SDL scales a clipped copy
+// from a clipped part of its source, which samples it differently, and a region drawn again must
+// give the very pixels it gave before. `window` is the part of the scaled picture made: the whole,
+// which SDL scales, or the part the target shows, which is made as SDL would make it in the whole.
 SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelImage>& image,
-                                             const SDL_Rect& region, int width, int height) {
-    ScaledKey key{image->id(), region.x, region.y, region.w, region.h, width, height};
+                                             const SDL_Rect& region, int width, int height,
+                                             const PixelRect& window) {
+    ScaledKey key{image->id(), region.x, region.y, region.w,     region.h,     width,
+                  height,      window.x, window.y, window.width, window.height};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
         return {it->second.texture, it->second.coverage};
@@ -296,7 +397,7 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
     if (asked == requested_.end() || asked->second != frame_) {
         requested_[key] = frame_;
     }
-    SDL_Texture* t = MakeTexture(renderer_, width, height, SDL_TEXTUREACCESS_STREAMING);
+    SDL_Texture* t = MakeTexture(renderer_, window.width, window.height, SDL_TEXTUREACCESS_STREAMING);
     if (t == nullptr) {
         return {};
     }
@@ -304,7 +405,15 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
     int pitch = 0;
     Coverage coverage;
     bool made = false;
-    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+    bool whole = window == PixelRect{0, 0, width, height};
+    if (!whole && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        StretchLinearWindow(image->pixels().data(), image->width() * 4,
+                            PixelRect{region.x, region.y, region.w, region.h}, width, height, window,
+                            static_cast<uint32_t*>(pixels), pitch);
+        coverage = Scan(pixels, window.width, window.height, pitch);
+        made = true;
+        SDL_UnlockTexture(t);
+    } else if (whole && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
         SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels().data()),
                                                               image->width(), image->height(), 32,
                                                               image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -400,8 +509,7 @@ void SdlDrawer::Describe(const DrawList& frame) {
         s.hash = h;
         PixelRect extent = Extent(v, item.vertexCount);
         s.bounds = extent.Intersect(item.clip ? screen.Intersect(*item.clip) : screen);
-        s.clipExact =
-            !software_ || (rects && extent.width <= kMaxScreenSide && extent.height <= kMaxScreenSide);
+        s.clipExact = !software_ || rects;
         items_.push_back(s);
     }
 }
@@ -409,6 +517,7 @@ void SdlDrawer::Describe(const DrawList& frame) {
 // The rectangles that opaque items fill whole; only a frame that draws something needs them.
 void SdlDrawer::FindCovers(const DrawList& frame) {
     const auto& batches = frame.batches();
+    PixelRect screen{0, 0, frame.size().x, frame.size().y};
     covers_.clear();
     for (size_t index = 0; index < items_.size(); ++index) {
         const DrawItem& item = frame.items()[index];
@@ -430,7 +539,7 @@ void SdlDrawer::FindCovers(const DrawList& frame) {
             if (c[0].color.a != 255 || !QuadPlace(batch.texture.get(), c, dst, region)) {
                 continue;
             }
-            if (batch.texture && !CopiesOpaque(batch.texture, base, region, dst)) {
+            if (batch.texture && !CopiesOpaque(batch.texture, base, region, dst, screen)) {
                 continue;
             }
             PixelRect r = s.bounds.Intersect(PixelRect{dst.x, dst.y, dst.w, dst.h});
@@ -445,7 +554,7 @@ bool SdlDrawer::RegionOpaque(const PixelImage& image, const Coverage& whole, con
     if (whole.opaque) {
         return true;
     }
-    ScaledKey key{image.id(), region.x, region.y, region.w, region.h, 0, 0};
+    ScaledKey key{image.id(), region.x, region.y, region.w, region.h, 0, 0, 0, 0, 0, 0};
     auto it = regionOpaque_.find(key);
     if (it == regionOpaque_.end()) {
         PixelRect inside = PixelRect{region.x, region.y, region.w, region.h}.Intersect(
@@ -462,11 +571,13 @@ bool SdlDrawer::RegionOpaque(const PixelImage& image, const Coverage& whole, con
 // Whether copying this region of the picture to `dst` leaves only opaque pixels: judged from
 // the copy already scaled to that size, or else from the picture.
 bool SdlDrawer::CopiesOpaque(const std::shared_ptr<const PixelImage>& image, const Found& base,
-                             const SDL_Rect& region, const SDL_Rect& dst) {
+                             const SDL_Rect& region, const SDL_Rect& dst, const PixelRect& target) {
     if (dst.w == region.w && dst.h == region.h) {
         return RegionOpaque(*image, base.coverage, region);
     }
-    auto it = scaled_.find(ScaledKey{image->id(), region.x, region.y, region.w, region.h, dst.w, dst.h});
+    PixelRect window = Shown(dst, target);
+    auto it = scaled_.find(ScaledKey{image->id(), region.x, region.y, region.w, region.h, dst.w, dst.h,
+                                     window.x, window.y, window.width, window.height});
     return base.coverage.opaque || (it != scaled_.end() && it->second.coverage.opaque);
 }
 
@@ -651,6 +762,7 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
     }
     Found base = picture != nullptr ? Found{nullptr, picture->coverage} : Found{};
     const Vertex* v = frame.vertices().data() + item.firstVertex;
+    PixelRect target{0, 0, frame.size().x, frame.size().y};
     for (size_t q = 0; q < item.vertexCount / 4; ++q) {
         const Vertex* c = v + q * 4;
         SDL_Rect dst;
@@ -659,6 +771,11 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
             continue;
         }
         if (!batch.texture) {
+            PixelRect fill = PixelRect{dst.x, dst.y, dst.w, dst.h}.Intersect(clip_);
+            if (fill.empty()) {
+                continue;
+            }
+            dst = SDL_Rect{fill.x, fill.y, fill.width, fill.height};
             // Opaque colour needs no blending, which costs the software renderer dearly.
             Rgba8 col = c[0].color;
             SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -671,12 +788,19 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
         Found t = base;
         bool fromPicture = true;
         SDL_Rect from = region;  // in the texture drawn
-        if ((dst.w != region.w || dst.h != region.h) && dst.w <= kMaxScreenSide && dst.h <= kMaxScreenSide) {
-            if (Found scaled = ScaledTextureFor(batch.texture, region, dst.w, dst.h);
+        if (dst.w != region.w || dst.h != region.h) {
+            PixelRect window = Shown(dst, target);
+            if (window.empty()) {
+                continue;
+            }
+            if (Found scaled = ScaledTextureFor(batch.texture, region, dst.w, dst.h, window);
                 scaled.texture != nullptr) {
                 t = scaled;
                 fromPicture = false;
-                from = SDL_Rect{0, 0, dst.w, dst.h};
+                from = SDL_Rect{0, 0, window.width, window.height};
+                dst = SDL_Rect{dst.x + window.x, dst.y + window.y, window.width, window.height};
+            } else if (window != PixelRect{0, 0, dst.w, dst.h}) {
+                continue;  // SDL would scale the whole of it into a temporary picture first
             }
         }
         // An opaque picture at full alpha covers what is below: a plain copy, the same pixels as a
@@ -692,7 +816,7 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
             dst = SDL_Rect{dst.x + shown.x - from.x, dst.y + shown.y - from.y, shown.width, shown.height};
             from = SDL_Rect{shown.x, shown.y, shown.width, shown.height};
         }
-        if (dst.w <= 0 || dst.h <= 0) {
+        if (dst.w <= 0 || dst.h <= 0 || (pixelForPixel && !ClipCopy(from, dst, clip_))) {
             continue;
         }
         if (fromPicture && pixelForPixel && direct_ != nullptr &&
@@ -733,6 +857,21 @@ void SdlDrawer::DrawTriangles(const DrawList& frame, size_t firstItem, size_t la
     const auto* sv = reinterpret_cast<const SDL_Vertex*>(frame.vertices().data() + batch.firstVertex);
     const int* idx = frame.indices().data() + first.firstIndex;
     auto count = static_cast<int>(last.firstIndex + last.indexCount - first.firstIndex);
+    PixelRect extent = Extent(frame.vertices().data() + first.firstVertex,
+                              last.firstVertex + last.vertexCount - first.firstVertex);
+    if (software_ && (extent.width > kMaxScreenSide || extent.height > kMaxScreenSide)) {
+        clippedVertices_.clear();
+        clippedIndices_.clear();
+        ClipTriangles(sv, idx, count, PixelRect{0, 0, frame.size().x, frame.size().y}, clippedVertices_,
+                      clippedIndices_);
+        if (!clippedIndices_.empty() &&
+            SDL_RenderGeometry(renderer_, texture, clippedVertices_.data(),
+                               static_cast<int>(clippedVertices_.size()), clippedIndices_.data(),
+                               static_cast<int>(clippedIndices_.size())) != 0) {
+            Log::Error("drawing failed: " + SdlLibrary::LastError());
+        }
+        return;
+    }
     if (SDL_RenderGeometryRaw(renderer_, texture, &sv->position.x, sizeof(SDL_Vertex), &sv->color,
                               sizeof(SDL_Vertex), texture != nullptr ? &sv->tex_coord.x : nullptr,
                               sizeof(SDL_Vertex), static_cast<int>(batch.vertexCount), idx, count,

@@ -16,9 +16,11 @@ namespace engine {
 // Draws draw lists with an SDL renderer (window, software or a target texture). Pictures are
 // uploaded as textures on first use and kept while their picture lives. On the software renderer,
 // where scaling while blending is slow, rectangles are drawn as fills and copies, and a picture or a
-// region of one (a nine-patch cell) drawn as a plain rectangle at another size is first scaled whole
-// to that size; a size drawn two frames running keeps its scaled copy, so later frames copy it pixel
-// for pixel.
+// region of one (a nine-patch cell) drawn as a plain rectangle at another size is first scaled to
+// that size, whole or, when it reaches past the target, only the part the target shows (with the
+// very pixels the whole would have there); a size drawn two frames running keeps its scaled copy, so
+// later frames copy it pixel for pixel. Every copy reaches SDL clipped to the target, so that SDL
+// never scales a picture into a temporary as large as the picture is drawn.
 //
 // When the target keeps its pixels from one frame to the next, only what changed is drawn: each
 // item of the frame is compared with the last frame's (vertices, picture, clip and place in the
@@ -69,8 +71,9 @@ private:
         Coverage coverage;
     };
 
-    // Picture id, its region (x, y, width, height), then the drawn width and height.
-    using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>;
+    // Picture id, its region (x, y, width, height), the drawn width and height, then the part of
+    // that size the copy holds (x, y, width, height: the whole, or what the target shows of it).
+    using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int, int, int, int, int>;
     struct Scaled {
         std::weak_ptr<const PixelImage> image;
         SDL_Texture* texture = nullptr;
@@ -104,9 +107,9 @@ private:
     void Release(Cached& c);
     bool RegionOpaque(const PixelImage& image, const Coverage& whole, const SDL_Rect& region);
     bool CopiesOpaque(const std::shared_ptr<const PixelImage>& image, const Found& base,
-                      const SDL_Rect& region, const SDL_Rect& dst);
+                      const SDL_Rect& region, const SDL_Rect& dst, const PixelRect& target);
     Found ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& region, int width,
-                           int height);
+                           int height, const PixelRect& window);
     // Whether the batch is upright rectangles (of one colour, or each a region of its picture),
     // which the software renderer draws as fills and copies far faster than as triangles.
     static bool IsRects(const DrawBatch& batch, const Vertex* v, const int* idx);
@@ -145,6 +148,8 @@ private:
     bool whole_ = true;
     PixelRect clip_;
     size_t drawnItems_ = 0;
+    std::vector<SDL_Vertex> clippedVertices_;  // triangles cut to the target, when they reach far past it
+    std::vector<int> clippedIndices_;
 };
 
 }  // namespace engine
