@@ -239,26 +239,4 @@ WebRequest::Result WebRequest::Fetch(const std::string& url, Options options) {
     return result;
 }
 
-const std::vector<uint8_t>& WebRequest::Bytes() const {
-    static const std::vector<uint8_t> none;
-    return IsDone() ? result_.bytes : none;
-}
-
-const std::string& WebRequest::Error() const {
-    static const std::string none;
-    return IsDone() ? result_.error : none;
-}
-
-WebRequest::Result WebRequest::TakeResult() {
-    if (!IsDone()) {
-        return {};
-    }
-    return std::move(result_);
-}
-
-std::string WebRequest::FileUrl(const std::filesystem::path& path) {
-    return "file://" +
-           PercentEncoding::Encode(std::filesystem::absolute(path).lexically_normal().string(), "/");
-}
-
 }  // namespace engine

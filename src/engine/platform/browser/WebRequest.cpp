@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Files.h"
-#include "engine/util/PercentEncoding.h"
+#include "engine/util/Hex.h"
 
 // The browser build's GET: file:// addresses read the page's own file system at once; every other
 // address goes to the browser's fetch, whose answer arrives on a later turn of the event loop, when
@@ -60,25 +60,12 @@ EM_JS(void, StartFetch, (int id, const char* url, int timeoutMs, double maxBytes
 });
 // clang-format on
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The path of a file:// address, its %XX escapes undone.
 std::string FilePath(const std::string& url) {
     std::string path;
     for (size_t i = 7; i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 && HexValue(url[i + 2]) >= 0) {
-            path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+        if (url[i] == '%' && i + 2 < url.size() && HexDigit(url[i + 1]) >= 0 && HexDigit(url[i + 2]) >= 0) {
+            path += static_cast<char>(HexDigit(url[i + 1]) * 16 + HexDigit(url[i + 2]));
             i += 2;
         } else {
             path += url[i];
@@ -139,28 +126,6 @@ WebRequest::Result WebRequest::Fetch(const std::string& url, Options) {
     Result result;
     result.error = "GET " + url + " failed: a page cannot wait for the network; use Get";
     return result;
-}
-
-const std::vector<uint8_t>& WebRequest::Bytes() const {
-    static const std::vector<uint8_t> none;
-    return IsDone() ? result_.bytes : none;
-}
-
-const std::string& WebRequest::Error() const {
-    static const std::string none;
-    return IsDone() ? result_.error : none;
-}
-
-WebRequest::Result WebRequest::TakeResult() {
-    if (!IsDone()) {
-        return {};
-    }
-    return std::move(result_);
-}
-
-std::string WebRequest::FileUrl(const std::filesystem::path& path) {
-    return "file://" +
-           PercentEncoding::Encode(std::filesystem::absolute(path).lexically_normal().string(), "/");
 }
 
 struct WebRequestCompletion {
