@@ -20,9 +20,9 @@ const path = require('node:path');
 const root = path.resolve(__dirname, '..', '..');
 const { chromium } = require(path.join(root, 'tests/web/node_modules/playwright-core'));
 
+const { LAUNCH_ARGS, findChromium } = require(path.join(root, 'tests/web/support/chromium'));
+
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const LAUNCH_ARGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic'];
 // Loading the wasm and its data takes a few seconds on a busy machine.
 const START_TIMEOUT_MS = 60_000;
 const LOADS = 10;
@@ -70,24 +70,6 @@ function median(values) {
 }
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-
-function findChromium() {
-    if (process.env.STOCKROOM_CHROMIUM) {
-        return process.env.STOCKROOM_CHROMIUM;
-    }
-    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-        for (const name of ['chromium', 'chromium-browser']) {
-            const candidate = path.join(dir, name);
-            try {
-                fs.accessSync(candidate, fs.constants.X_OK);
-                return candidate;
-            } catch {
-                // not in this directory
-            }
-        }
-    }
-    throw new Error('no chromium on PATH (scripts/bootstrap installs it)');
-}
 
 // Serves the build as a static host would and resolves to its address once it listens.
 function serve(dist) {

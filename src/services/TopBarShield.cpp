@@ -16,28 +16,6 @@ const engine::CutoutOverlay* TopBarShield::ActiveDim() {
     return dim != nullptr && dim->enabled() && dim->gameObject()->activeInHierarchy() ? dim : nullptr;
 }
 
-std::optional<engine::Rect> TopBarShield::HoleRect(const engine::CutoutOverlay& dim) const {
-    engine::RectTransform* marker = dim.hole().Get();
-    if (marker == nullptr || !marker->gameObject()->activeInHierarchy()) {
-        return std::nullopt;
-    }
-    glm::vec3 corners[4];
-    marker->GetWorldCorners(corners);
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (auto& w : corners) {
-        glm::vec2 p(transform().InverseTransformPoint(w));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    engine::Rect r = transform().rect();
-    lo = glm::clamp(lo, r.min(), r.max());
-    hi = glm::clamp(hi, r.min(), r.max());
-    if (hi.x <= lo.x || hi.y <= lo.y) {
-        return std::nullopt;
-    }
-    return engine::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 engine::Color TopBarShield::DrawColor() const {
     const engine::CutoutOverlay* dim = ActiveDim();
     return dim != nullptr ? dim->DrawColor() : Graphic::DrawColor();
@@ -50,7 +28,7 @@ void TopBarShield::PopulateMesh(engine::MeshSink& sink) {
     }
     engine::Rect r = transform().rect();
     sink.SetTexture(nullptr);
-    auto hole = HoleRect(*dim);
+    auto hole = dim->HoleRectIn(transform());
     if (!hole) {
         sink.AddRect(r, {0, 0}, {1, 1});
         return;
@@ -76,7 +54,7 @@ bool TopBarShield::HitTest(glm::vec2 localPoint) const {
     if (dim == nullptr) {
         return false;
     }
-    auto hole = HoleRect(*dim);
+    auto hole = dim->HoleRectIn(transform());
     return !hole || !hole->Contains(localPoint);
 }
 

@@ -36,8 +36,6 @@ public:
 private:
     // The tutorial's dim while it is on screen.
     static const engine::CutoutOverlay* ActiveDim();
-    // The dim's hole in this cover's space, clipped to its rect; none when it does not reach it.
-    std::optional<engine::Rect> HoleRect(const engine::CutoutOverlay& dim) const;
 };
 
 }  // namespace stockroom

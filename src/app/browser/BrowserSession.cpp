@@ -41,9 +41,6 @@ EM_JS(void, InstallCommands, (), {
             resolve(text);
         }
     };
-    Module.stockroomHidden = document.visibilityState === "hidden";
-    document.addEventListener(
-        "visibilitychange", () => { Module.stockroomHidden = document.visibilityState === "hidden"; });
     if (typeof Module.onGameReady === "function") {
         Module.onGameReady();
     }
@@ -65,8 +62,6 @@ EM_JS(void, InstallMeasures, (), {
 });
 
 EM_JS(void, Answer, (int id, const char* text), { Module.stockroomAnswer(id, UTF8ToString(text)); });
-
-EM_JS(int, PageHidden, (), { return Module.stockroomHidden ? 1 : 0; });
 
 EM_JS(void, GameEnded, (int status), {
     if (typeof Module.onGameEnded === "function") {
@@ -144,10 +139,13 @@ void BrowserSession::Begin() {
     emscripten_set_main_loop_arg(OnAnimationFrame, this, 0, 0);
 }
 
+// The insets change only with the viewport (a rotation, a resize), which changes the screen's size.
 void BrowserSession::SyncSafeArea() {
-    if (options_.safeArea) {
-        return;  // given by hand, as on the command line
+    const glm::ivec2 size(engine::Screen::width(), engine::Screen::height());
+    if (options_.safeArea || size == syncedSize_) {
+        return;  // given by hand, as on the command line, or read for this size already
     }
+    syncedSize_ = size;
     float insets[4] = {0, 0, 0, 0};
     if (ReadSafeInsets(insets) == 0) {
         return;
@@ -171,17 +169,9 @@ void BrowserSession::Frame() {
     if (stopped_) {
         return;
     }
+    // A hidden page pauses the game as a hidden window does: SDL reports the page's visibility as
+    // the window's, and the game's pause holds its clocks and sound.
     const double nowMs = emscripten_get_now();
-    // A hidden page's game stands still: no countdown, ad or tween runs on behind the player's back,
-    // and the time it was away is not caught up when it is shown again.
-    const bool hidden = PageHidden() != 0;
-    if (hidden || hidden_) {
-        hidden_ = hidden;
-        lastMs_ = nowMs;
-        if (hidden) {
-            return;
-        }
-    }
     SyncSafeArea();
     const bool waitingForPage = !scripts_.empty();
     if (player_) {

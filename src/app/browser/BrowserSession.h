@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/AutomationDriver.h"
@@ -21,7 +22,7 @@ class Autoplayer;
 
 // The game in a web page: one frame per animation frame of the browser, in real time (or at the
 // fixed step for an autoplay, or only as commands ask under --automation); the automation channel
-// as window.stockroom.command(line); the page's safe area and visibility; the store's flush.
+// as window.stockroom.command(line); the page's safe area; the store's flush.
 class BrowserSession {
 public:
     using Step = std::function<void(float dt)>;
@@ -59,7 +60,7 @@ private:
     AutomationDriver driver_;
     std::unique_ptr<Autoplayer> player_;
     double lastMs_ = 0;
-    bool hidden_ = false;
+    glm::ivec2 syncedSize_{0, 0};
     bool stopped_ = false;
     std::vector<std::shared_ptr<WaitingScript>> scripts_;
 };

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-std::optional<Rect> CutoutOverlay::HoleRect() const {
+std::optional<Rect> CutoutOverlay::HoleRectIn(const RectTransform& space) const {
     RectTransform* marker = hole_.Get();
     if (marker == nullptr || !marker->gameObject()->activeInHierarchy()) {
         return std::nullopt;
@@ -17,11 +17,11 @@ std::optional<Rect> CutoutOverlay::HoleRect() const {
     marker->GetWorldCorners(corners);
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (auto& w : corners) {
-        glm::vec2 p(transform().InverseTransformPoint(w));
+        glm::vec2 p(space.InverseTransformPoint(w));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    Rect r = transform().rect();
+    Rect r = space.rect();
     lo = glm::clamp(lo, r.min(), r.max());
     hi = glm::clamp(hi, r.min(), r.max());
     if (hi.x <= lo.x || hi.y <= lo.y) {

@@ -22,7 +22,9 @@ public:
     void SetHole(RectTransform* marker) { hole_ = marker; }
 
     // The hole in this object's local space, clipped to its rect; nothing when there is none.
-    std::optional<Rect> HoleRect() const;
+    std::optional<Rect> HoleRect() const { return HoleRectIn(transform()); }
+    // The same in the local space of `space`, clipped to its rect (another cover the dim extends to).
+    std::optional<Rect> HoleRectIn(const RectTransform& space) const;
 
     void PopulateMesh(MeshSink& sink) override;
     bool HitTest(glm::vec2 localPoint) const override;

@@ -3,9 +3,9 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
 const { chromium } = require('playwright-core');
+
+const { LAUNCH_ARGS, findChromium } = require('./chromium');
 
 const BASE_URL = process.env.STOCKROOM_WEB_URL;
 const DIST = process.env.STOCKROOM_WEB_DIST;
@@ -19,30 +19,11 @@ const PHONES = {
 // Loading the wasm and its data takes a few seconds on a busy machine, more under a full suite.
 const START_TIMEOUT_MS = 60_000;
 
-function findChromium() {
-    if (process.env.STOCKROOM_CHROMIUM) {
-        return process.env.STOCKROOM_CHROMIUM;
-    }
-    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-        for (const name of ['chromium', 'chromium-browser']) {
-            const candidate = path.join(dir, name);
-            try {
-                fs.accessSync(candidate, fs.constants.X_OK);
-                return candidate;
-            } catch {
-                // not here
-            }
-        }
-    }
-    throw new Error('no chromium on PATH (scripts/bootstrap installs it)');
-}
-
 async function launch() {
     assert.ok(BASE_URL, 'STOCKROOM_WEB_URL is not set: run the suite through tests/web/run');
     return chromium.launch({
         executablePath: findChromium(),
-        args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-            '--no-first-run', '--disable-quic'],
+        args: LAUNCH_ARGS,
     });
 }
 
