@@ -211,8 +211,9 @@ private:
 
     struct CoveredPanel;
 
-    // Each show or hide that waits opens its stuck guard and runs its steps as one attempt: a
-    // failure of the steps is logged and the operation yields none.
+    // A show, and a hide of the current full-screen panel, opens its stuck guard and runs its
+    // steps (the ...Steps functions) as one attempt: a failure of the steps is logged, and a show
+    // then yields none.
     static engine::Task<engine::Ref<UIBase>> ShowNested(engine::Ref<UIBase> ui, PanelData data);
     static engine::Task<> ShowNestedSteps(engine::Ref<UIBase> ui);
     static engine::Task<engine::Ref<UIBase>> ShowLayered(PanelType type, PanelData data);
