@@ -1,6 +1,11 @@
 #include "panels/StuckGuard.h"
 
+#include <exception>
+#include <utility>
+
 #include "engine/async/TaskScheduler.h"
+#include "engine/util/Log.h"
+#include "panels/Attempt.h"
 #include "panels/UIFrame.h"
 
 namespace stockroom {
@@ -23,6 +28,23 @@ StuckGuard::StuckGuard() {
     Watch(UIFrame::StuckTime, source_.Token(), isStuck_).Forget();
 }
 
+StuckGuard::~StuckGuard() {
+    CloseQuietly();
+}
+
+StuckGuard::StuckGuard(StuckGuard&& other) noexcept
+    : source_(other.source_), isStuck_(other.isStuck_), closed_(std::exchange(other.closed_, true)) {}
+
+StuckGuard& StuckGuard::operator=(StuckGuard&& other) noexcept {
+    if (this != &other) {
+        CloseQuietly();
+        source_ = other.source_;
+        isStuck_ = other.isStuck_;
+        closed_ = std::exchange(other.closed_, true);
+    }
+    return *this;
+}
+
 void StuckGuard::Close() {
     if (closed_) {
         return;
@@ -31,6 +53,22 @@ void StuckGuard::Close() {
     source_.Cancel();
     if (*isStuck_) {
         UIFrame::OnStuckEnd.Fire();
+    }
+}
+
+void StuckGuard::CloseQuietly() noexcept {
+    if (closed_) {
+        return;
+    }
+    try {
+        if (WorldTornDown()) {
+            closed_ = true;
+            source_.Cancel();
+            return;
+        }
+        Close();
+    } catch (...) {
+        engine::Log::Exception(std::current_exception());
     }
 }
 

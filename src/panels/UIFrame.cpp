@@ -1,19 +1,17 @@
 #include "panels/UIFrame.h"
 
 #include <algorithm>
-#include <exception>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <typeindex>
 
-#include "engine/async/TaskScheduler.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
+#include "panels/Attempt.h"
 #include "panels/AutoBinBtn.h"
 #include "panels/AutoBindMag.h"
 #include "panels/AutoBindUITimer.h"
@@ -55,27 +53,6 @@ State& TheState() {
     return state;
 }
 
-// Called from a handler: the failure ends one step or one operation and goes to the exception
-// log. Waits end with OperationCanceledError when the world is torn down; that ends the whole
-// operation at once instead, unlogged.
-void LogFailure() {
-    if (engine::World::HasCurrent() && engine::World::Current().tasks().isShutDown()) {
-        throw;
-    }
-    engine::Log::Exception(std::current_exception());
-}
-
-// A failed operation still ends its stuck guard; a failing stuck-end hook is only logged then.
-void CloseQuietly(StuckGuard& guard) {
-    if (!guard.IsClosed()) {
-        try {
-            guard.Close();
-        } catch (...) {
-            LogFailure();
-        }
-    }
-}
-
 void Stretch(engine::RectTransform& t) {
     t.SetAnchors({0, 0}, {1, 1});
     t.SetOffsetMin({0, 0});
@@ -100,7 +77,7 @@ void WalkStage(const std::vector<Ref<UIBase>>& panels, bool reverse,
         if (Skipped(panels, i)) {
             continue;
         }
-        try {
+        AttemptNow([&] {
             if (!hook.empty()) {
                 hook.Fire(*panels[i]);
             }
@@ -108,9 +85,7 @@ void WalkStage(const std::vector<Ref<UIBase>>& panels, bool reverse,
             if (UIBase* panel = panels[i].Get()) {
                 stage(*panel);
             }
-        } catch (...) {
-            LogFailure();
-        }
+        });
     }
 }
 
@@ -348,21 +323,12 @@ Task<Ref<GameObject>> UIFrame::Instantiate(PanelAsset asset, Ref<GameObject> par
         if (!ref) {
             continue;
         }
-        Task<> stage;
-        try {
+        co_await Attempt([&] {
             if (!OnCreate.empty()) {
                 OnCreate.Fire(*ref);
             }
-            stage = UIFrameStages::Create(*ref);
-        } catch (...) {
-            LogFailure();
-            continue;
-        }
-        try {
-            co_await stage;
-        } catch (...) {
-            LogFailure();
-        }
+            return UIFrameStages::Create(*ref);
+        });
     }
     Ref<UIBase> root = RootPanel(instance);
     if (root && PanelType::Of(*root).Layer() == nullptr) {
@@ -404,16 +370,14 @@ void UIFrame::RunDied(const InstanceRef& instance) {
         if (panel == nullptr) {
             continue;
         }
-        try {
+        AttemptNow([&] {
             if (!OnDied.empty()) {
                 OnDied.Fire(*panel);
             }
             if (ref) {
                 UIFrameStages::Died(*panel);
             }
-        } catch (...) {
-            LogFailure();
-        }
+        });
         if (UIBase* still = ref.Get()) {
             still->CancelAllTimer();
         }
@@ -500,24 +464,13 @@ Task<> UIFrame::DoRefresh(PanelList panels) {
         if (Skipped(panels, i)) {
             continue;
         }
-        Task<> stage;
-        try {
+        co_await Attempt([&] {
             if (!OnRefresh.empty()) {
                 OnRefresh.Fire(*panels[i]);
             }
-            if (!panels[i]) {
-                continue;
-            }
-            stage = UIFrameStages::Refresh(*panels[i]);
-        } catch (...) {
-            LogFailure();
-            continue;
-        }
-        try {
-            co_await stage;
-        } catch (...) {
-            LogFailure();
-        }
+            // A hook handler may have destroyed the panel.
+            return panels[i] ? UIFrameStages::Refresh(*panels[i]) : Task<>::Completed();
+        });
     }
 }
 
@@ -571,125 +524,102 @@ Task<Ref<UIBase>> UIFrame::ShowNested(Ref<UIBase> ui, PanelData data) {
     if (ui->gameObject()->activeSelf()) {
         co_return ui;
     }
-    std::optional<StuckGuard> guard;
-    bool failed = false;
-    try {
-        TrySetData(ui, data);
-        guard.emplace();
-        PanelList parentTree = TreeOf(ui->parent);
-        DoUnbind(parentTree);
-        PanelList ownTree = TreeOf(ui);
-        co_await DoRefresh(ownTree);
-        ui->gameObject()->SetActive(true);
-        DoBind(ui->parent ? parentTree : ownTree);
-        DoShow(ownTree);
-        guard->Close();
-    } catch (...) {
-        LogFailure();
-        failed = true;
-    }
-    if (failed) {
-        if (guard && !guard->IsClosed()) {
-            try {
-                guard->Close();
-            } catch (...) {
-                LogFailure();
-            }
-        }
+    // A record the panel does not take fails the show before its guard opens.
+    if (!AttemptNow([&] { TrySetData(ui, data); })) {
         co_return nullptr;
     }
-    co_return ui;
+    StuckGuard guard;
+    bool shown = co_await Attempt([&] { return ShowNestedSteps(ui); }, guard);
+    co_return shown ? ui : Ref<UIBase>();
+}
+
+Task<> UIFrame::ShowNestedSteps(Ref<UIBase> ui) {
+    PanelList parentTree = TreeOf(ui->parent);
+    DoUnbind(parentTree);
+    PanelList ownTree = TreeOf(ui);
+    co_await DoRefresh(ownTree);
+    ui->gameObject()->SetActive(true);
+    DoBind(ui->parent ? parentTree : ownTree);
+    DoShow(ownTree);
 }
 
 Task<Ref<UIBase>> UIFrame::ShowLayered(PanelType type, PanelData data) {
     return IsFullScreen(type) ? ShowFullScreen(type, std::move(data)) : ShowWindow(type, std::move(data));
 }
 
+// Unbound by a full-screen show and not yet covered: bound again if the show fails.
+struct UIFrame::CoveredPanel {
+    PanelList tree;
+    Ref<UIBase> panel;
+};
+
 Task<Ref<UIBase>> UIFrame::ShowFullScreen(PanelType type, PanelData data) {
     StuckGuard guard;
-    Ref<UIBase> result;
-    // Unbound by this show and not yet covered: bound again if the show fails.
-    PanelList oldTree;
-    Ref<UIBase> covered;
-    bool failed = false;
-    try {
-        Ref<UIBase> current = CurrentPanel();
-        if (current && CurrentType() == type) {
-            guard.Close();
-            co_return current;
-        }
-        if (current) {
-            oldTree = TreeOf(current);
-            DoUnbind(oldTree);
-            covered = current;
-        }
-        InstanceRef instance = co_await RequestInstance(type, data);
-        Ref<UIBase> root = RootPanel(instance);
-        PanelList newTree = TreeOf(root);
-        if (data && CurrentPanel()) {
-            data->Sender = CurrentType();
-        }
-        co_await DoRefresh(newTree);
-        // From here on the covered panel leaves the screen instead of staying current.
-        covered = nullptr;
-        // The panel being covered is read again: another operation may have moved the stack.
-        // The panel this show brings is never the one it covers.
-        Ref<UIBase> leaving = CurrentPanel();
-        if (leaving && !(leaving == root)) {
-            PanelType leavingType = CurrentType();
-            DoHide(oldTree);
-            leaving->gameObject()->SetActive(false);
-            if (leaving->autoDestroy) {
-                ReleaseInstance(leavingType);
-            }
-        }
-        instance->SetActive(true);
-        TheState().panelStack.push_back(PanelStackEntry{type, data});
-        DoBind(newTree);
-        DoShow(newTree);
-        result = root;
-        guard.Close();
-    } catch (...) {
-        LogFailure();
-        failed = true;
+    CoveredPanel covered;
+    std::optional<Ref<UIBase>> shown =
+        co_await Attempt([&] { return ShowFullScreenSteps(type, data, covered); }, guard);
+    if (!shown && covered.panel && CurrentPanel() == covered.panel) {
+        DoBind(covered.tree);
     }
-    if (failed) {
-        if (covered && CurrentPanel() == covered) {
-            DoBind(oldTree);
-        }
-        CloseQuietly(guard);
-        co_return nullptr;
+    co_return shown.value_or(nullptr);
+}
+
+Task<Ref<UIBase>> UIFrame::ShowFullScreenSteps(PanelType type, PanelData data, CoveredPanel& covered) {
+    Ref<UIBase> current = CurrentPanel();
+    if (current && CurrentType() == type) {
+        co_return current;
     }
-    co_return result;
+    if (current) {
+        covered.tree = TreeOf(current);
+        DoUnbind(covered.tree);
+        covered.panel = current;
+    }
+    InstanceRef instance = co_await RequestInstance(type, data);
+    Ref<UIBase> root = RootPanel(instance);
+    PanelList newTree = TreeOf(root);
+    if (data && CurrentPanel()) {
+        data->Sender = CurrentType();
+    }
+    co_await DoRefresh(newTree);
+    // From here on the covered panel leaves the screen instead of staying current.
+    covered.panel = nullptr;
+    // The panel being covered is read again: another operation may have moved the stack.
+    // The panel this show brings is never the one it covers.
+    Ref<UIBase> leaving = CurrentPanel();
+    if (leaving && !(leaving == root)) {
+        PanelType leavingType = CurrentType();
+        DoHide(covered.tree);
+        leaving->gameObject()->SetActive(false);
+        if (leaving->autoDestroy) {
+            ReleaseInstance(leavingType);
+        }
+    }
+    instance->SetActive(true);
+    TheState().panelStack.push_back(PanelStackEntry{type, data});
+    DoBind(newTree);
+    DoShow(newTree);
+    co_return root;
 }
 
 Task<Ref<UIBase>> UIFrame::ShowWindow(PanelType type, PanelData data) {
     StuckGuard guard;
-    Ref<UIBase> result;
-    bool failed = false;
-    try {
-        InstanceRef instance = co_await RequestInstance(type, data);
-        Ref<UIBase> root = RootPanel(instance);
-        PanelList tree = TreeOf(root);
-        if (data && CurrentPanel()) {
-            data->Sender = CurrentType();
-        }
-        co_await DoRefresh(tree);
-        instance->SetActive(true);
-        instance->SetAsLastSibling();
-        DoBind(tree);
-        DoShow(tree);
-        result = root;
-        guard.Close();
-    } catch (...) {
-        LogFailure();
-        failed = true;
+    std::optional<Ref<UIBase>> shown = co_await Attempt([&] { return ShowWindowSteps(type, data); }, guard);
+    co_return shown.value_or(nullptr);
+}
+
+Task<Ref<UIBase>> UIFrame::ShowWindowSteps(PanelType type, PanelData data) {
+    InstanceRef instance = co_await RequestInstance(type, data);
+    Ref<UIBase> root = RootPanel(instance);
+    PanelList tree = TreeOf(root);
+    if (data && CurrentPanel()) {
+        data->Sender = CurrentType();
     }
-    if (failed) {
-        CloseQuietly(guard);
-        co_return nullptr;
-    }
-    co_return result;
+    co_await DoRefresh(tree);
+    instance->SetActive(true);
+    instance->SetAsLastSibling();
+    DoBind(tree);
+    DoShow(tree);
+    co_return root;
 }
 
 // ---- hide ----
@@ -727,56 +657,45 @@ Task<> UIFrame::Hide(Ref<UIBase> ui, bool forceDestroy) {
 
 Task<> UIFrame::HideCurrent(bool forceDestroy) {
     StuckGuard guard;
-    bool failed = false;
-    try {
-        Ref<UIBase> leaving = CurrentPanel();
-        if (!leaving) {
-            guard.Close();
-            co_return;
-        }
-        PanelType leavingType = CurrentType();
-        PanelList leavingTree = TreeOf(leaving);
-        auto& stack = TheState().panelStack;
-        stack.pop_back();
-        DoUnbind(leavingTree);
-        if (stack.empty()) {
-            leaving->gameObject()->SetActive(false);
-            DoHide(leavingTree);
-            if (forceDestroy || leaving->autoDestroy) {
-                ReleaseInstance(leavingType);
-            }
-        } else {
-            PanelStackEntry back = stack.back();
-            if (back.data) {
-                back.data->Sender = leavingType;
-            }
-            InstanceRef instance = co_await RequestInstance(back.type, back.data);
-            PanelList returningTree = TreeOf(RootPanel(instance));
-            co_await DoRefresh(returningTree);
-            if (UIBase* gone = leaving.Get()) {
-                gone->gameObject()->SetActive(false);
-            }
-            DoHide(leavingTree);
-            if (forceDestroy || (leaving && leaving->autoDestroy)) {
-                ReleaseInstance(leavingType);
-            }
-            instance->SetActive(true);
-            instance->SetAsLastSibling();
-            DoBind(returningTree);
-            DoShow(returningTree);
-        }
-        guard.Close();
-    } catch (...) {
-        LogFailure();
-        failed = true;
+    co_await Attempt([&] { return HideCurrentSteps(forceDestroy); }, guard);
+}
+
+Task<> UIFrame::HideCurrentSteps(bool forceDestroy) {
+    Ref<UIBase> leaving = CurrentPanel();
+    if (!leaving) {
+        co_return;
     }
-    if (failed && !guard.IsClosed()) {
-        try {
-            guard.Close();
-        } catch (...) {
-            LogFailure();
+    PanelType leavingType = CurrentType();
+    PanelList leavingTree = TreeOf(leaving);
+    auto& stack = TheState().panelStack;
+    stack.pop_back();
+    DoUnbind(leavingTree);
+    if (stack.empty()) {
+        leaving->gameObject()->SetActive(false);
+        DoHide(leavingTree);
+        if (forceDestroy || leaving->autoDestroy) {
+            ReleaseInstance(leavingType);
         }
+        co_return;
     }
+    PanelStackEntry back = stack.back();
+    if (back.data) {
+        back.data->Sender = leavingType;
+    }
+    InstanceRef instance = co_await RequestInstance(back.type, back.data);
+    PanelList returningTree = TreeOf(RootPanel(instance));
+    co_await DoRefresh(returningTree);
+    if (UIBase* gone = leaving.Get()) {
+        gone->gameObject()->SetActive(false);
+    }
+    DoHide(leavingTree);
+    if (forceDestroy || (leaving && leaving->autoDestroy)) {
+        ReleaseInstance(leavingType);
+    }
+    instance->SetActive(true);
+    instance->SetAsLastSibling();
+    DoBind(returningTree);
+    DoShow(returningTree);
 }
 
 void UIFrame::HideWindow(PanelType type, bool forceDestroy) {

@@ -209,11 +209,21 @@ private:
     static void DoShow(const PanelList& panels);
     static void DoHide(const PanelList& panels);
 
+    struct CoveredPanel;
+
+    // A show, and a hide of the current full-screen panel, opens its stuck guard and runs its
+    // steps (the ...Steps functions) as one attempt: a failure of the steps is logged, and a show
+    // then yields none.
     static engine::Task<engine::Ref<UIBase>> ShowNested(engine::Ref<UIBase> ui, PanelData data);
+    static engine::Task<> ShowNestedSteps(engine::Ref<UIBase> ui);
     static engine::Task<engine::Ref<UIBase>> ShowLayered(PanelType type, PanelData data);
     static engine::Task<engine::Ref<UIBase>> ShowFullScreen(PanelType type, PanelData data);
+    static engine::Task<engine::Ref<UIBase>> ShowFullScreenSteps(PanelType type, PanelData data,
+                                                                 CoveredPanel& covered);
     static engine::Task<engine::Ref<UIBase>> ShowWindow(PanelType type, PanelData data);
+    static engine::Task<engine::Ref<UIBase>> ShowWindowSteps(PanelType type, PanelData data);
     static engine::Task<> HideCurrent(bool forceDestroy);
+    static engine::Task<> HideCurrentSteps(bool forceDestroy);
     static void HideWindow(PanelType type, bool forceDestroy);
     static void HideNested(const engine::Ref<UIBase>& ui);
 
