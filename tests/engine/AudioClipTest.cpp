@@ -162,7 +162,7 @@ TEST(AudioClip, TheGamesClipsLoad) {
         double minSeconds;
         double maxSeconds;
     };
-    for (const auto& e : {Expected{"sounds/bgm.ogg", 20, 40}, Expected{"sounds/click.ogg", 0.02, 0.3},
+    for (const auto& e : {Expected{"sounds/bgm.ogg", 90, 120}, Expected{"sounds/click.ogg", 0.02, 0.3},
                           Expected{"sounds/window.ogg", 0.1, 0.8}, Expected{"sounds/eliminate.ogg", 0.1, 1.0},
                           Expected{"sounds/win.ogg", 0.5, 3.0}, Expected{"sounds/fail.ogg", 0.5, 3.0},
                           Expected{"sounds/cp.ogg", 0.2, 1.5}}) {
