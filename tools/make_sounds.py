@@ -2,8 +2,8 @@
 """Synthesises the game's sound clips into assets/sounds/.
 
 Everything is made from sine partials and seeded noise, so the output is the same on every run:
-six short effects as 16-bit mono WAV, and a 24-second loop of background music encoded to Ogg
-Vorbis with sox (run in its repeatable mode). Needs python3 and sox with Vorbis support.
+six short effects and a 90-second loop of background music, encoded to Ogg Vorbis with sox (run
+in its repeatable mode). Needs python3 and sox with Vorbis support.
 
     tools/make_sounds.py [--out DIR]
 """
@@ -163,11 +163,16 @@ def cash():
     return t.normalised(0.7)
 
 
-# Background music: 12 bars of 4/4 at 120 beats a minute, C - G - Am - F three times.
-BAR = 2.0
+# Background music: 48 bars of 4/4 at 128 beats a minute, 90 seconds before it comes round again.
+# The verse is C - G - Am - F, the bridge Am - F - C - G; the sections change the melody, its
+# instrument, a counter-melody an octave down and the weight of the drums, so the loop does not
+# wear thin in a long session.
+BAR = 4 * 60 / 128
 EIGHTH = BAR / 8
-CHORDS = [["C4", "E4", "G4"], ["B3", "D4", "G4"], ["C4", "E4", "A4"], ["C4", "F4", "A4"]]
-ROOTS = [("C3", "G2"), ("G2", "D3"), ("A2", "E3"), ("F2", "C3")]
+VERSE = ([["C4", "E4", "G4"], ["B3", "D4", "G4"], ["C4", "E4", "A4"], ["C4", "F4", "A4"]],
+         [("C3", "G2"), ("G2", "D3"), ("A2", "E3"), ("F2", "C3")])
+BRIDGE = ([["A3", "C4", "E4"], ["A3", "C4", "F4"], ["G3", "C4", "E4"], ["G3", "B3", "D4"]],
+          [("A2", "E3"), ("F2", "C3"), ("C3", "G2"), ("G2", "D3")])
 PHRASE_A = [
     [(0, 2, "E5"), (2, 2, "G5"), (4, 3, "C6"), (7, 1, "B5")],
     [(0, 2, "D6"), (2, 2, "B5"), (4, 2, "G5"), (6, 2, "D5")],
@@ -181,34 +186,67 @@ PHRASE_B = [
     [(0, 4, "A5"), (4, 2, "G5"), (6, 2, "E5")],
 ]
 PHRASE_C = PHRASE_A[:3] + [[(0, 2, "F5"), (2, 2, "A5"), (4, 4, "G5")]]
+# Over the bridge: low and calm first, then climbing back to the verse's register.
+PHRASE_D = [
+    [(0, 3, "A4"), (3, 1, "C5"), (4, 2, "E5"), (6, 2, "D5")],
+    [(0, 2, "C5"), (2, 2, "A4"), (4, 4, "F5")],
+    [(0, 2, "E5"), (2, 2, "G5"), (4, 2, "E5"), (6, 2, "C5")],
+    [(0, 4, "D5"), (4, 2, "B4"), (6, 2, "G4")],
+]
+PHRASE_E = [
+    [(0, 2, "E5"), (2, 2, "A5"), (4, 2, "C6"), (6, 2, "B5")],
+    [(0, 2, "A5"), (2, 2, "F5"), (4, 4, "C6")],
+    [(0, 2, "G5"), (2, 1, "E5"), (3, 1, "G5"), (4, 2, "C6"), (6, 2, "E6")],
+    [(0, 4, "D6"), (4, 4, "B5")],
+]
+# (harmony, phrases, melody voice, counter-melody, drums: "full", "light" or "hats")
+SECTIONS = [
+    (VERSE, PHRASE_A + PHRASE_B, "marimba", False, "full"),
+    (VERSE, PHRASE_A + PHRASE_C, "marimba", True, "full"),
+    (BRIDGE, PHRASE_D + PHRASE_E, "marimba", False, "light"),
+    (VERSE, PHRASE_B + PHRASE_A, "bell", False, "hats"),
+    (VERSE, PHRASE_A + PHRASE_B, "marimba", True, "full"),
+    (BRIDGE, PHRASE_D, "bell", True, "light"),
+    (VERSE, PHRASE_C, "marimba", True, "full"),
+]
 
 
 def bgm():
-    bars = 12
+    bars = sum(len(phrases) for _, phrases, _, _, _ in SECTIONS)
     t = Track(bars * BAR, wrap=True)
     rng = random.Random(2024)
-    melody = PHRASE_A + PHRASE_B + PHRASE_C
-    for bar in range(bars):
-        start = bar * BAR
-        chord = CHORDS[bar % 4]
-        root, fifth = ROOTS[bar % 4]
-        for (at, length, n) in melody[bar]:
-            seconds = length * EIGHTH + 0.35
-            t.add(start + at * EIGHTH, [v * 0.42 for v in tone(note(n), seconds, MARIMBA, decay=4.5)])
-        for step in (1, 3, 5, 7):
-            for n in chord:
-                t.add(start + step * EIGHTH, [v * 0.11 for v in tone(note(n), 0.3, PLUCK, decay=9)])
-        for step, n in ((0, root), (3, root), (4, fifth), (6, root)):
-            t.add(start + step * EIGHTH, [v * 0.34 for v in tone(note(n), 0.42, SOFT, attack=0.006,
-                                                                  decay=4)])
-        for beat in range(4):
-            at = start + beat * 2 * EIGHTH
-            if beat % 2 == 0:
-                t.add(at, [v * 0.5 for v in tone(110, 0.16, [(1, 1, 0)], attack=0.001, decay=22,
-                                                 glide=-0.55, release=0.02)])
-            else:
-                t.add(at, [v * 0.1 for v in noise(0.14, rng, 28, smooth=0.55)])
-            t.add(at + EIGHTH, [v * 0.05 for v in noise(0.05, rng, 70, highpass=True)])
+    bar = 0
+    for (chords, roots), phrases, voice, counter, drums in SECTIONS:
+        for i, phrase in enumerate(phrases):
+            start = bar * BAR
+            chord = chords[i % 4]
+            root, fifth = roots[i % 4]
+            for (at, length, n) in phrase:
+                seconds = length * EIGHTH + 0.35
+                if voice == "bell":
+                    t.add(start + at * EIGHTH, [v * 0.34 for v in tone(note(n), seconds + 0.3, BELL, decay=3.2)])
+                else:
+                    t.add(start + at * EIGHTH, [v * 0.42 for v in tone(note(n), seconds, MARIMBA, decay=4.5)])
+                if counter:
+                    low = note(n) / 2
+                    t.add(start + (at + 1) * EIGHTH, [v * 0.13 for v in tone(low, seconds, PLUCK, decay=5)])
+            for step in ((1, 3, 5, 7) if drums != "hats" else (0, 2, 4, 6)):
+                for n in chord:
+                    t.add(start + step * EIGHTH, [v * 0.11 for v in tone(note(n), 0.3, PLUCK, decay=9)])
+            bass = ((0, root), (3, root), (4, fifth), (6, root)) if drums != "hats" else ((0, root), (4, fifth))
+            for step, n in bass:
+                t.add(start + step * EIGHTH, [v * 0.34 for v in tone(note(n), 0.42 if drums != "hats" else 0.9, SOFT,
+                                                                      attack=0.006, decay=4)])
+            for beat in range(4):
+                at = start + beat * 2 * EIGHTH
+                kick = beat % 2 == 0 if drums == "full" else beat == 0 and drums == "light"
+                if kick:
+                    t.add(at, [v * 0.5 for v in tone(110, 0.16, [(1, 1, 0)], attack=0.001, decay=22,
+                                                     glide=-0.55, release=0.02)])
+                elif beat % 2 == 1 and drums == "full":
+                    t.add(at, [v * 0.1 for v in noise(0.14, rng, 28, smooth=0.55)])
+                t.add(at + EIGHTH, [v * 0.05 for v in noise(0.05, rng, 70, highpass=True)])
+            bar += 1
     return t.normalised(0.6)
 
 
@@ -231,14 +269,19 @@ def main():
     if sox is None:
         sys.exit("make_sounds: sox is needed to encode the sounds (apt-get install sox)")
     # Every sound ships as Ogg Vorbis: a fifth of the bytes of PCM, which a first visit in the
-    # browser downloads. The effects take a higher quality than the music, being short and sharp.
+    # browser downloads. The effects take a higher quality than the music, being short and sharp;
+    # the music, the largest file of that download, goes at 16 kHz (its partials that matter lie
+    # below 8 kHz) and a low quality, which keeps 90 seconds within a third more than the bytes 24
+    # seconds had at 44.1 kHz.
     with tempfile.TemporaryDirectory() as tmp:
-        for name, make, quality in (("click", click, "5"), ("window", window, "5"), ("eliminate", eliminate, "5"),
-                                    ("win", win, "4"), ("fail", fail, "4"), ("cp", cash, "4"),
-                                    ("bgm", bgm, "2")):
+        for name, make, quality, rate in (("click", click, "5", None), ("window", window, "5", None),
+                                          ("eliminate", eliminate, "5", None), ("win", win, "4", None),
+                                          ("fail", fail, "4", None), ("cp", cash, "4", None),
+                                          ("bgm", bgm, "0", "16000")):
             raw = os.path.join(tmp, name + ".wav")
             write_wav(raw, make())
-            subprocess.run([sox, "-R", "-q", raw, "-C", quality, os.path.join(args.out, name + ".ogg")],
+            resample = ["-r", rate] if rate else []
+            subprocess.run([sox, "-R", "-q", raw, *resample, "-C", quality, os.path.join(args.out, name + ".ogg")],
                            check=True)
 
 

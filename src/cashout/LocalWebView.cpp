@@ -1,7 +1,5 @@
 #include "cashout/LocalWebView.h"
 
-#include "cashout/WebViewScreen.h"
-
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -18,7 +16,10 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/util/Log.h"
 #include "engine/util/PercentEncoding.h"
+#ifndef __EMSCRIPTEN__
+#include "cashout/WebViewScreen.h"
 #include "engine/webview/ChromiumWebView.h"
+#endif
 #include "services/GoldControl.h"
 #include "services/HintExpand.h"
 
@@ -58,7 +59,12 @@ std::string JoinAddress(const std::string& base, const std::string& name) {
     return url + engine::PercentEncoding::Encode(name);
 }
 
+// The browser build has no chromium of its own: the app always sets its factory (a frame over
+// the canvas), and it leaves the desktop's view out of the download.
 std::unique_ptr<engine::WebView> MakeBrowserView() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
     const LocalWebView::Settings& s = State().settings;
     engine::ChromiumWebView::Settings browser;
     browser.browserPath = s.browserPath;
@@ -75,6 +81,22 @@ std::unique_ptr<engine::WebView> MakeBrowserView() {
     browser.headless = true;
     browser.screencast = s.presentation == LocalWebView::Presentation::Window;
     return std::make_unique<engine::ChromiumWebView>(std::move(browser));
+#endif
+}
+
+// Draws the page into the game's window when the view is the desktop's own chromium; false where
+// nothing of the game's draws it (a fake, a headless run, the browser's frame).
+bool AttachScreen([[maybe_unused]] engine::GameObject& object,
+                  [[maybe_unused]] engine::WebViewComponent& component) {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    if (State().settings.presentation != LocalWebView::Presentation::Window || State().factory) {
+        return false;
+    }
+    WebViewScreen::Attach(object, component);
+    return true;
+#endif
 }
 
 void WriteCopy(const fs::path& target, const std::vector<uint8_t>& bytes) {
@@ -232,9 +254,7 @@ engine::Routine LocalWebView::InitWebView(int32_t amount) {
     }
     engine::WebView* view = made.get();
     component->SetView(std::move(made));
-    if (State().settings.presentation == Presentation::Window && !State().factory) {
-        WebViewScreen::Attach(*object, *component);
-    } else {
+    if (!AttachScreen(*object, *component)) {
         // No screen takes the keys for the page; Escape still closes it.
         keyboard_ = engine::Keyboard::SetReceiver(
             {nullptr, [self = engine::Ref<LocalWebView>(this)](engine::Keyboard::Key key) {

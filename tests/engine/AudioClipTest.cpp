@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +23,16 @@ std::vector<std::byte> Bytes(std::string_view text) {
     }
     return out;
 }
+
+std::vector<std::byte> AssetBytes(const std::string& address) {
+    std::ifstream in(std::string(STOCKROOM_ASSETS_DIR) + "/" + address, std::ios::binary);
+    std::vector<char> chars{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::byte> out(chars.size());
+    std::memcpy(out.data(), chars.data(), chars.size());
+    return out;
+}
+
+constexpr size_t kNeverStream = std::numeric_limits<size_t>::max();
 
 // An 8-bit unsigned stereo WAV, so decoding has to convert.
 std::vector<std::byte> EightBitStereoWav(int frames) {
@@ -91,6 +106,47 @@ TEST(AudioClip, DecodeFailuresNameTheAddress) {
     EXPECT_THROW(AudioClip("x", 0, 1, std::vector<int16_t>(3)), std::invalid_argument);
 }
 
+// A long Ogg clip keeps its file instead of its samples, yet is decoded through at load: it knows
+// its length, and damage anywhere in it fails the load as it would a decoded clip's.
+TEST(AudioClip, LongOggClipsStreamFromTheirBytes) {
+    const std::vector<std::byte> ogg = AssetBytes("sounds/click.ogg");
+    auto decoded = AudioClip::Decode(ogg, "sounds/click.ogg");
+    ASSERT_FALSE(decoded->streamed());
+    const size_t sampleBytes = decoded->samples().size() * sizeof(int16_t);
+
+    auto streamed = AudioClip::Decode(ogg, "sounds/click.ogg", sampleBytes - 1);
+    EXPECT_TRUE(streamed->streamed());
+    EXPECT_TRUE(streamed->samples().empty());
+    EXPECT_TRUE(std::equal(ogg.begin(), ogg.end(), streamed->encoded().begin(), streamed->encoded().end()));
+    EXPECT_EQ(streamed->frameCount(), decoded->frameCount());
+    EXPECT_EQ(streamed->sampleRate(), decoded->sampleRate());
+    EXPECT_EQ(streamed->channels(), decoded->channels());
+    EXPECT_THROW(streamed->EncodeWav(), std::logic_error);
+    EXPECT_FALSE(AudioClip::Decode(ogg, "sounds/click.ogg", sampleBytes)->streamed()) << "at the limit";
+    EXPECT_TRUE(decoded->encoded().empty());
+
+    // A WAV is samples already: keeping its bytes would save nothing.
+    EXPECT_FALSE(AudioClip::Decode(EightBitStereoWav(11025), "sounds/test.wav", 0)->streamed());
+
+    std::vector<std::byte> damaged = AssetBytes("sounds/bgm.ogg");
+    ASSERT_GT(damaged.size(), 100000u);
+    for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 4000; ++i) {
+        damaged[i] = std::byte{0x5a};
+    }
+    for (size_t limit : {size_t{0}, kNeverStream}) {
+        SCOPED_TRACE(limit);
+        try {
+            AudioClip::Decode(damaged, "sounds/bgm.ogg", limit);
+            ADD_FAILURE() << "decoded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("audio clip 'sounds/bgm.ogg'"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_THROW(AudioClip("x", 16000, 1, 0, ogg), std::invalid_argument);
+    EXPECT_THROW(AudioClip("x", 16000, 1, 10, std::vector<std::byte>{}), std::invalid_argument);
+}
+
 TEST(AudioClip, AcceptsWavAndOggOnly) {
     EXPECT_TRUE(AudioClip::AcceptsExtension(".wav"));
     EXPECT_TRUE(AudioClip::AcceptsExtension(".ogg"));
@@ -106,7 +162,7 @@ TEST(AudioClip, TheGamesClipsLoad) {
         double minSeconds;
         double maxSeconds;
     };
-    for (const auto& e : {Expected{"sounds/bgm.ogg", 20, 40}, Expected{"sounds/click.ogg", 0.02, 0.3},
+    for (const auto& e : {Expected{"sounds/bgm.ogg", 90, 120}, Expected{"sounds/click.ogg", 0.02, 0.3},
                           Expected{"sounds/window.ogg", 0.1, 0.8}, Expected{"sounds/eliminate.ogg", 0.1, 1.0},
                           Expected{"sounds/win.ogg", 0.5, 3.0}, Expected{"sounds/fail.ogg", 0.5, 3.0},
                           Expected{"sounds/cp.ogg", 0.2, 1.5}}) {
@@ -114,8 +170,12 @@ TEST(AudioClip, TheGamesClipsLoad) {
         auto clip = catalogue.LoadNow<AudioClip>(e.address);
         EXPECT_GE(clip->length(), e.minSeconds);
         EXPECT_LE(clip->length(), e.maxSeconds);
+        // Only the music is long enough to stream.
+        EXPECT_EQ(clip->streamed(), std::string_view(e.address) == "sounds/bgm.ogg");
+        auto decoded = clip->streamed() ? AudioClip::Decode(clip->encoded(), e.address, kNeverStream) : clip;
+        EXPECT_EQ(decoded->frameCount(), clip->frameCount());
         int peak = 0;
-        for (int16_t s : clip->samples()) {
+        for (int16_t s : decoded->samples()) {
             peak = std::max(peak, std::abs(static_cast<int>(s)));
         }
         EXPECT_GT(peak, 3000) << "audible";

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioOutput.h"
@@ -278,6 +284,152 @@ TEST(AudioDevice, TwoSourcesSoundOnTheirOwnChannels) {
     const uint64_t musicVoice = music->InstanceId();
     Object::DestroyImmediate(music->gameObject());
     EXPECT_EQ(device->ChannelOf(musicVoice), -1);
+}
+
+std::unique_ptr<MixerAudioOutput> OpenDummyDevice(std::string& error) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return MixerAudioOutput::Open(error);
+}
+
+// The dummy device plays in real time on SDL's audio thread: what it has done by now is seen by
+// waiting for it, with a deadline far beyond what the clips take.
+template <class Done>
+bool AwaitDevice(Done done) {
+    const uint64_t deadline = SDL_GetTicks64() + 10000;
+    while (!done()) {
+        if (SDL_GetTicks64() > deadline) {
+            return false;
+        }
+        SDL_Delay(2);
+    }
+    return true;
+}
+
+// The game's music is long enough to stream: it plays on the mixer's music stream, and what a
+// source asks of its voice (volume, pause, stop, play again, release) works there as it does on a
+// channel. A second streamed voice takes the stream from the first, which stops.
+TEST(AudioDevice, StreamedClipsPlayOnTheMusicStream) {
+    std::string error;
+    auto mixer = OpenDummyDevice(error);
+    if (!mixer) {
+        GTEST_SKIP() << "no audio device: " << error;
+    }
+    MixerAudioOutput* device = mixer.get();
+    World world;
+    AudioSystem audio(std::move(mixer));
+    AssetCatalogue catalogue(STOCKROOM_ASSETS_DIR);
+    auto bgm = catalogue.LoadNow<AudioClip>("sounds/bgm.ogg");
+    ASSERT_TRUE(bgm->streamed());
+
+    auto* music = GameObject::Create("music")->AddComponent<AudioSource>();
+    auto* fx = GameObject::Create("fx")->AddComponent<AudioSource>();
+    const uint64_t musicVoice = music->InstanceId();
+    const uint64_t fxVoice = fx->InstanceId();
+    music->SetClip(bgm);
+    music->SetVolume(0.5f);
+    music->Play();
+    music->SetLoop(true);
+    fx->SetClip(Tone("click.wav", 30.0));
+    fx->SetVolume(0.75f);
+    fx->Play();
+    EXPECT_TRUE(device->IsStreaming(musicVoice));
+    EXPECT_TRUE(device->IsSounding(musicVoice));
+    EXPECT_TRUE(device->IsSounding(fxVoice));
+    EXPECT_FALSE(device->IsStreaming(fxVoice));
+    EXPECT_NEAR(device->MixerVolumeOf(musicVoice), 0.5f, 0.01f);
+    music->SetVolume(0.25f);
+    EXPECT_NEAR(device->MixerVolumeOf(musicVoice), 0.25f, 0.01f);
+    EXPECT_NEAR(device->MixerVolumeOf(fxVoice), 0.75f, 0.01f) << "channels keep their own volume";
+
+    audio.SetPaused(true);
+    EXPECT_TRUE(device->IsHeld(musicVoice));
+    EXPECT_TRUE(device->IsHeld(fxVoice));
+    audio.SetPaused(false);
+    EXPECT_FALSE(device->IsHeld(musicVoice));
+    EXPECT_TRUE(device->IsSounding(musicVoice));
+
+    music->Stop();
+    EXPECT_FALSE(device->IsSounding(musicVoice));
+    EXPECT_FALSE(device->IsStreaming(musicVoice));
+    EXPECT_TRUE(device->IsSounding(fxVoice));
+    // Held while it starts: it waits with everything else.
+    audio.SetPaused(true);
+    music->Play();
+    EXPECT_TRUE(device->IsHeld(musicVoice));
+    audio.SetPaused(false);
+    EXPECT_FALSE(device->IsHeld(musicVoice));
+
+    CapturingLogSink log;
+    auto* jingle = GameObject::Create("jingle")->AddComponent<AudioSource>();
+    const uint64_t jingleVoice = jingle->InstanceId();
+    jingle->SetClip(AudioClip::Decode(bgm->encoded(), "sounds/jingle.ogg"));
+    jingle->SetVolume(0.9f);
+    jingle->Play();
+    EXPECT_TRUE(device->IsStreaming(jingleVoice));
+    EXPECT_TRUE(device->IsSounding(jingleVoice));
+    EXPECT_FALSE(device->IsStreaming(musicVoice));
+    EXPECT_FALSE(device->IsSounding(musicVoice));
+    EXPECT_TRUE(log.Contains("'sounds/jingle.ogg' takes the music stream from 'sounds/bgm.ogg'"));
+    // The voice that lost the stream asks for nothing that reaches the one that has it.
+    music->SetVolume(0.1f);
+    music->SetLoop(false);
+    music->Stop();
+    EXPECT_TRUE(device->IsSounding(jingleVoice));
+    EXPECT_NEAR(device->MixerVolumeOf(jingleVoice), 0.9f, 0.01f);
+
+    // Playing again takes it back.
+    music->Play();
+    EXPECT_TRUE(device->IsStreaming(musicVoice));
+    EXPECT_FALSE(device->IsSounding(jingleVoice));
+    Object::DestroyImmediate(music->gameObject());
+    EXPECT_FALSE(device->IsStreaming(musicVoice));
+    EXPECT_EQ(device->ChannelOf(musicVoice), -1);
+    jingle->Play();
+    EXPECT_TRUE(device->IsSounding(jingleVoice));
+    EXPECT_TRUE(device->IsSounding(fxVoice));
+}
+
+// The stream fixes its count of plays when it starts, as a channel does; turning the loop off
+// still ends the pass under way, and turning it on keeps a one-shot going. A one-shot on a channel
+// three times as long as the clip shows the stream has gone round meanwhile.
+TEST(AudioDevice, AStreamedLoopTurnedOffEndsItsPass) {
+    std::string error;
+    auto mixer = OpenDummyDevice(error);
+    if (!mixer) {
+        GTEST_SKIP() << "no audio device: " << error;
+    }
+    MixerAudioOutput* device = mixer.get();
+    World world;
+    AudioSystem audio(std::move(mixer));
+    // The click, streamed however short it is.
+    std::ifstream in(std::string(STOCKROOM_ASSETS_DIR) + "/sounds/click.ogg", std::ios::binary);
+    std::vector<char> chars{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto click = AudioClip::Decode(std::as_bytes(std::span<const char>(chars)), "sounds/click.ogg", 0);
+    ASSERT_TRUE(click->streamed());
+    auto longer = Tone("long.wav", click->length() * 3);
+
+    auto* music = GameObject::Create("music")->AddComponent<AudioSource>();
+    auto* fx = GameObject::Create("fx")->AddComponent<AudioSource>();
+    const uint64_t musicVoice = music->InstanceId();
+    const uint64_t fxVoice = fx->InstanceId();
+    music->SetClip(click);
+    fx->SetClip(longer);
+    music->Play();
+    music->SetLoop(true);
+    fx->Play();
+    ASSERT_TRUE(AwaitDevice([&] { return !device->IsSounding(fxVoice); }));
+    EXPECT_TRUE(device->IsSounding(musicVoice)) << "went round";
+    world.Step(0.016f);
+    music->SetLoop(false);
+    EXPECT_TRUE(AwaitDevice([&] { return !device->IsSounding(musicVoice); })) << "ended its pass";
+
+    music->SetLoop(false);
+    music->Play();
+    world.Step(0.016f);
+    music->SetLoop(true);
+    fx->Play();
+    ASSERT_TRUE(AwaitDevice([&] { return !device->IsSounding(fxVoice); }));
+    EXPECT_TRUE(device->IsSounding(musicVoice)) << "a one-shot made to loop goes round";
 }
 
 // The device opens on the system's own thread: until it has, sources play into silence (and keep

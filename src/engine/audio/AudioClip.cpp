@@ -105,7 +105,10 @@ struct MemoryReader {
     static long Tell(void* self) { return static_cast<long>(static_cast<MemoryReader*>(self)->position); }
 };
 
-std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::byte> bytes, const std::string& address) {
+// Decodes the whole file either way, so a damaged one fails here; a streamed clip counts its
+// frames and keeps its bytes instead of its samples.
+std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::byte> bytes, const std::string& address,
+                                     size_t streamAboveBytes) {
     MemoryReader reader{bytes};
     ov_callbacks callbacks{&MemoryReader::Read, &MemoryReader::Seek, nullptr, &MemoryReader::Tell};
     OggVorbis_File file;
@@ -120,8 +123,14 @@ std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::byte> bytes, const std
     }
     const int channels = info->channels;
     const long rate = info->rate;
+    // What the headers say the samples would take; a file that cannot tell is kept decoded.
+    const ogg_int64_t declaredFrames = ov_pcm_total(&file, -1);
+    const bool stream = declaredFrames > 0 && static_cast<uint64_t>(declaredFrames) *
+                                                      static_cast<uint64_t>(channels) * sizeof(int16_t) >
+                                                  streamAboveBytes;
     constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
     std::vector<int16_t> samples;
+    size_t decodedBytes = 0;
     std::vector<char> chunk(16384);
     int link = 0;
     int firstLink = -1;
@@ -141,15 +150,32 @@ std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::byte> bytes, const std
                 throw Damaged(address, "chained streams with different formats");
             }
         }
-        size_t before = samples.size();
-        samples.resize(before + static_cast<size_t>(got) / sizeof(int16_t));
-        std::memcpy(samples.data() + before, chunk.data(), static_cast<size_t>(got));
+        decodedBytes += static_cast<size_t>(got);
+        if (!stream) {
+            size_t before = samples.size();
+            samples.resize(before + static_cast<size_t>(got) / sizeof(int16_t));
+            std::memcpy(samples.data() + before, chunk.data(), static_cast<size_t>(got));
+        }
     }
-    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
-    if (samples.empty()) {
+    const size_t frames = decodedBytes / sizeof(int16_t) / static_cast<size_t>(channels);
+    if (frames == 0) {
         throw Damaged(address, "contains no samples");
     }
+    if (stream) {
+        return std::make_shared<AudioClip>(address, static_cast<int>(rate), channels, frames,
+                                           std::vector<std::byte>(bytes.begin(), bytes.end()));
+    }
+    samples.resize(frames * static_cast<size_t>(channels));
     return std::make_shared<AudioClip>(address, static_cast<int>(rate), channels, std::move(samples));
+}
+
+void CheckFormat(const std::string& address, int sampleRate, int channels) {
+    if (sampleRate < 1 || sampleRate > kMaxSampleRate) {
+        throw std::invalid_argument("audio clip '" + address + "': sample rate out of range");
+    }
+    if (channels < 1 || channels > kMaxChannels) {
+        throw std::invalid_argument("audio clip '" + address + "': channel count out of range");
+    }
 }
 
 void PutTag(std::vector<std::byte>& out, std::string_view tag) {
@@ -170,12 +196,13 @@ bool AudioClip::AcceptsExtension(std::string_view ext) {
     return ext == ".wav" || ext == ".ogg";
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::byte> bytes, const std::string& address) {
+std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::byte> bytes, const std::string& address,
+                                             size_t streamAboveBytes) {
     if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")) {
         return DecodeWav(bytes, address);
     }
     if (StartsWith(bytes, 0, "OggS")) {
-        return DecodeOgg(bytes, address);
+        return DecodeOgg(bytes, address, streamAboveBytes);
     }
     throw Damaged(address, "not a WAV or Ogg Vorbis file");
 }
@@ -184,19 +211,32 @@ AudioClip::AudioClip(std::string address, int sampleRate, int channels, std::vec
     : address_(std::move(address)),
       sampleRate_(sampleRate),
       channels_(channels),
+      frameCount_(0),
       samples_(std::move(samples)) {
-    if (sampleRate_ < 1 || sampleRate_ > kMaxSampleRate) {
-        throw std::invalid_argument("audio clip '" + address_ + "': sample rate out of range");
-    }
-    if (channels_ < 1 || channels_ > kMaxChannels) {
-        throw std::invalid_argument("audio clip '" + address_ + "': channel count out of range");
-    }
+    CheckFormat(address_, sampleRate_, channels_);
     if (samples_.empty() || samples_.size() % static_cast<size_t>(channels_) != 0) {
         throw std::invalid_argument("audio clip '" + address_ + "': samples are not whole frames");
+    }
+    frameCount_ = samples_.size() / static_cast<size_t>(channels_);
+}
+
+AudioClip::AudioClip(std::string address, int sampleRate, int channels, size_t frameCount,
+                     std::vector<std::byte> encoded)
+    : address_(std::move(address)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      frameCount_(frameCount),
+      encoded_(std::move(encoded)) {
+    CheckFormat(address_, sampleRate_, channels_);
+    if (frameCount_ == 0 || encoded_.empty()) {
+        throw std::invalid_argument("audio clip '" + address_ + "': a streamed clip needs frames and bytes");
     }
 }
 
 std::vector<std::byte> AudioClip::EncodeWav() const {
+    if (streamed()) {
+        throw std::logic_error("audio clip '" + address_ + "' is streamed: it has no samples to write");
+    }
     const uint32_t dataBytes = static_cast<uint32_t>(samples_.size() * sizeof(int16_t));
     const uint32_t blockAlign = static_cast<uint32_t>(channels_) * 2;
     std::vector<std::byte> out;

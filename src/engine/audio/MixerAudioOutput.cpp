@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <limits>
+#include <span>
 
 #include "engine/core/World.h"
 #include "engine/platform/SharedLibrary.h"
@@ -32,6 +34,18 @@ struct MixerApi {
     decltype(&Mix_ExpireChannel) ExpireChannel;
     decltype(&Mix_Pause) Pause;
     decltype(&Mix_Resume) Resume;
+    decltype(&Mix_Paused) Paused;
+    decltype(&Mix_LoadMUS_RW) LoadMUS_RW;
+    decltype(&Mix_FreeMusic) FreeMusic;
+    decltype(&Mix_PlayMusic) PlayMusic;
+    decltype(&Mix_FadeInMusicPos) FadeInMusicPos;
+    decltype(&Mix_GetMusicPosition) GetMusicPosition;
+    decltype(&Mix_VolumeMusic) VolumeMusic;
+    decltype(&Mix_HaltMusic) HaltMusic;
+    decltype(&Mix_PlayingMusic) PlayingMusic;
+    decltype(&Mix_PauseMusic) PauseMusic;
+    decltype(&Mix_ResumeMusic) ResumeMusic;
+    decltype(&Mix_PausedMusic) PausedMusic;
 };
 
 const MixerApi& Mixer() {
@@ -50,6 +64,18 @@ const MixerApi& Mixer() {
         ENGINE_LIBRARY_FUNCTION(library, Mix_ExpireChannel),
         ENGINE_LIBRARY_FUNCTION(library, Mix_Pause),
         ENGINE_LIBRARY_FUNCTION(library, Mix_Resume),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_Paused),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_LoadMUS_RW),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_FreeMusic),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_PlayMusic),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_FadeInMusicPos),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_GetMusicPosition),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_VolumeMusic),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_HaltMusic),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_PlayingMusic),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_PauseMusic),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_ResumeMusic),
+        ENGINE_LIBRARY_FUNCTION(library, Mix_PausedMusic),
     };
     return api;
 }
@@ -59,6 +85,11 @@ std::atomic<bool> mixerOpen{false};
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// The mixer counts plays, not repeats: -1 is for ever.
+int MusicPlays(bool loop) {
+    return loop ? -1 : 1;
 }
 
 int64_t CurrentFrame() {
@@ -103,6 +134,12 @@ MixerAudioOutput::MixerAudioOutput(std::string driver) : driver_(std::move(drive
 
 MixerAudioOutput::~MixerAudioOutput() {
     Mixer().HaltChannel(-1);
+    Mixer().HaltMusic();
+    for (auto& [id, v] : voices_) {
+        if (v.music != nullptr) {
+            Mixer().FreeMusic(v.music);
+        }
+    }
     for (auto& [key, cached] : chunks_) {
         Mixer().FreeChunk(cached.chunk);
     }
@@ -156,9 +193,18 @@ Mix_Chunk* MixerAudioOutput::ChunkFor(const std::shared_ptr<const AudioClip>& cl
 void MixerAudioOutput::Play(uint64_t voice, const std::shared_ptr<const AudioClip>& clip, bool loop,
                             float volume) {
     Voice& v = VoiceFor(voice);
+    if (clip && clip->streamed()) {
+        PlayStreamed(voice, v, clip, loop, volume);
+    } else {
+        PlayChunk(v, clip, loop, volume);
+    }
+}
+
+void MixerAudioOutput::PlayChunk(Voice& v, const std::shared_ptr<const AudioClip>& clip, bool loop,
+                                 float volume) {
+    Silence(v);
     Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
     if (chunk == nullptr) {
-        Mixer().HaltChannel(v.channel);
         return;
     }
     v.clip = clip;
@@ -169,19 +215,84 @@ void MixerAudioOutput::Play(uint64_t voice, const std::shared_ptr<const AudioCli
     Mixer().Volume(v.channel, MixerVolume(volume));
     if (Mixer().PlayChannel(v.channel, chunk, loop ? -1 : 0) < 0) {
         Log::Warning("audio clip '" + clip->address() + "' cannot be played: " + SDL_GetError());
+        return;
     }
+    // A voice started while the device is held waits with the others.
+    if (pausedAt_) {
+        Mixer().Pause(v.channel);
+    }
+}
+
+void MixerAudioOutput::PlayStreamed(uint64_t voice, Voice& v, const std::shared_ptr<const AudioClip>& clip,
+                                    bool loop, float volume) {
+    Mixer().HaltChannel(v.channel);
+    v.chunk = nullptr;
+    if (v.music == nullptr || v.clip != clip) {
+        Silence(v);
+        std::span<const std::byte> bytes = clip->encoded();
+        if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+            Log::Warning("audio clip '" + clip->address() + "' cannot be played: too large");
+            return;
+        }
+        // The decoder reads the clip's own bytes; the voice keeps the clip until the decoder goes.
+        Mix_Music* music =
+            Mixer().LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (music == nullptr) {
+            Log::Warning("audio clip '" + clip->address() + "' cannot be played: " + SDL_GetError());
+            return;
+        }
+        auto holder = streamVoice_ ? voices_.find(*streamVoice_) : voices_.end();
+        if (holder != voices_.end() && holder->first != voice) {
+            Log::Info("audio: '" + clip->address() + "' takes the music stream from '" +
+                      holder->second.clip->address() + "', which stops");
+            Silence(holder->second);
+        }
+        v.music = music;
+        streamVoice_ = voice;
+    }
+    v.clip = clip;
+    v.loop = loop;
+    v.startTicks = SDL_GetTicks64();
+    v.startFrame = CurrentFrame();
+    Mixer().VolumeMusic(MixerVolume(volume));
+    if (Mixer().PlayMusic(v.music, MusicPlays(loop)) < 0) {
+        Log::Warning("audio clip '" + clip->address() + "' cannot be played: " + SDL_GetError());
+        return;
+    }
+    if (pausedAt_) {
+        Mixer().PauseMusic();
+    }
+}
+
+void MixerAudioOutput::Silence(Voice& v) {
+    Mixer().HaltChannel(v.channel);
+    v.chunk = nullptr;
+    if (v.music == nullptr) {
+        return;
+    }
+    // Only the voice with the stream has a decoder, so this is what the stream plays.
+    Mixer().HaltMusic();
+    Mixer().FreeMusic(v.music);
+    v.music = nullptr;
+    v.clip.reset();
+    streamVoice_.reset();
 }
 
 void MixerAudioOutput::Stop(uint64_t voice) {
     auto it = voices_.find(voice);
     if (it != voices_.end()) {
-        Mixer().HaltChannel(it->second.channel);
+        Silence(it->second);
     }
 }
 
 void MixerAudioOutput::SetVolume(uint64_t voice, float volume) {
     auto it = voices_.find(voice);
-    if (it != voices_.end()) {
+    if (it == voices_.end()) {
+        return;
+    }
+    if (it->second.music != nullptr) {
+        Mixer().VolumeMusic(MixerVolume(volume));
+    } else {
         Mixer().Volume(it->second.channel, MixerVolume(volume));
     }
 }
@@ -193,6 +304,10 @@ void MixerAudioOutput::SetLoop(uint64_t voice, bool loop) {
     }
     Voice& v = it->second;
     v.loop = loop;
+    if (v.music != nullptr) {
+        SetStreamedLoop(v, loop);
+        return;
+    }
     if (v.chunk == nullptr || Mixer().Playing(v.channel) == 0 || Mixer().GetChunk(v.channel) != v.chunk) {
         return;
     }
@@ -200,6 +315,9 @@ void MixerAudioOutput::SetLoop(uint64_t voice, bool loop) {
     // the same frame is the usual order, and nothing has been heard yet: start again as asked.
     if (v.startFrame == CurrentFrame()) {
         Mixer().PlayChannel(v.channel, v.chunk, loop ? -1 : 0);
+        if (pausedAt_) {
+            Mixer().Pause(v.channel);
+        }
         return;
     }
     if (!loop) {
@@ -211,12 +329,29 @@ void MixerAudioOutput::SetLoop(uint64_t voice, bool loop) {
     // Looping a one-shot that is already under way: the mixer cannot, so it ends after this pass.
 }
 
+void MixerAudioOutput::SetStreamedLoop(Voice& v, bool loop) {
+    if (Mixer().PlayingMusic() == 0) {
+        return;
+    }
+    // The stream also fixes its count of plays when it starts, but it can start again where it is:
+    // the decoder seeks to the frame it had reached, so the pass goes on with the new count.
+    double at = v.startFrame == CurrentFrame() ? 0.0 : Mixer().GetMusicPosition(v.music);
+    if (at < 0.0 || Mixer().FadeInMusicPos(v.music, MusicPlays(loop), 0, at) < 0) {
+        Log::Warning("audio clip '" + v.clip->address() +
+                     "': its loop cannot change while it plays: " + SDL_GetError());
+        return;
+    }
+    if (pausedAt_) {
+        Mixer().PauseMusic();
+    }
+}
+
 void MixerAudioOutput::Release(uint64_t voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) {
         return;
     }
-    Mixer().HaltChannel(it->second.channel);
+    Silence(it->second);
     freeChannels_.push_back(it->second.channel);
     voices_.erase(it);
 }
@@ -228,6 +363,7 @@ void MixerAudioOutput::SetPaused(bool paused) {
     if (paused) {
         pausedAt_ = SDL_GetTicks64();
         Mixer().Pause(-1);
+        Mixer().PauseMusic();
         return;
     }
     // A pass ends as much later as the pause lasted: SetLoop's count of what is left reads these.
@@ -237,12 +373,40 @@ void MixerAudioOutput::SetPaused(bool paused) {
     }
     pausedAt_.reset();
     Mixer().Resume(-1);
+    Mixer().ResumeMusic();
 }
 
 bool MixerAudioOutput::IsSounding(uint64_t voice) const {
     auto it = voices_.find(voice);
-    return it != voices_.end() && it->second.chunk != nullptr && Mixer().Playing(it->second.channel) != 0 &&
-           Mixer().GetChunk(it->second.channel) == it->second.chunk;
+    if (it == voices_.end()) {
+        return false;
+    }
+    const Voice& v = it->second;
+    if (v.music != nullptr) {
+        return Mixer().PlayingMusic() != 0;
+    }
+    return v.chunk != nullptr && Mixer().Playing(v.channel) != 0 && Mixer().GetChunk(v.channel) == v.chunk;
+}
+
+bool MixerAudioOutput::IsStreaming(uint64_t voice) const {
+    return streamVoice_ == voice;
+}
+
+float MixerAudioOutput::MixerVolumeOf(uint64_t voice) const {
+    if (!IsSounding(voice)) {
+        return -1;
+    }
+    const Voice& v = voices_.at(voice);
+    int volume = v.music != nullptr ? Mixer().VolumeMusic(-1) : Mixer().Volume(v.channel, -1);
+    return static_cast<float>(volume) / MIX_MAX_VOLUME;
+}
+
+bool MixerAudioOutput::IsHeld(uint64_t voice) const {
+    if (!IsSounding(voice)) {
+        return false;
+    }
+    const Voice& v = voices_.at(voice);
+    return v.music != nullptr ? Mixer().PausedMusic() != 0 : Mixer().Paused(v.channel) != 0;
 }
 
 int MixerAudioOutput::ChannelOf(uint64_t voice) const {
