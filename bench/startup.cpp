@@ -192,7 +192,7 @@ const bool kWindowStartsRegistered = [] {
 
 void BM_MinimalSdlFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        if (!RunQuietly({STOCKROOM_SDL_FIRST_FRAME_PATH})) {
+        if (!RunQuietly({STOCKROOM_SDL_FIRST_FRAME_PATH, STOCKROOM_ASSETS_DIR "/ui/menu_bg.png"})) {
             state.SkipWithError("the minimal SDL program failed");
             break;
         }
