@@ -185,11 +185,19 @@ void SwapRedAndBlue(uint8_t* row, size_t pixels) {
     }
 }
 
-uint8_t Paeth(int a, int b, int c) {
-    int pa = std::abs(b - c);
-    int pb = std::abs(a - c);
-    int pc = std::abs(a + b - 2 * c);
-    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+// Paeth's predictor for one pixel, its four bytes side by side (so they are worked out together),
+// without branches.
+void PaethPixel(uint8_t* out, const uint8_t* left, const uint8_t* up, const uint8_t* upLeft) {
+    for (size_t k = 0; k < kBytesPerPixel; ++k) {
+        int a = left[k];
+        int b = up[k];
+        int c = upLeft[k];
+        int pa = std::abs(b - c);
+        int pb = std::abs(a - c);
+        int pc = std::abs(a + b - 2 * c);
+        int nearer = pb <= pc ? b : c;
+        out[k] = static_cast<uint8_t>(out[k] + (pa <= pb && pa <= pc ? a : nearer));
+    }
 }
 
 // Undoes a row's filter in place against the row above (zeros above the first). False for a
@@ -221,8 +229,8 @@ bool Unfilter(uint8_t filter, uint8_t* row, const uint8_t* above, size_t size) {
             for (size_t i = 0; i < n; ++i) {
                 row[i] = static_cast<uint8_t>(row[i] + above[i]);
             }
-            for (size_t i = n; i < size; ++i) {
-                row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - n], above[i], above[i - n]));
+            for (size_t i = n; i < size; i += n) {
+                PaethPixel(row + i, row + i - n, above + i, above + i - n);
             }
             return true;
         default:
