@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -100,12 +101,13 @@ std::optional<Layout> ReadLayout(std::span<const std::byte> bytes) {
 }
 
 // Inflates the rows, each row's filter byte into `filters` and its samples into `pixels`, telling
-// `ready` how many rows are whole (-1 once the data fails). Stops early once `stop` is set.
+// `ready` how many rows are whole (-1 once the data fails). Stops early once `stop` is set or
+// `cancel` cancelled.
 class RowInflater {
 public:
     RowInflater(const Layout& layout, uint8_t* filters, uint8_t* pixels, std::atomic<int64_t>& ready,
-                const std::atomic<bool>& stop)
-        : layout_(layout), filters_(filters), pixels_(pixels), ready_(ready), stop_(stop) {}
+                const std::atomic<bool>& stop, const CancellationToken& cancel)
+        : layout_(layout), filters_(filters), pixels_(pixels), ready_(ready), stop_(stop), cancel_(cancel) {}
 
     void Run() {
         z_stream z{};
@@ -126,7 +128,7 @@ private:
         const size_t stride = size_t(layout_.width) * kBytesPerPixel;
         size_t chunk = 0;
         for (uint32_t y = 0; y < layout_.height; ++y) {
-            if (stop_.load(std::memory_order_relaxed)) {
+            if (stop_.load(std::memory_order_relaxed) || cancel_.IsCancellationRequested()) {
                 return false;
             }
             if (!Fill(z, filters_ + y, 1, chunk) || !Fill(z, pixels_ + y * stride, stride, chunk)) {
@@ -173,6 +175,7 @@ private:
     uint8_t* pixels_;
     std::atomic<int64_t>& ready_;
     const std::atomic<bool>& stop_;
+    const CancellationToken& cancel_;
 };
 
 // R and B change places in every pixel. The filters treat each of a pixel's four bytes alike,
@@ -255,7 +258,7 @@ std::shared_ptr<PixelImage> PlainPngReader::Read(std::span<const std::byte> byte
     auto* rows = reinterpret_cast<uint8_t*>(pixels.data());
     std::atomic<int64_t> ready{0};
     std::atomic<bool> stop{false};
-    RowInflater inflater(*layout, filters.data(), rows, ready, stop);
+    RowInflater inflater(*layout, filters.data(), rows, ready, stop, cancel);
     // The browser build has no threads to spare: it inflates every row first.
 #ifdef __EMSCRIPTEN__
     constexpr bool kTwoThreads = false;
@@ -264,8 +267,13 @@ std::shared_ptr<PixelImage> PlainPngReader::Read(std::span<const std::byte> byte
 #endif
     std::thread worker;
     if (kTwoThreads) {
-        worker = std::thread([&inflater] { inflater.Run(); });
-    } else {
+        try {
+            worker = std::thread([&inflater] { inflater.Run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the rows are inflated here first, as for a small picture.
+        }
+    }
+    if (!worker.joinable()) {
         inflater.Run();
     }
     auto finish = [&] {
@@ -275,14 +283,15 @@ std::shared_ptr<PixelImage> PlainPngReader::Read(std::span<const std::byte> byte
         }
     };
     for (size_t y = 0; y < height; ++y) {
+        int64_t whole = ready.load(std::memory_order_acquire);
+        while (whole >= 0 && static_cast<size_t>(whole) <= y && !cancel.IsCancellationRequested()) {
+            ready.wait(whole, std::memory_order_acquire);
+            whole = ready.load(std::memory_order_acquire);
+        }
+        // Looked at after the wait too: the inflater gives up on a cancelled decode as well.
         if (cancel.IsCancellationRequested()) {
             finish();
             throw OperationCanceledError("the picture's decode was cancelled");
-        }
-        int64_t whole = ready.load(std::memory_order_acquire);
-        while (whole >= 0 && static_cast<size_t>(whole) <= y) {
-            ready.wait(whole, std::memory_order_acquire);
-            whole = ready.load(std::memory_order_acquire);
         }
         uint8_t* row = rows + y * stride;
         if (whole < 0) {
