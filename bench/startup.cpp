@@ -1,9 +1,11 @@
-// Cold start: the release game started headless at 1080 × 1920 with a fresh data directory, run
-// to its first frame and out again (--frames 0), against a minimal SDL program doing the same
-// from process start to exit. Both include loading their shared libraries. A second figure stops
-// the clock at the first frame itself: the answer to an automation command waiting on standard
-// input comes right after it, before anything the game does on its way out. The window figures
-// need an X display (DISPLAY) and are skipped without one.
+// Cold start: the release game started headless at 1080 x 1920 with a fresh data directory, run
+// to its first frame and out again (--frames 0), against a minimal SDL program that reads, decodes
+// and shows the loading screen's background (bench/baseline/sdl_first_frame.cpp), from process
+// start to exit. Both include loading their shared libraries. The game's first frame is the
+// loading screen with its pictures. A second figure stops the clock at that frame itself: the
+// answer to an automation command waiting on standard input comes right after it, before anything
+// the game does on its way out. The window figures need an X display (DISPLAY) and are skipped
+// without one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -192,7 +194,7 @@ const bool kWindowStartsRegistered = [] {
 
 void BM_MinimalSdlFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        if (!RunQuietly({STOCKROOM_SDL_FIRST_FRAME_PATH})) {
+        if (!RunQuietly({STOCKROOM_SDL_FIRST_FRAME_PATH, STOCKROOM_ASSETS_DIR "/ui/menu_bg.png"})) {
             state.SkipWithError("the minimal SDL program failed");
             break;
         }

@@ -250,7 +250,10 @@ bool App::OpenFirstScene() {
         }
         return true;
     }
-    // The loading scene opens the main scene "Game" once its bar is full.
+    // The loading scene opens the main scene "Game" once its bar is full. Its pictures have been
+    // decoding since set-up began; its first frame waits for them, so the first thing a player
+    // sees is the loading screen itself, not its text on the camera's flat colour.
+    engine::AssetCatalogue::Main().SettleArrivals();
     if (!world_->LoadSceneNow(kFirstScene)) {
         engine::Log::Error(std::string("cannot open the first scene '") + kFirstScene +
                            "'; see the lines above");

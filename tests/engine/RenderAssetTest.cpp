@@ -2,11 +2,14 @@
 
 #include <SDL_image.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -212,6 +215,101 @@ TEST(SpriteAsset, PngsOfEveryLayoutDecodeAsSdlImageReadsThem) {
     // Only what this test wrote goes: a checkout may itself live under the temporary directory.
     for (const auto& path : written) {
         std::filesystem::remove(path);
+    }
+}
+
+// An 8-bit RGBA PNG in memory with every row filtered by `filters` (libpng picks among them row by
+// row), its rows cut into IDAT chunks of at most `chunkBytes`.
+std::vector<std::byte> WriteRgbaPng(int width, int height, int filters, size_t chunkBytes) {
+    std::vector<png_byte> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        // Smooth runs with jumps, so each filter has something to do and Paeth takes every branch.
+        pixels[i] =
+            static_cast<png_byte>((i / 4 % width) * (i % 4 + 1) + (i / 4 / width) * 3 + (i % 37 == 0) * 91);
+    }
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(pixels.data() + static_cast<size_t>(y) * width * 4);
+    }
+    std::vector<std::byte> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t n) {
+            auto* bytes = static_cast<std::vector<std::byte>*>(png_get_io_ptr(p));
+            auto* from = reinterpret_cast<const std::byte*>(data);
+            bytes->insert(bytes->end(), from, from + n);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
+    png_set_compression_buffer_size(png, chunkBytes);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// The art's own layout is read without libpng, inflated on a second thread for a large picture:
+// each filter, alone and mixed, over one chunk or many, small and large, gives SDL_image's pixels;
+// a file damaged in its rows fails as libpng fails it, naming the address.
+TEST(SpriteAsset, RgbaPngsOfEveryFilterAndSizeDecodeAsSdlImageReadsThem) {
+    const std::pair<int, const char*> filters[] = {
+        {PNG_FILTER_NONE, "none"}, {PNG_FILTER_SUB, "sub"},     {PNG_FILTER_UP, "up"},
+        {PNG_FILTER_AVG, "avg"},   {PNG_FILTER_PAETH, "paeth"}, {PNG_ALL_FILTERS, "all"},
+    };
+    const std::pair<int, int> sizes[] = {{19, 13}, {1, 1}, {700, 400}};
+    for (auto [filter, name] : filters) {
+        for (auto [width, height] : sizes) {
+            for (size_t chunk : {size_t(64), size_t(1) << 20}) {
+                SCOPED_TRACE(std::string(name) + " " + std::to_string(width) + "x" + std::to_string(height) +
+                             " in chunks of " + std::to_string(chunk));
+                std::vector<std::byte> bytes = WriteRgbaPng(width, height, filter, chunk);
+                auto decoded = Sprite::Decode(bytes, "Games101/rows.png")->texture();
+                SDL_Surface* loaded =
+                    IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+                ASSERT_NE(loaded, nullptr);
+                SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+                ASSERT_EQ(decoded->width(), width);
+                ASSERT_EQ(decoded->height(), height);
+                ASSERT_EQ(expected->pitch, width * 4);
+                const auto* want = static_cast<const uint32_t*>(expected->pixels);
+                EXPECT_TRUE(std::equal(decoded->pixels().begin(), decoded->pixels().end(), want));
+                SDL_FreeSurface(expected);
+                SDL_FreeSurface(loaded);
+            }
+        }
+    }
+
+    const std::vector<std::byte> whole = WriteRgbaPng(700, 400, PNG_ALL_FILTERS, 1024);
+    // The first IDAT's body starts after the signature, the header chunk and its own length and type.
+    const size_t rows = 8 + 25 + 8;
+    ASSERT_EQ(std::memcmp(whole.data() + rows - 4, "IDAT", 4), 0);
+    const size_t length =
+        std::to_integer<size_t>(whole[rows - 6]) * 256 + std::to_integer<size_t>(whole[rows - 5]);
+    ASSERT_GT(length, 600u);
+    auto changed = whole;
+    changed[rows + 300] ^= std::byte{0x5A};
+    auto cut = whole;
+    cut.resize(rows + 500);
+    auto garbled = whole;  // wrong rows behind a right checksum
+    std::fill(garbled.begin() + rows + 2, garbled.begin() + rows + 600, std::byte{0xFF});
+    uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(garbled.data() + rows - 4), static_cast<uInt>(length + 4));
+    for (size_t i = 0; i < 4; ++i) {
+        garbled[rows + length + i] = std::byte(static_cast<uint8_t>(crc >> (24 - 8 * i)));
+    }
+    for (const auto& [bytes, what] : {std::pair{changed, "changed"}, {cut, "cut"}, {garbled, "garbled"}}) {
+        SCOPED_TRACE(what);
+        try {
+            Sprite::Decode(bytes, "Games101/broken.png");
+            ADD_FAILURE() << "decoded a damaged file";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Games101/broken.png"), std::string::npos) << e.what();
+        }
     }
 }
 

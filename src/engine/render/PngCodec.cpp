@@ -9,6 +9,7 @@
 #include <new>
 
 #include "engine/async/OperationCanceledError.h"
+#include "engine/render/PlainPngReader.h"
 
 namespace engine {
 namespace {
@@ -57,6 +58,9 @@ bool ReadHeader(png_structp png, png_infop info, Header& header) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
+    // The file's chunk checksums already catch a damaged file; the zlib stream's own checksum over
+    // the inflated rows would cost a tenth of the decode again.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     png_set_expand(png);
     png_set_strip_16(png);
@@ -173,6 +177,9 @@ bool PngCodec::IsPng(std::span<const std::byte> bytes) {
 
 std::shared_ptr<PixelImage> PngCodec::Decode(std::span<const std::byte> bytes, std::string& error,
                                              const CancellationToken& cancel) {
+    if (auto plain = PlainPngReader::Read(bytes, cancel)) {
+        return plain;
+    }
     char message[kMessageSize] = "";
     ReadStruct read(message);
     if (read.info() == nullptr) {
