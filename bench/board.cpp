@@ -1,13 +1,17 @@
 // The board in play, logic only (no drawing): one frame of a full endless board with goods gliding
-// (300 running tweens), fresh and after 1,000 top-ups, and one pick from the tap to its match
-// step. Then the board as the game shows it, drawn offscreen at 1080 x 1920 with every good
-// gliding, against plain SDL drawing the same changed regions, and a frame where nothing moves.
+// (300 running tweens), fresh (21 rows) and after 10,000 top-ups, measured against the fresh one;
+// one top-up (a row emptied, the board settled and refilled) likewise; and one pick from the tap
+// to its match step. Then the board as the game shows it, drawn offscreen at 1080 x 1920 with
+// every good gliding, against plain SDL drawing the same changed regions, and a frame where
+// nothing moves.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -58,8 +62,7 @@ void TopUp(engine::World& world, GameControl& board) {
             engine::Object::Destroy(good->gameObject());
         }
         shelf->gameItems.clear();
-        bottom.Remove(*shelf);
-        shelf->gameObject()->SetActive(false);
+        board.RetireShelf(*shelf);
     }
     board.LoopCheckRow();
     world.Step(kFrame);
@@ -74,7 +77,59 @@ void StartGlides(GameControl& board) {
     }
 }
 
+// The endless benchmarks run fresh and after this many top-ups; the long run measures against the
+// fresh one, so a cost that grows with the rows the board has been through shows as a ratio.
+constexpr int kManyTopUps = 10000;
+
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// `fresh` is the full name of the fresh run, as the table finds it.
+void LabelAgainstFresh(benchmark::State& state, const char* fresh) {
+    if (state.range(0) != 0) {
+        state.SetLabel(std::string("vs ") + fresh);
+    }
+}
+
+// The rows the board counts, and those of them that exist as objects.
+void CountRows(benchmark::State& state, const GameControl& board) {
+    state.counters["rows"] = static_cast<double>(board.RowCount());
+    state.counters["made"] = static_cast<double>(board.rowItems.size());
+}
+
 void BM_EndlessBoardFrame(benchmark::State& state) {
+    engine::Log::SetStderrEnabled(false);
+    {
+        engine::World world;
+        GameControl& board = MakeBoard();
+        world.Step(kFrame);
+        size_t heap = HeapInUse();
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            TopUp(world, board);
+        }
+        if (state.range(0) != 0) {
+            // What the board keeps of each row it has been through.
+            state.counters["bytes/row"] = (static_cast<double>(HeapInUse()) - static_cast<double>(heap)) /
+                                          static_cast<double>(state.range(0));
+        }
+        StartGlides(board);
+        world.Step(kFrame);
+        for (auto _ : state) {
+            world.Step(kFrame);
+        }
+        CountRows(state, board);
+        state.counters["goods"] = static_cast<double>(board.GameItems.size());
+        state.counters["tweens"] = static_cast<double>(engine::Tweens::ActiveCount());
+        LabelAgainstFresh(state, "BM_EndlessBoardFrame/0");
+    }
+    engine::PlayerPrefs::Close();
+}
+BENCHMARK(BM_EndlessBoardFrame)->Arg(0)->Arg(kManyTopUps)->Unit(benchmark::kMicrosecond);
+
+// One top-up with the frame that follows it, fresh and after many; a fixed count of them, so the
+// fresh run does not drift far from its start.
+void BM_EndlessTopUp(benchmark::State& state) {
     engine::Log::SetStderrEnabled(false);
     {
         engine::World world;
@@ -83,18 +138,15 @@ void BM_EndlessBoardFrame(benchmark::State& state) {
         for (int64_t i = 0; i < state.range(0); ++i) {
             TopUp(world, board);
         }
-        StartGlides(board);
-        world.Step(kFrame);
         for (auto _ : state) {
-            world.Step(kFrame);
+            TopUp(world, board);
         }
-        state.counters["rows"] = static_cast<double>(board.rowItems.size());
-        state.counters["goods"] = static_cast<double>(board.GameItems.size());
-        state.counters["tweens"] = static_cast<double>(engine::Tweens::ActiveCount());
+        CountRows(state, board);
+        LabelAgainstFresh(state, "BM_EndlessTopUp/0/iterations:500");
     }
     engine::PlayerPrefs::Close();
 }
-BENCHMARK(BM_EndlessBoardFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndlessTopUp)->Arg(0)->Arg(kManyTopUps)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 // A tap's pick handler, the bar step, the 0.3 s to the match step and the match step; an undo
 // between iterations (not timed) puts the good back.

@@ -200,6 +200,8 @@ void GameControl::Init() {
     }
     trains.clear();
     rowItems.clear();
+    rowCount_ = 0;
+    retiredShelves_.clear();
     GameItems.clear();
     mask->SetActive(false);
     itemUniqueId = 0;
@@ -225,11 +227,20 @@ void GameControl::Init() {
 }
 
 RowItem* GameControl::GenerateRow() {
-    RowItem* row = engine::Instantiate(*rowItem, panleContainer->gameObject(), true);
-    row->transform().SetLocalScale({1, 1, 1});
-    row->Init(static_cast<int>(rowItems.size()));
-    rowItems.emplace_back(row);
-    return row;
+    RowItem& row = RowAt(rowCount_);
+    return &row;
+}
+
+RowItem& GameControl::RowAt(int index) {
+    // Rows are made bottom up, so their order under the container stays the order of the rows.
+    while (static_cast<int>(rowItems.size()) <= index) {
+        RowItem* row = engine::Instantiate(*rowItem, panleContainer->gameObject(), true);
+        row->transform().SetLocalScale({1, 1, 1});
+        row->Init(static_cast<int>(rowItems.size()));
+        rowItems.emplace_back(row);
+    }
+    rowCount_ = std::max(rowCount_, index + 1);
+    return *rowItems[static_cast<size_t>(index)];
 }
 
 ShelfControl* GameControl::MakeShelf() {
@@ -454,6 +465,7 @@ void GameControl::MatchStep(CardType picked) {
         }
     }
     trains.erase(first, first + SlotBar::kRunLength);
+    ReleaseRetiredShelves();
     DataControl::SetEliminationNumber();
     GlideToSlots(kCloseUp);
 
@@ -611,6 +623,31 @@ void GameControl::MoveShelfDown(int rowIndex, ShelfControl& shelf) {
     rowItems[static_cast<size_t>(rowIndex) - 1]->Add(shelf);
 }
 
+void GameControl::RetireShelf(ShelfControl& shelf) {
+    if (shelf.rowIndex >= 0 && shelf.rowIndex < static_cast<int>(rowItems.size())) {
+        rowItems[static_cast<size_t>(shelf.rowIndex)]->Remove(shelf);
+    }
+    shelf.gameObject()->SetActive(false);
+    retiredShelves_.emplace_back(&shelf);
+}
+
+void GameControl::ReleaseRetiredShelves() {
+    // Only the undo brings a shelf back, and only for a pick it still remembers; a shelf no pick
+    // names can never come back, and an endless board empties shelves without end.
+    std::erase_if(retiredShelves_, [&](const engine::Ref<ShelfControl>& shelf) {
+        if (!shelf || shelf->gameObject()->activeSelf()) {
+            return true;
+        }
+        bool remembered = std::any_of(ActionHistories.begin(), ActionHistories.end(),
+                                      [&](const ActionHistory& h) { return h.ShelfControl == shelf; });
+        if (remembered) {
+            return false;
+        }
+        engine::Object::Destroy(shelf->gameObject());
+        return true;
+    });
+}
+
 void GameControl::LoopCheckRow() {
     SettlePlan plan(Rows());
     plan.Settle();
@@ -618,6 +655,7 @@ void GameControl::LoopCheckRow() {
     InfiniteRow();
     HideEmptyRows();
     CheckSettle();
+    ReleaseRetiredShelves();
 }
 
 void GameControl::HideEmptyRows() {
@@ -638,12 +676,14 @@ void GameControl::InfiniteRow() {
         return;
     }
     size_t start = GameItems.size();
-    engine::Log::Info("InfiniteRow rowItems.Count " + std::to_string(rowItems.size()) + " needAddRowCount " +
+    engine::Log::Info("InfiniteRow rowItems.Count " + std::to_string(rowCount_) + " needAddRowCount " +
                       std::to_string(_row - active));
     for (int i = active; i < _row; ++i) {
-        RowItem* row = GenerateRow();
-        engine::Log::Info("GenerateRow rowIndex " + std::to_string(row->rowIndex));
-        FillRow(*rowItems.at(static_cast<size_t>(i)));
+        // Every top-up adds an empty row on top that nothing fills, so the board counts it without
+        // making it; a shelf pushed up that far makes it then.
+        engine::Log::Info("GenerateRow rowIndex " + std::to_string(rowCount_));
+        ++rowCount_;
+        FillRow(RowAt(i));
     }
     std::vector<engine::Ref<ItemControl>> added(GameItems.begin() + static_cast<std::ptrdiff_t>(start),
                                                 GameItems.end());
@@ -739,6 +779,7 @@ void GameControl::RestoreProps() {
     ItemControl* good = last.ItemControl.Get();
     if (shelf == nullptr || good == nullptr) {
         UIFrame::AppendToast(kNothingToUndoToast);
+        ReleaseRetiredShelves();
         return;
     }
     if (good->button) {
@@ -760,6 +801,7 @@ void GameControl::RestoreProps() {
     if (inBar != trains.end()) {
         trains.erase(inBar);
     }
+    ReleaseRetiredShelves();
     ScheduleBarStep();
 }
 
@@ -773,8 +815,8 @@ void GameControl::RestoreShelf(ShelfControl& shelf) {
         engine::Log::Info("result " + std::to_string(plan.movedCount()));
     }
     // The top row's shelves go up into a row the board may not have made yet.
-    while (static_cast<int>(rowItems.size()) < plan.rowsNeeded()) {
-        GenerateRow();
+    if (plan.rowsNeeded() > 0) {
+        RowAt(plan.rowsNeeded() - 1);
     }
     for (const ShelfMove& move : plan.moves()) {
         if (move.from < 0) {
@@ -861,6 +903,7 @@ void GameControl::ClearProps() {
     trains.clear();
     // Every undo entry names a good of the bar, and those are gone.
     ActionHistories.clear();
+    ReleaseRetiredShelves();
 }
 
 bool GameControl::IsGuideGood(const ItemControl& good) const {

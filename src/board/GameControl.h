@@ -129,7 +129,11 @@ public:
 
     void Refresh();
     void Init();
+    // Makes a new empty row on top of the board.
     RowItem* GenerateRow();
+    // The rows the board counts, bottom up: those in rowItems, then empty rows above them that
+    // nothing has needed yet and that are made only when a shelf goes up into them.
+    int RowCount() const { return rowCount_; }
     void FillRow(RowItem& row);
     int GetItemIndex(int num);
     void AddShelf(RowItem& row, ShelfControl& shelf);
@@ -186,6 +190,8 @@ public:
     int BoardSerial() const { return boardSerial_; }
 
     // Settling and level end.
+    // A shelf a pick has emptied leaves its row and goes out of sight; the undo may bring it back.
+    void RetireShelf(ShelfControl& shelf);
     void LoopCheckRow();
     int GetActiveRowCount() const;
     bool CheckRow(int rowIndex);
@@ -230,12 +236,18 @@ private:
     void ApplyMoves(const std::vector<ShelfMove>& moves);
     // Rows without shelves take no part in the frame.
     void HideEmptyRows();
+    // Row `index`, made with every row below it that is not made yet.
+    RowItem& RowAt(int index);
+    // Destroys the retired shelves that no undo entry names any more.
+    void ReleaseRetiredShelves();
     void ShowResult(bool won);
 
     int pendingMatchSteps_ = 0;
     // Raised at every new board, so effects started on an old board leave the new one alone.
     int boardSerial_ = 0;
     std::vector<int> guideGoods_;
+    int rowCount_ = 0;
+    std::vector<engine::Ref<ShelfControl>> retiredShelves_;
 };
 
 }  // namespace stockroom

@@ -105,8 +105,7 @@ void ShelfControl::OnItemClicked(ItemControl& good) {
         good.button->SetInteractable(false);
     }
     if (GetActiveCount() <= 0) {
-        board.rowItems.at(static_cast<size_t>(rowIndex))->Remove(*this);
-        gameObject()->SetActive(false);
+        board.RetireShelf(*this);
         board.LoopCheckRow();
     }
 }
