@@ -33,7 +33,7 @@ TEST_P(LastShelf, WinsAtOnceAndTheNextBoardIsLaidOutBehindTheResult) {
     EXPECT_EQ(DataControl::GetLevel(), level);
     EXPECT_TRUE(DataControl::GetIsGuide());
     EXPECT_EQ(board->_level, level + 1);
-    EXPECT_EQ(board->_row, nextRows);
+    EXPECT_EQ(board->config().MaxRow, nextRows);
     EXPECT_TRUE(board->trains.empty());
     EXPECT_TRUE(board->ActionHistories.empty());
     EXPECT_FALSE(board->mask->activeSelf());
@@ -111,7 +111,7 @@ TEST_F(PlayFixture, ProgressFollowsTheGoodsOnTheShelvesAndEndlessStepsShrink) {
     HandMade(2);
     ShelfControl* shelf = Place(0, 0, {2, 2, 2, 4, 5, 6});
     Place(1, 0, {7, 8, 9});
-    board->_itemTotal = static_cast<float>(board->GameItems.size());
+    board->ResetProgress();
     for (int i = 0; i < 3; ++i) {
         Pick(*shelf, 0);
         Run(0.4f);
@@ -173,13 +173,13 @@ TEST_F(PlayFixture, AnEndlessBoardKeepsOnlyTheRowsAndShelvesItCanStillShow) {
               listed);
 
     // A row made late is the row it would have been made as.
-    float h = board->displayLocation;
+    float h = board->RowHeight();
     RowItem& late = *board->GenerateRow();
     EXPECT_EQ(late.rowIndex, board->RowCount() - 1);
     EXPECT_EQ(board->rowItems.size(), static_cast<size_t>(board->RowCount()));
     EXPECT_EQ(late.gameObject()->name(), std::to_string(late.rowIndex));
     RowItem& below = *board->rowItems[static_cast<size_t>(late.rowIndex) - 1];
-    EXPECT_NEAR(late.transform().localPosition().y - below.transform().localPosition().y, h - board->interval,
-                1e-3f);
+    EXPECT_NEAR(late.transform().localPosition().y - below.transform().localPosition().y,
+                h - board->RowOverlap(), 1e-3f);
     EXPECT_EQ(late.gameObject()->GetSiblingIndex(), below.gameObject()->GetSiblingIndex() + 1);
 }
