@@ -68,6 +68,13 @@ ENGINE_REGISTER_CLASS(GameControl, "stockroom.GameControl") {
     c.Method("ClearProps", &GameControl::ClearProps);
 }
 
+std::optional<int> GameControl::LevelInPlay() {
+    if (!I) {
+        return std::nullopt;
+    }
+    return DataControl::GetLevel() + 1;
+}
+
 void GameControl::Awake() {
     I = this;
 }

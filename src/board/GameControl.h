@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,9 @@ public:
     // point for the screens, the automation and the autoplayer. The board's own parts are handed
     // their board when they are made and never read it.
     static engine::Ref<GameControl> I;
+    // The level a window shown now belongs to, for its analytics: the stored level plus one while
+    // a board is on screen, none without one.
+    static std::optional<int> LevelInPlay();
 
     // Templates of a row, a shelf and a good.
     engine::Ref<RowItem> rowItem;
