@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <map>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -77,19 +76,12 @@ void StartGlides(GameControl& board) {
     }
 }
 
-// The endless benchmarks run fresh and after this many top-ups; the long run measures against the
-// fresh one, so a cost that grows with the rows the board has been through shows as a ratio.
+// The endless benchmarks run on a fresh board and again after this many top-ups, measured against
+// the fresh one, so a cost that grows with the rows the board has been through shows as a ratio.
 constexpr int kManyTopUps = 10000;
 
 size_t HeapInUse() {
     return mallinfo2().uordblks;
-}
-
-// `fresh` is the full name of the fresh run, as the table finds it.
-void LabelAgainstFresh(benchmark::State& state, const char* fresh) {
-    if (state.range(0) != 0) {
-        state.SetLabel(std::string("vs ") + fresh);
-    }
 }
 
 // The rows the board counts, and those of them that exist as objects.
@@ -98,20 +90,20 @@ void CountRows(benchmark::State& state, const GameControl& board) {
     state.counters["made"] = static_cast<double>(board.rowItems.size());
 }
 
-void BM_EndlessBoardFrame(benchmark::State& state) {
+void EndlessBoardFrame(benchmark::State& state, int topUps) {
     engine::Log::SetStderrEnabled(false);
     {
         engine::World world;
         GameControl& board = MakeBoard();
         world.Step(kFrame);
         size_t heap = HeapInUse();
-        for (int64_t i = 0; i < state.range(0); ++i) {
+        for (int i = 0; i < topUps; ++i) {
             TopUp(world, board);
         }
-        if (state.range(0) != 0) {
+        if (topUps != 0) {
             // What the board keeps of each row it has been through.
-            state.counters["bytes/row"] = (static_cast<double>(HeapInUse()) - static_cast<double>(heap)) /
-                                          static_cast<double>(state.range(0));
+            state.counters["bytes/row"] =
+                (static_cast<double>(HeapInUse()) - static_cast<double>(heap)) / static_cast<double>(topUps);
         }
         StartGlides(board);
         world.Step(kFrame);
@@ -121,32 +113,50 @@ void BM_EndlessBoardFrame(benchmark::State& state) {
         CountRows(state, board);
         state.counters["goods"] = static_cast<double>(board.GameItems.size());
         state.counters["tweens"] = static_cast<double>(engine::Tweens::ActiveCount());
-        LabelAgainstFresh(state, "BM_EndlessBoardFrame/0");
     }
     engine::PlayerPrefs::Close();
 }
-BENCHMARK(BM_EndlessBoardFrame)->Arg(0)->Arg(kManyTopUps)->Unit(benchmark::kMicrosecond);
 
-// One top-up with the frame that follows it, fresh and after many; a fixed count of them, so the
-// fresh run does not drift far from its start.
-void BM_EndlessTopUp(benchmark::State& state) {
+void BM_EndlessBoardFrame(benchmark::State& state) {
+    EndlessBoardFrame(state, 0);
+}
+BENCHMARK(BM_EndlessBoardFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EndlessBoardFrameAfterTopUps(benchmark::State& state) {
+    EndlessBoardFrame(state, kManyTopUps);
+    state.SetLabel("vs BM_EndlessBoardFrame");
+}
+BENCHMARK(BM_EndlessBoardFrameAfterTopUps)->Unit(benchmark::kMicrosecond);
+
+// One top-up with the frame that follows it; a fixed count of them, so the fresh run does not drift
+// far from its start.
+void EndlessTopUp(benchmark::State& state, int topUps) {
     engine::Log::SetStderrEnabled(false);
     {
         engine::World world;
         GameControl& board = MakeBoard();
         world.Step(kFrame);
-        for (int64_t i = 0; i < state.range(0); ++i) {
+        for (int i = 0; i < topUps; ++i) {
             TopUp(world, board);
         }
         for (auto _ : state) {
             TopUp(world, board);
         }
         CountRows(state, board);
-        LabelAgainstFresh(state, "BM_EndlessTopUp/0/iterations:500");
     }
     engine::PlayerPrefs::Close();
 }
-BENCHMARK(BM_EndlessTopUp)->Arg(0)->Arg(kManyTopUps)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_EndlessTopUp(benchmark::State& state) {
+    EndlessTopUp(state, 0);
+}
+BENCHMARK(BM_EndlessTopUp)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_EndlessTopUpAfterTopUps(benchmark::State& state) {
+    EndlessTopUp(state, kManyTopUps);
+    state.SetLabel("vs BM_EndlessTopUp");
+}
+BENCHMARK(BM_EndlessTopUpAfterTopUps)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 // A tap's pick handler, the bar step, the 0.3 s to the match step and the match step; an undo
 // between iterations (not timed) puts the good back.
