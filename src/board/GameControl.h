@@ -120,9 +120,9 @@ public:
     // Takes a level's configuration: the level, the rows to lay out and keep, the shelves' widths.
     void ApplyConfig(const UIGameConfig& config);
     float RowHeight() const { return displayLocation; }
+    float RowOverlap() const { return interval; }
     // The goods the progress bar counts as the whole board.
     float ProgressTotal() const { return _itemTotal; }
-    float RowOverlap() const { return interval; }
     // Ids for the next good and the next shelf of this board.
     int NextItemId() { return itemUniqueId++; }
     int NextShelfId() { return shelfUniqueId++; }
