@@ -1,10 +1,13 @@
 // The board in play, logic only (no drawing): one frame of a full endless board with goods gliding
-// (300 running tweens), fresh and after 1,000 top-ups, and one pick from the tap to its match
-// step. Then the board as the game shows it, drawn offscreen at 1080 x 1920 with every good
-// gliding, against plain SDL drawing the same changed regions, and a frame where nothing moves.
+// (300 running tweens), fresh (21 rows) and after 10,000 top-ups, measured against the fresh one;
+// one top-up (a row emptied, the board settled and refilled) likewise; and one pick from the tap
+// to its match step. Then the board as the game shows it, drawn offscreen at 1080 x 1920 with
+// every good gliding, against plain SDL drawing the same changed regions, and a frame where
+// nothing moves.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <map>
@@ -58,8 +61,7 @@ void TopUp(engine::World& world, GameControl& board) {
             engine::Object::Destroy(good->gameObject());
         }
         shelf->gameItems.clear();
-        bottom.Remove(*shelf);
-        shelf->gameObject()->SetActive(false);
+        board.RetireShelf(*shelf);
     }
     board.LoopCheckRow();
     world.Step(kFrame);
@@ -74,27 +76,87 @@ void StartGlides(GameControl& board) {
     }
 }
 
-void BM_EndlessBoardFrame(benchmark::State& state) {
+// The endless benchmarks run on a fresh board and again after this many top-ups, measured against
+// the fresh one, so a cost that grows with the rows the board has been through shows as a ratio.
+constexpr int kManyTopUps = 10000;
+
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// The rows the board counts, and those of them that exist as objects.
+void CountRows(benchmark::State& state, const GameControl& board) {
+    state.counters["rows"] = static_cast<double>(board.RowCount());
+    state.counters["made"] = static_cast<double>(board.rowItems.size());
+}
+
+void EndlessBoardFrame(benchmark::State& state, int topUps) {
     engine::Log::SetStderrEnabled(false);
     {
         engine::World world;
         GameControl& board = MakeBoard();
         world.Step(kFrame);
-        for (int64_t i = 0; i < state.range(0); ++i) {
+        size_t heap = HeapInUse();
+        for (int i = 0; i < topUps; ++i) {
             TopUp(world, board);
+        }
+        if (topUps != 0) {
+            // What the board keeps of each row it has been through.
+            state.counters["bytes/row"] =
+                (static_cast<double>(HeapInUse()) - static_cast<double>(heap)) / static_cast<double>(topUps);
         }
         StartGlides(board);
         world.Step(kFrame);
         for (auto _ : state) {
             world.Step(kFrame);
         }
-        state.counters["rows"] = static_cast<double>(board.rowItems.size());
+        CountRows(state, board);
         state.counters["goods"] = static_cast<double>(board.GameItems.size());
         state.counters["tweens"] = static_cast<double>(engine::Tweens::ActiveCount());
     }
     engine::PlayerPrefs::Close();
 }
-BENCHMARK(BM_EndlessBoardFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_EndlessBoardFrame(benchmark::State& state) {
+    EndlessBoardFrame(state, 0);
+}
+BENCHMARK(BM_EndlessBoardFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EndlessBoardFrameAfterTopUps(benchmark::State& state) {
+    EndlessBoardFrame(state, kManyTopUps);
+    state.SetLabel("vs BM_EndlessBoardFrame");
+}
+BENCHMARK(BM_EndlessBoardFrameAfterTopUps)->Unit(benchmark::kMicrosecond);
+
+// One top-up with the frame that follows it; a fixed count of them, so the fresh run does not drift
+// far from its start.
+void EndlessTopUp(benchmark::State& state, int topUps) {
+    engine::Log::SetStderrEnabled(false);
+    {
+        engine::World world;
+        GameControl& board = MakeBoard();
+        world.Step(kFrame);
+        for (int i = 0; i < topUps; ++i) {
+            TopUp(world, board);
+        }
+        for (auto _ : state) {
+            TopUp(world, board);
+        }
+        CountRows(state, board);
+    }
+    engine::PlayerPrefs::Close();
+}
+
+void BM_EndlessTopUp(benchmark::State& state) {
+    EndlessTopUp(state, 0);
+}
+BENCHMARK(BM_EndlessTopUp)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_EndlessTopUpAfterTopUps(benchmark::State& state) {
+    EndlessTopUp(state, kManyTopUps);
+    state.SetLabel("vs BM_EndlessTopUp");
+}
+BENCHMARK(BM_EndlessTopUpAfterTopUps)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 // A tap's pick handler, the bar step, the 0.3 s to the match step and the match step; an undo
 // between iterations (not timed) puts the good back.

@@ -2,7 +2,7 @@
 # joined by a comma share a tier and may not use each other. tools/check_layers.py holds every
 # include to this order, and each layer's test program links only its own layer and those below,
 # so a call up the layers fails to link there.
-set(STOCKROOM_LAYER_TIERS engine panels services board "ads,cashout" screens app)
+set(STOCKROOM_LAYER_TIERS engine panels services "board,ads,cashout" screens app)
 
 # The layers of tiers below `layer`'s, into `out`.
 function(stockroom_layers_below layer out)

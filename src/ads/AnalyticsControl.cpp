@@ -2,9 +2,7 @@
 
 #include "ads/BuildSettings.h"
 #include "ads/Sdks.h"
-#include "board/GameControl.h"
 #include "engine/util/Log.h"
-#include "services/DataControl.h"
 
 namespace stockroom {
 
@@ -26,11 +24,11 @@ void AnalyticsControl::Event(const std::string& eventId,
     Sdks::Analytics().Event(eventId, attributes);
 }
 
-void AnalyticsControl::WindowExhibit(const std::string& label) {
-    if (!GameControl::I) {
+void AnalyticsControl::WindowExhibit(std::optional<int> level, const std::string& label) {
+    if (!level) {
         return;
     }
-    Event("LEVEL_CARD", "LEVEL_" + std::to_string(DataControl::GetLevel() + 1) + label);
+    Event("LEVEL_CARD", "LEVEL_" + std::to_string(*level) + label);
 }
 
 }  // namespace stockroom

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace stockroom {
@@ -12,8 +13,9 @@ public:
     static void Event(const std::string& eventId);
     static void Event(const std::string& eventId, const std::string& label);
     static void Event(const std::string& eventId, const std::map<std::string, std::string>& attributes);
-    // While a board is on screen: "LEVEL_CARD" labelled "LEVEL_{level}{label}".
-    static void WindowExhibit(const std::string& label);
+    // "LEVEL_CARD" labelled "LEVEL_{level}{label}"; nothing without a level (no board on screen:
+    // GameControl::LevelInPlay gives it).
+    static void WindowExhibit(std::optional<int> level, const std::string& label);
 };
 
 }  // namespace stockroom

@@ -111,7 +111,7 @@ ordered_json BoardCommand::Answer(engine::World& world) {
                            {"slots", board->_containerNumber},
                            {"mask", board->mask && board->mask->activeInHierarchy()},
                            {"progress", std::move(progress)},
-                           {"rowItems", board->rowItems.size()},
+                           {"rowItems", board->RowCount()},
                            {"goods", std::move(all)},
                            {"bar", std::move(bar)},
                            {"rows", std::move(rows)}};

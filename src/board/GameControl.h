@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "board/ShelfSpan.h"
 #include "board/UIGameConfig.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/async/Task.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -20,6 +24,7 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/util/Random.h"
 #include "engine/util/RandomStreams.h"
+#include "panels/CommponentData.h"
 #include "services/TopAdap.h"
 
 namespace engine {
@@ -44,11 +49,14 @@ struct RowMetrics {
 };
 
 // The board controller: sizes the rows to the screen, lays out a board from the level's
-// configuration and owns every list the rest of the board works on. Picks go through the slot
-// bar (CardState, the bar step and the match step); emptied shelves settle the board
-// (LoopCheckRow) and may end the level; the props undo, shuffle and open the extra slot. The
-// rules themselves live in small plans (SlotBar, SettlePlan, PushUpPlan) that this class applies
-// to its rows, shelves and goods.
+// configuration and owns every list the rest of the board works on. It makes the rows, shelves
+// and goods and hands itself to each, so they never look for the board; a good's tap comes back
+// to Pick, which runs the whole pick (the slot bar's CardState, the bar step and the match step);
+// emptied shelves settle the board (LoopCheckRow) and may end the level; the props undo, shuffle
+// and open the extra slot. The rules themselves live in small plans (SlotBar, SettlePlan,
+// PushUpPlan) that this class applies to its rows, shelves and goods. Its member functions are
+// defined by part: GameControl.cpp (lifecycle, deal and layout), GameControlPick.cpp,
+// GameControlSettle.cpp and GameControlProps.cpp.
 class GameControl : public engine::Behaviour {
     ENGINE_CLASS(GameControl, engine::Behaviour)
 public:
@@ -80,14 +88,18 @@ public:
     static constexpr const char* kResultWindow = "SettlSta";
     static constexpr const char* kRewardWindow = "CoinAward";
 
-    // The live board controller, set when it wakes and cleared when it is destroyed.
+    // The live board controller, set when it wakes and cleared when it is destroyed: the entry
+    // point for the screens, the automation and the autoplayer. The board's own parts are handed
+    // their board when they are made and never read it.
     static engine::Ref<GameControl> I;
+    // The level a window shown now belongs to, for its analytics: the stored level plus one while
+    // a board is on screen, none without one.
+    static std::optional<int> LevelInPlay();
 
     // Templates of a row, a shelf and a good.
     engine::Ref<RowItem> rowItem;
     engine::Ref<ShelfControl> shelfControl;
     engine::Ref<ItemControl> itemControl;
-    UIGameConfig Config;
     std::vector<engine::Ref<RowItem>> rowItems;  // index = row number, 0 at the bottom
     engine::Ref<engine::RectTransform> panleContainer;
     std::vector<engine::Ref<ItemControl>> GameItems;  // goods still on shelves, in order of creation
@@ -95,28 +107,25 @@ public:
     engine::Ref<engine::RectTransform> container;
     engine::Ref<engine::RectTransform> box;  // child i marks slot i
     int _containerNumber = 7;
-    int _n2[2] = {1, 3};  // level 1: starting columns of odd rows
-    int _n[2] = {0, 4};   // level 1: starting columns of even rows
-    int _row = 0;
-    int _minColumn = 0;
-    int _maxColumn = 0;
-    int _capacity = 0;
-    std::vector<engine::AssetRef<engine::Sprite>> cardSprites;
     engine::Ref<engine::RectTransform> target;
     engine::Ref<engine::GameObject> addRowIcon;
     int _level = 0;
     engine::Ref<engine::FadeGroup> _container;
-    float displayLocation = 0;
-    float interval = 0;
-    engine::Ref<engine::GameObject> closeInventory;
     engine::Ref<engine::GameObject> mask;
     engine::Ref<engine::RectTransform> train;
-    engine::Ref<engine::Image> progressBar;
-    engine::Ref<engine::Text> progressBarText;
-    float _itemTotal = 0;
-    int itemUniqueId = 0;
-    int shelfUniqueId = 0;
     std::vector<ActionHistory> ActionHistories;
+
+    // The level's configuration and the board's row metrics.
+    const UIGameConfig& config() const { return Config; }
+    // Takes a level's configuration: the level, the rows to lay out and keep, the shelves' widths.
+    void ApplyConfig(const UIGameConfig& config);
+    float RowHeight() const { return displayLocation; }
+    float RowOverlap() const { return interval; }
+    // The goods the progress bar counts as the whole board.
+    float ProgressTotal() const { return _itemTotal; }
+    // Ids for the next good and the next shelf of this board.
+    int NextItemId() { return itemUniqueId++; }
+    int NextShelfId() { return shelfUniqueId++; }
 
     void Awake() override;
     void Start() override;
@@ -129,7 +138,11 @@ public:
 
     void Refresh();
     void Init();
+    // Makes a new empty row on top of the board.
     RowItem* GenerateRow();
+    // The rows the board counts, bottom up: those in rowItems, then empty rows above them that
+    // nothing has needed yet and that are made only when a shelf goes up into them.
+    int RowCount() const { return rowCount_; }
     void FillRow(RowItem& row);
     int GetItemIndex(int num);
     void AddShelf(RowItem& row, ShelfControl& shelf);
@@ -170,13 +183,22 @@ public:
     // A new shelf from the template, under the row container until it is placed.
     ShelfControl* MakeShelf();
 
-    // Picking. Moves a good into the bar: the input mask goes on, and the bar step (sort and
+    // Picking. The pick of `good` from `shelf`, as a tap runs it: the good leaves the shelf for
+    // the bar (CardState), the pick is remembered for the undo, and a shelf left empty leaves its
+    // row and lets the board settle. Nothing happens when CanPick says no.
+    void Pick(ShelfControl& shelf, ItemControl& good);
+    // Whether a pick would take the good now: it is on the shelf, the shelf is on this board, and
+    // the bar has a free slot.
+    bool CanPick(const ShelfControl& shelf, const ItemControl& good) const;
+    // Moves a good into the bar: the input mask goes on, and the bar step (sort and
     // glide) and the match step follow as one timeline.
     void CardState(ItemControl& card);
     // Whether the bar has a free slot for one more pick.
     bool BarHasRoom() const;
     // The share of goods still on the shelves, on the top bar.
     void ProgressBarState();
+    // The goods on the shelves now count as the whole, and the top bar shows it.
+    void ResetProgress();
     // What the reward window gets for a triple started by a pick of `picked`; none for goods
     // that pay no reward.
     static std::shared_ptr<CommponentCoinAwardData> RewardFor(CardType picked);
@@ -186,6 +208,8 @@ public:
     int BoardSerial() const { return boardSerial_; }
 
     // Settling and level end.
+    // A shelf a pick has emptied leaves its row and goes out of sight; the undo may bring it back.
+    void RetireShelf(ShelfControl& shelf);
     void LoopCheckRow();
     int GetActiveRowCount() const;
     bool CheckRow(int rowIndex);
@@ -216,6 +240,11 @@ public:
     bool IsGuideGood(const ItemControl& good) const;
 
 private:
+    static engine::Random& BoardRandom();
+    // Shows a window by its class name without waiting for it; when the window cannot be shown,
+    // `ifNotShown` (may be empty) runs instead, so the board is never left waiting on it.
+    static engine::Task<> ShowWindow(std::string className, PanelData data, std::function<void()> ifNotShown);
+    static std::string Percent(float share);
     void BarStep();
     // The board's timeline after a change to the bar: the bar step at once, then kMatchDelay. It
     // belongs to the board, so a new board cancels it.
@@ -230,12 +259,34 @@ private:
     void ApplyMoves(const std::vector<ShelfMove>& moves);
     // Rows without shelves take no part in the frame.
     void HideEmptyRows();
+    // Row `index`, made with every row below it that is not made yet.
+    RowItem& RowAt(int index);
+    // Destroys the retired shelves that no undo entry names any more.
+    void ReleaseRetiredShelves();
     void ShowResult(bool won);
 
+    UIGameConfig Config;
+    int _n2[2] = {1, 3};  // level 1: starting columns of odd rows
+    int _n[2] = {0, 4};   // level 1: starting columns of even rows
+    int _row = 0;
+    int _minColumn = 0;
+    int _maxColumn = 0;
+    int _capacity = 0;
+    std::vector<engine::AssetRef<engine::Sprite>> cardSprites;
+    float displayLocation = 0;
+    float interval = 0;
+    engine::Ref<engine::GameObject> closeInventory;
+    engine::Ref<engine::Image> progressBar;
+    engine::Ref<engine::Text> progressBarText;
+    float _itemTotal = 0;
+    int itemUniqueId = 0;
+    int shelfUniqueId = 0;
     int pendingMatchSteps_ = 0;
     // Raised at every new board, so effects started on an old board leave the new one alone.
     int boardSerial_ = 0;
     std::vector<int> guideGoods_;
+    int rowCount_ = 0;
+    std::vector<engine::Ref<ShelfControl>> retiredShelves_;
 };
 
 }  // namespace stockroom

@@ -30,9 +30,10 @@ std::string ItemControl::PictureAddress(CardType kind) {
     return "Games101/tb_" + std::to_string(static_cast<int>(kind)) + ".png";
 }
 
-void ItemControl::Init(int i) {
+void ItemControl::Init(GameControl& board, int i) {
+    board_ = &board;
     index = i;
-    itemUniqueId = GameControl::I->itemUniqueId++;
+    itemUniqueId = board.NextItemId();
 }
 
 void ItemControl::SetCardType() {
@@ -94,7 +95,7 @@ void ItemControl::Hide(engine::TrackEntry&) {
 }
 
 float ItemControl::RestingY() const {
-    return transform().rect().height * 0.5f - GameControl::I->displayLocation * 0.5f + 11;
+    return transform().rect().height * 0.5f - board_->RowHeight() * 0.5f + 11;
 }
 
 void ItemControl::SetItemPositionY() {

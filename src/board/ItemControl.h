@@ -15,6 +15,8 @@ class TrackEntry;
 
 namespace stockroom {
 
+class GameControl;
+
 // One good on a shelf, later in the slot bar.
 class ItemControl : public engine::Behaviour {
     ENGINE_CLASS(ItemControl, engine::Behaviour)
@@ -28,7 +30,8 @@ public:
     int itemUniqueId = 0;
     engine::Ref<engine::SkeletonAnimation> skeleton;  // the elimination burst
 
-    void Init(int i);
+    // A good of `board`, in column `i` of its shelf.
+    void Init(GameControl& board, int i);
     // Loads the picture of `cardType` into both images, then stands the good on its row. Nobody
     // waits for it; until the pictures arrive the good shows what its template shows.
     void SetCardType();
@@ -45,6 +48,8 @@ public:
 
 private:
     static engine::Task<> LoadPicture(engine::Ref<ItemControl> self);
+
+    engine::Ref<GameControl> board_;
 };
 
 }  // namespace stockroom

@@ -27,18 +27,18 @@ engine::RectTransform& RowItem::Rect() {
     return thisRect ? *thisRect : transform();
 }
 
-void RowItem::Init(int index) {
-    GameControl& board = *GameControl::I;
+void RowItem::Init(GameControl& board, int index) {
+    board_ = &board;
     rowIndex = index;
     engine::RectTransform& rect = Rect();
-    rect.SetSizeWithCurrentAnchors({rect.rect().width, board.displayLocation});
+    rect.SetSizeWithCurrentAnchors({rect.rect().width, board.RowHeight()});
     gameObject()->SetName(std::to_string(index));
-    rect.SetLocalPosition({0, GetHigh() - board.interval * static_cast<float>(index), 0});
+    rect.SetLocalPosition({0, GetHigh() - board.RowOverlap() * static_cast<float>(index), 0});
 }
 
 float RowItem::GetHigh() const {
     float h = thisRect ? thisRect->rect().height : transform().rect().height;
-    auto containerHigh = static_cast<float>(GameControl::I->Config.ContainerHigh);
+    auto containerHigh = static_cast<float>(board_->config().ContainerHigh);
     return h * static_cast<float>(rowIndex) - h * containerHigh * 0.5f + h * 0.5f;
 }
 
@@ -71,8 +71,8 @@ void RowItem::Add(ShelfControl& shelf) {
     rect.gameObject()->SetParent(gameObject(), true);
     rect.SetLocalScale({1, 1, 1});
     shelves.emplace_back(&shelf);
-    rect.SetSizeWithCurrentAnchors({static_cast<float>(shelf.columnCount) * ShelfControl::kColumnWidth,
-                                    GameControl::I->displayLocation});
+    rect.SetSizeWithCurrentAnchors(
+        {static_cast<float>(shelf.columnCount) * ShelfControl::kColumnWidth, board_->RowHeight()});
     float x =
         static_cast<float>(shelf.columnIndex) * ShelfControl::kColumnWidth + ShelfControl::kFirstColumnX;
     // A shelf that falls twice in one settling glides from where it is to its last row.

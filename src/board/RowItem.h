@@ -9,6 +9,7 @@
 
 namespace stockroom {
 
+class GameControl;
 class ShelfControl;
 
 // One row of the board, six columns wide. Row 0 is the bottom one.
@@ -24,8 +25,8 @@ public:
 
     void Awake() override;
 
-    // Takes its place in the board: row `index`, one row high, overlapping the row below.
-    void Init(int index);
+    // Takes its place in `board`: row `index`, one row high, overlapping the row below.
+    void Init(GameControl& board, int index);
     // The centre of this row when rows did not overlap, with row 0 at the container's bottom.
     float GetHigh() const;
     // Shelves of this row, in list order, that overlap the columns [index, index + size).
@@ -38,6 +39,8 @@ public:
 
 private:
     engine::RectTransform& Rect();
+
+    engine::Ref<GameControl> board_;
 };
 
 }  // namespace stockroom

@@ -12,7 +12,6 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "services/SoundControl.h"
 
 namespace stockroom {
 
@@ -36,20 +35,24 @@ engine::RectTransform& ShelfControl::Rect() {
     return rectTransform ? *rectTransform : transform();
 }
 
+void ShelfControl::SetBoard(GameControl& board) {
+    board_ = &board;
+}
+
 void ShelfControl::Init(int ri, int ci, int cc) {
-    GameControl& board = *GameControl::I;
+    GameControl& board = *board_;
     rowIndex = ri;
     columnIndex = ci;
     columnCount = cc;
     engine::RectTransform& rect = Rect();
     gameObject()->SetParent(board.rowItems.at(static_cast<size_t>(ri))->gameObject(), true);
     rect.SetLocalScale({1, 1, 1});
-    rect.SetSizeWithCurrentAnchors({static_cast<float>(cc) * kColumnWidth, board.displayLocation});
+    rect.SetSizeWithCurrentAnchors({static_cast<float>(cc) * kColumnWidth, board.RowHeight()});
     rect.SetLocalPosition({static_cast<float>(ci) * kColumnWidth + kFirstColumnX, 0, 0});
 
     for (int index = 0; index < cc; ++index) {
         ItemControl* good = engine::Instantiate(*board.itemControl, gameObject());
-        good->Init(index);
+        good->Init(board, index);
         // Unique names give every good a path of its own that a tap can aim at.
         good->gameObject()->SetName("Item" + std::to_string(good->itemUniqueId));
         SetItemPositionX(*good, index);
@@ -66,48 +69,30 @@ void ShelfControl::Init(int ri, int ci, int cc) {
         board.GameItems.emplace_back(good);
         gameItems.emplace_back(good);
     }
-    shelfUniqueId = board.shelfUniqueId++;
+    shelfUniqueId = board.NextShelfId();
     gameObject()->SetName("Shelf" + std::to_string(shelfUniqueId));
 }
 
 bool ShelfControl::CanPick(const ItemControl& good) const {
-    GameControl* board = GameControl::I.Get();
-    if (board == nullptr || good.isRemove || !board->BarHasRoom()) {
-        return false;
+    return board_ && board_->CanPick(*this, good);
+}
+
+void ShelfControl::OnItemClicked(ItemControl& good) {
+    if (board_) {
+        board_->Pick(*this, good);
     }
-    // A shelf of the board a restart has just replaced stays on screen until the end of the
-    // frame; a second tap in that frame must not pick from it into the new board.
-    const RowItem* row = rowIndex >= 0 && rowIndex < static_cast<int>(board->rowItems.size())
-                             ? board->rowItems[static_cast<size_t>(rowIndex)].Get()
-                             : nullptr;
-    if (row == nullptr || std::none_of(row->shelves.begin(), row->shelves.end(),
-                                       [&](const engine::Ref<ShelfControl>& s) { return s.Get() == this; })) {
-        return false;
-    }
+}
+
+bool ShelfControl::Holds(const ItemControl& good) const {
     return std::any_of(gameItems.begin(), gameItems.end(),
                        [&](const engine::Ref<ItemControl>& g) { return g.Get() == &good; });
 }
 
-void ShelfControl::OnItemClicked(ItemControl& good) {
-    // A full bar has ended the level; a good already picked has left this shelf.
-    if (!CanPick(good)) {
-        return;
-    }
-    GameControl& board = *GameControl::I;
-    if (SoundControl::instance) {
-        SoundControl::instance->PlayClick();
-    }
-    gameItems.erase(std::find_if(gameItems.begin(), gameItems.end(),
-                                 [&](const engine::Ref<ItemControl>& g) { return g.Get() == &good; }));
-    board.CardState(good);
-    board.ActionHistories.push_back({this, &good});
-    if (good.button) {
-        good.button->SetInteractable(false);
-    }
-    if (GetActiveCount() <= 0) {
-        board.rowItems.at(static_cast<size_t>(rowIndex))->Remove(*this);
-        gameObject()->SetActive(false);
-        board.LoopCheckRow();
+void ShelfControl::Release(const ItemControl& good) {
+    auto it = std::find_if(gameItems.begin(), gameItems.end(),
+                           [&](const engine::Ref<ItemControl>& g) { return g.Get() == &good; });
+    if (it != gameItems.end()) {
+        gameItems.erase(it);
     }
 }
 
@@ -127,9 +112,8 @@ glm::vec3 ShelfControl::RestingPosition(const ItemControl& good) const {
 }
 
 void ShelfControl::RestoreGameItem(ItemControl& good) {
-    GameControl& board = *GameControl::I;
     good.isRemove = false;
-    board.GameItems.emplace_back(&good);
+    board_->GameItems.emplace_back(&good);
     gameItems.emplace_back(&good);
     good.gameObject()->SetParent(gameObject(), true);
     SetItemPositionX(good, good.index);

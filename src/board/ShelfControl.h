@@ -13,6 +13,7 @@ class HorizontalLayoutGroup;
 
 namespace stockroom {
 
+class GameControl;
 class ItemControl;
 
 // A shelf: a run of neighbouring columns in one row, one good per column. It covers the columns
@@ -34,6 +35,10 @@ public:
 
     void Awake() override;
 
+    // The board the shelf belongs to, handed in by the board when it makes the shelf.
+    void SetBoard(GameControl& board);
+    GameControl* board() const { return board_.Get(); }
+
     // Places the shelf in row `ri` at column `ci`, `cc` columns wide, and fills it with goods.
     void Init(int ri, int ci, int cc);
     // Spreads the goods evenly: good i sits at (i + 1) / (columnCount + 1) of the width.
@@ -45,16 +50,19 @@ public:
     int GetActiveCount() const;
     void SlayOutGroup();
 
-    // The pick handler every good's button calls: the good leaves the shelf for the slot bar, and
-    // a shelf left empty leaves its row, which lets the board settle.
+    // The pick handler every good's button calls; the board runs the pick (GameControl::Pick).
     void OnItemClicked(ItemControl& good);
-    // Whether the pick handler would take this good now: it is on this shelf, the shelf is on the
-    // live board, and the bar has a free slot.
+    // Whether the pick handler would take this good now (GameControl::CanPick).
     bool CanPick(const ItemControl& good) const;
+    // Takes the good off this shelf's list; it stays where it is until the bar step moves it.
+    void Release(const ItemControl& good);
+    bool Holds(const ItemControl& good) const;
 
 private:
     engine::RectTransform& Rect();
     float ColumnX(int index) const;
+
+    engine::Ref<GameControl> board_;
 };
 
 }  // namespace stockroom

@@ -4,6 +4,7 @@
 
 #include "ads/AnalyticsControl.h"
 #include "ads/MaxControl.h"
+#include "board/GameControl.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
@@ -47,7 +48,7 @@ engine::Task<> CoinAward::OnRefresh() {
     ++showing_;
     decided_ = false;
     ScreenActions::PlayWindow();
-    AnalyticsControl::WindowExhibit("ZS");
+    AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "ZS");
     const int32_t type = Data->CurrencyType;
     if (type < 0 || static_cast<size_t>(type) >= currencyType.size()) {
         engine::Log::Error("CoinAward has no icon for currency type " + std::to_string(type));
@@ -94,7 +95,7 @@ void CoinAward::OnClickedClam() {
     if (decided_) {
         return;
     }
-    AnalyticsControl::WindowExhibit("LQ");
+    AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "LQ");
     if (IsCash() && DataControl::GetCpReceive() <= kReportedCount) {
         AnalyticsControl::Event("AD_CP", Counted("AD_CP_", DataControl::GetCpReceive(), "LQ"));
         DataControl::SetCpReceive();
@@ -131,7 +132,7 @@ void CoinAward::OnClickedClam() {
             self->decided_ = false;
             return;
         }
-        AnalyticsControl::WindowExhibit("CGLQ");
+        AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "CGLQ");
         self->Close();
     });
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AnalyticsControl.h"
+#include "board/GameControl.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassBuilder.h"
 #include "panels/UGUIButtonEvent.h"
@@ -42,7 +43,7 @@ engine::Task<> Cs::OnRefresh() {
         engine::PlayerPrefs::SetInt(kFirstShowKey, 0);
         AnalyticsControl::Event("GAME_GUIDE", kFirstShowKey);
     }
-    AnalyticsControl::WindowExhibit("ZS");
+    AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "ZS");
     // Appended rather than concatenated: GCC 12 misreads the concatenation in a release build.
     csText->SetText(std::string("$").append(std::to_string(DataControl::GetGoldNumber())));
     return engine::Task<>::Completed();

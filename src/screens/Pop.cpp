@@ -5,6 +5,7 @@
 
 #include "ads/AnalyticsControl.h"
 #include "ads/MaxControl.h"
+#include "board/GameControl.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/util/Log.h"
 #include "panels/UGUIButtonEvent.h"
@@ -36,7 +37,7 @@ engine::Task<> Pop::OnRefresh() {
     ++showing_;
     decided_ = false;
     ScreenActions::PlayWindow();
-    AnalyticsControl::WindowExhibit("ZS");
+    AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "ZS");
     const int32_t type = Data->PropsType;
     if (type < 0 || static_cast<size_t>(type) >= propsSprite.size()) {
         engine::Log::Error("Pop has no picture for prop type " + std::to_string(type));
@@ -51,7 +52,7 @@ void Pop::OnClickedBuy() {
     if (decided_) {
         return;
     }
-    AnalyticsControl::WindowExhibit("LQ");
+    AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "LQ");
     ScreenActions::PlayClick();
     // The counter stores a spend at once, so a second press in the same frame sees the new balance.
     if (DataControl::GetCoinsNumber() >= kPrice) {
@@ -62,7 +63,7 @@ void Pop::OnClickedBuy() {
             })) {
             return;
         }
-        AnalyticsControl::WindowExhibit("CGLQ");
+        AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "CGLQ");
         AnalyticsControl::Event("SHOP_SDAN", "SHOP_DH");
         Finish();
     } else {
@@ -75,11 +76,11 @@ void Pop::OnClickedClam() {
         return;
     }
     ScreenActions::PlayClick();
-    AnalyticsControl::WindowExhibit("LQ");
+    AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "LQ");
     if (!MaxControl::Instance || !MaxControl::Instance->OnRewardedReady()) {
         return;
     }
-    AnalyticsControl::WindowExhibit("CGLQ");
+    AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "CGLQ");
     AnalyticsControl::Event("SHOP_SDAN", "SHOP_AD");
     engine::Ref<Pop> self(this);
     const int showing = showing_;

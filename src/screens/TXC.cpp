@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AnalyticsControl.h"
+#include "board/GameControl.h"
 #include "engine/serial/ClassBuilder.h"
 #include "panels/UGUIButtonEvent.h"
 #include "panels/UIFrame.h"
@@ -23,7 +24,7 @@ ENGINE_REGISTER_CLASS(TXC, "stockroom.TXC") {
 
 engine::Task<> TXC::OnRefresh() {
     ScreenActions::PlayWindow();
-    AnalyticsControl::WindowExhibit("ZS");
+    AnalyticsControl::WindowExhibit(GameControl::LevelInPlay(), "ZS");
     const int32_t pieces = DataControl::GetTxCardNumber();
     progressBar->SetFillAmount(static_cast<float>(pieces) / static_cast<float>(kPiecesPerCard));
     progressBarText->SetText(std::to_string(pieces) + "/" + std::to_string(kPiecesPerCard));

@@ -47,22 +47,22 @@ TEST(GameControlRows, RowMetricsFollowTheScreen) {
 TEST_F(BoardFixture, DisplayLocationReadsTheScreenAndItsSafeArea) {
     Wake();
     board->GetDisplayLocation();
-    EXPECT_NEAR(board->displayLocation, 128.62f, 0.01f);
-    EXPECT_NEAR(board->interval, 16.08f, 0.01f);
+    EXPECT_NEAR(board->RowHeight(), 128.62f, 0.01f);
+    EXPECT_NEAR(board->RowOverlap(), 16.08f, 0.01f);
 
     // 80 pixels at the bottom and 100 at the top, in units of 1080 / 750 pixels, come off the
     // board's height: 6 rows are left.
     engine::Screen::SetSafeArea({0, 80, 1080, 1740});
     board->GetDisplayLocation();
-    EXPECT_NEAR(board->displayLocation, (1333.333f - 433 - 180 / 1.44f) / 6, 0.01f);
+    EXPECT_NEAR(board->RowHeight(), (1333.333f - 433 - 180 / 1.44f) / 6, 0.01f);
 
     engine::Screen::Reset();
     engine::Screen::SetSize(1920, 1080);
     engine::Screen::SetSafeArea({0, 0, 1920, 10});
     board->GetDisplayLocation();
-    EXPECT_TRUE(std::isfinite(board->displayLocation));
-    EXPECT_GT(board->displayLocation, 0);
-    EXPECT_GT(board->interval, 0);
+    EXPECT_TRUE(std::isfinite(board->RowHeight()));
+    EXPECT_GT(board->RowHeight(), 0);
+    EXPECT_GT(board->RowOverlap(), 0);
 }
 
 TEST_F(BoardFixture, LevelOneIsElevenRowsOfBricks) {
@@ -90,13 +90,13 @@ TEST_F(BoardFixture, LevelOneIsElevenRowsOfBricks) {
     EXPECT_EQ(top.shelves[0]->columnCount, 5);
 
     // Every row is one row high and sits a row minus the overlap above the one below.
-    float h = board->displayLocation;
+    float h = board->RowHeight();
     EXPECT_NEAR(board->rowItems[0]->transform().localPosition().y, -h * 10 * 0.5f + h * 0.5f, 1e-3f);
     for (int r = 1; r < 11; ++r) {
         EXPECT_NEAR(board->rowItems[r]->transform().rect().height, h, 1e-3f);
         EXPECT_NEAR(board->rowItems[r]->transform().localPosition().y -
                         board->rowItems[r - 1]->transform().localPosition().y,
-                    h - board->interval, 1e-3f);
+                    h - board->RowOverlap(), 1e-3f);
         EXPECT_EQ(board->rowItems[r]->gameObject()->name(), std::to_string(r));
     }
     EXPECT_NEAR(board->panleContainer->offsetMax().y, h * 10, 1e-3f);
@@ -121,7 +121,7 @@ TEST_F(BoardFixture, ShelvesAndGoodsTakeTheirPlaces) {
     Wake();
     Step();
     Step(20);  // past the 0.2 s glide into place
-    float h = board->displayLocation;
+    float h = board->RowHeight();
     ShelfControl& shelf = *board->rowItems[10]->shelves[0];
     EXPECT_NEAR(shelf.transform().rect().width, 5 * 120.5f, 1e-3f);
     EXPECT_NEAR(shelf.transform().rect().height, h, 1e-3f);
@@ -159,7 +159,7 @@ TEST_F(BoardFixture, FirstFrameFadesTheBoardInAndSlidesTheBarIn) {
 TEST_F(BoardFixture, ShelfDropsToTheLowestRowItCanReach) {
     WakeWithoutBoard();
     board->GetDisplayLocation();
-    board->Config.ContainerHigh = 4;
+    board->ApplyConfig({.ContainerHigh = 4});
     for (int i = 0; i < 4; ++i) {
         board->GenerateRow();
     }
@@ -205,10 +205,11 @@ TEST_F(BoardFixture, ExtraShelfMakesTheGoodsAMultipleOfThree) {
     for (const Case& c : {Case{8, 5, 40, 5}, Case{41, 1, 41, 4}, Case{7, 6, 42, 0}}) {
         WakeWithoutBoard();
         board->GetDisplayLocation();
-        board->Config = ShelfGameConfig::Generate(7);
-        board->_row = c.rows;
-        board->_capacity = c.width;
-        board->_minColumn = board->_maxColumn = c.width;
+        UIGameConfig config = ShelfGameConfig::Generate(7);
+        config.MaxRow = c.rows;
+        config.MaxCapacity = c.width;
+        config.MinColumn = config.MaxColumn = c.width;
+        board->ApplyConfig(config);
         board->Init();
         int extraRows = c.extra == 0 ? 0 : 1;
         ASSERT_EQ(board->rowItems.size(), static_cast<size_t>(c.rows + extraRows)) << c.goods;
@@ -236,7 +237,7 @@ TEST_F(BoardFixture, NewBoardReplacesTheOldOne) {
     EXPECT_EQ(board->_level, 2);
     EXPECT_GE(board->rowItems.size(), 12u);
     EXPECT_EQ(board->GameItems.size() % 3, 0u);
-    EXPECT_EQ(board->_itemTotal, static_cast<float>(board->GameItems.size()));
+    EXPECT_EQ(board->ProgressTotal(), static_cast<float>(board->GameItems.size()));
     EXPECT_EQ(static_cast<size_t>(GoodsOnBoard()), board->GameItems.size());
     EXPECT_TRUE(board->ActionHistories.empty());
 }
@@ -244,7 +245,7 @@ TEST_F(BoardFixture, NewBoardReplacesTheOldOne) {
 TEST_F(BoardFixture, RowFindsTheShelvesInAColumnRange) {
     WakeWithoutBoard();
     board->GetDisplayLocation();
-    board->Config.ContainerHigh = 1;
+    board->ApplyConfig({.ContainerHigh = 1});
     RowItem& row = *board->GenerateRow();
     auto make = [&](int column, int width) {
         ShelfControl* s = board->MakeShelf();
@@ -284,7 +285,7 @@ TEST(BoardClasses, TemplatesCanNameThemAll) {
 TEST_F(BoardFixture, ShelfCountsAndTakesBackItsGoods) {
     WakeWithoutBoard();
     board->GetDisplayLocation();
-    board->Config.ContainerHigh = 1;
+    board->ApplyConfig({.ContainerHigh = 1});
     board->GenerateRow();
     ShelfControl& shelf = *board->MakeShelf();
     shelf.Init(0, 1, 3);
@@ -308,5 +309,5 @@ TEST_F(BoardFixture, ShelfCountsAndTakesBackItsGoods) {
     EXPECT_EQ(board->GameItems.back().Get(), &good);
     glm::vec3 p = good.transform().localPosition();
     EXPECT_NEAR(p.x, 3 * 120.5f * 2 / 4, 1e-3f);
-    EXPECT_NEAR(p.y, 50 - board->displayLocation * 0.5f + 11, 1e-3f);
+    EXPECT_NEAR(p.y, 50 - board->RowHeight() * 0.5f + 11, 1e-3f);
 }

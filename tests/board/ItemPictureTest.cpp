@@ -24,11 +24,12 @@ protected:
         BoardFixture::TearDown();
     }
 
-    // A good as the template makes it: 100 units square, with its two pictures.
+    // A good of the board as the template makes it: 100 units square, with its two pictures.
     ItemControl* Good(CardType kind) {
         auto* o = engine::GameObject::Create("Good", shelf);
         o->transform().SetSizeDelta({100, 100});
         auto* good = o->AddComponent<ItemControl>();
+        good->Init(*board, 0);
         good->image = engine::GameObject::Create("image", o)->AddComponent<engine::Image>();
         good->icon = engine::GameObject::Create("icon", o)->AddComponent<engine::Image>();
         good->transform().SetLocalPosition({40, 0, 0});
@@ -63,7 +64,7 @@ TEST_F(ItemPictureTest, StandsOnTheRowOnlyOnceItsPictureArrived) {
     EXPECT_EQ(good->icon->transform().rect().size(), glm::vec2(100, 100));
     glm::vec3 p = good->transform().localPosition();
     EXPECT_FLOAT_EQ(p.x, 40);
-    EXPECT_NEAR(p.y, 100 * 0.5f - board->displayLocation * 0.5f + 11, 1e-4f);
+    EXPECT_NEAR(p.y, 100 * 0.5f - board->RowHeight() * 0.5f + 11, 1e-4f);
 }
 
 TEST_F(ItemPictureTest, PictureThatCannotLoadLeavesTheTemplateLook) {

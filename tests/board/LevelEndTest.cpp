@@ -33,7 +33,7 @@ TEST_P(LastShelf, WinsAtOnceAndTheNextBoardIsLaidOutBehindTheResult) {
     EXPECT_EQ(DataControl::GetLevel(), level);
     EXPECT_TRUE(DataControl::GetIsGuide());
     EXPECT_EQ(board->_level, level + 1);
-    EXPECT_EQ(board->_row, nextRows);
+    EXPECT_EQ(board->config().MaxRow, nextRows);
     EXPECT_TRUE(board->trains.empty());
     EXPECT_TRUE(board->ActionHistories.empty());
     EXPECT_FALSE(board->mask->activeSelf());
@@ -92,11 +92,11 @@ TEST_F(PlayFixture, AnEndlessLevelTopsUpEveryRowItLoses) {
     EXPECT_EQ(LogLines("InfiniteRow 19"), 1);
     EXPECT_EQ(LogLines("InfiniteRow rowItems.Count 20 needAddRowCount 1"), 1);
     EXPECT_EQ(LogLines("GenerateRow rowIndex 20"), 1);
-    EXPECT_EQ(board->rowItems.size(), 21u);
+    // The board counts the empty row on top, but nothing needs it yet, so it is not made.
+    EXPECT_EQ(board->RowCount(), 21);
+    EXPECT_EQ(board->rowItems.size(), 20u);
     EXPECT_EQ(board->GetActiveRowCount(), 20);
     EXPECT_GT(board->rowItems[19]->GetShelfCount(), 0);
-    EXPECT_EQ(board->rowItems[20]->GetShelfCount(), 0);
-    EXPECT_FALSE(board->rowItems[20]->gameObject()->activeSelf());
     ASSERT_GT(board->GameItems.size(), before - 6);
     for (size_t i = before - 6; i < board->GameItems.size(); ++i) {
         CardType kind = board->GameItems[i]->cardType;
@@ -111,7 +111,7 @@ TEST_F(PlayFixture, ProgressFollowsTheGoodsOnTheShelvesAndEndlessStepsShrink) {
     HandMade(2);
     ShelfControl* shelf = Place(0, 0, {2, 2, 2, 4, 5, 6});
     Place(1, 0, {7, 8, 9});
-    board->_itemTotal = static_cast<float>(board->GameItems.size());
+    board->ResetProgress();
     for (int i = 0; i < 3; ++i) {
         Pick(*shelf, 0);
         Run(0.4f);
@@ -133,4 +133,53 @@ TEST_F(PlayFixture, ProgressFollowsTheGoodsOnTheShelvesAndEndlessStepsShrink) {
                    Case{0.5f, 0.0001f}, Case{0.2f, 0.0001f}, Case{0.19f, 0.0f}}) {
         EXPECT_FLOAT_EQ(GameControl::State(c.p), c.step) << c.p;
     }
+}
+
+// An endless board played for many top-ups keeps only what it can still show: the rows it counts
+// on top are made when something needs them, and emptied shelves that no undo names are gone.
+TEST_F(PlayFixture, AnEndlessBoardKeepsOnlyTheRowsAndShelvesItCanStillShow) {
+    constexpr int kRows = 6;
+    HandMade(kRows, GameControl::kEndlessLevel);
+    for (int r = 0; r < kRows; ++r) {
+        Place(r, 0, {2, 3, 4, 5, 6, 7});
+    }
+    std::vector<engine::Ref<ShelfControl>> retired;
+    for (int topUp = 0; topUp < 40; ++topUp) {
+        RowItem& bottom = *board->rowItems[0];
+        std::vector<engine::Ref<ShelfControl>> shelves = bottom.shelves;
+        for (auto& shelf : shelves) {
+            for (auto& good : shelf->gameItems) {
+                std::erase(board->GameItems, good);
+                engine::Object::Destroy(good->gameObject());
+            }
+            shelf->gameItems.clear();
+            board->RetireShelf(*shelf);
+            retired.push_back(shelf);
+        }
+        board->LoopCheckRow();
+        Step();
+    }
+
+    EXPECT_EQ(board->RowCount(), kRows + LogLines("GenerateRow rowIndex"));
+    EXPECT_GE(LogLines("GenerateRow rowIndex"), 40);
+    EXPECT_EQ(board->rowItems.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(board->GetActiveRowCount(), kRows);
+    EXPECT_TRUE(std::none_of(retired.begin(), retired.end(), [](const auto& shelf) { return bool(shelf); }));
+    size_t listed = 0;
+    for (auto& row : board->rowItems) {
+        listed += row->shelves.size();
+    }
+    EXPECT_EQ(board->panleContainer->gameObject()->GetComponentsInChildren<ShelfControl>(true).size(),
+              listed);
+
+    // A row made late is the row it would have been made as.
+    float h = board->RowHeight();
+    RowItem& late = *board->GenerateRow();
+    EXPECT_EQ(late.rowIndex, board->RowCount() - 1);
+    EXPECT_EQ(board->rowItems.size(), static_cast<size_t>(board->RowCount()));
+    EXPECT_EQ(late.gameObject()->name(), std::to_string(late.rowIndex));
+    RowItem& below = *board->rowItems[static_cast<size_t>(late.rowIndex) - 1];
+    EXPECT_NEAR(late.transform().localPosition().y - below.transform().localPosition().y,
+                h - board->RowOverlap(), 1e-3f);
+    EXPECT_EQ(late.gameObject()->GetSiblingIndex(), below.gameObject()->GetSiblingIndex() + 1);
 }

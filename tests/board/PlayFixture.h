@@ -40,14 +40,13 @@ protected:
     void HandMade(int rows, int level = 2) {
         WakeWithoutBoard();
         board->GetDisplayLocation();
-        board->_level = level;
-        board->Config.Level = level;
-        board->Config.ContainerHigh = rows;
-        board->Config.ElementNumber = 20;
-        board->_row = rows;
-        board->_capacity = 6;
-        board->_minColumn = 2;
-        board->_maxColumn = 6;
+        board->ApplyConfig({.Level = level,
+                            .MaxCapacity = 6,
+                            .MaxRow = rows,
+                            .ElementNumber = 20,
+                            .ContainerHigh = rows,
+                            .MinColumn = 2,
+                            .MaxColumn = 6});
         for (int i = 0; i < rows; ++i) {
             board->GenerateRow();
         }

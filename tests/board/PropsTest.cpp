@@ -207,3 +207,30 @@ TEST_F(PlayFixture, ASecondShuffleDuringTheFirstStillBringsEveryGoodBackToItsCol
         EXPECT_NEAR(good->transform().localPosition().y, rest.y, 1e-3) << good->itemUniqueId;
     }
 }
+
+TEST_F(PlayFixture, AnEmptiedShelfLastsAsLongAsAnUndoCanBringItBack) {
+    HandMade(3);
+    engine::Ref<ShelfControl> kept(Place(0, 0, {4, 5}));
+    engine::Ref<ShelfControl> burst(Place(1, 0, {2, 2}));
+    ShelfControl* rest = Place(2, 0, {2, 6, 7});
+    Pick(*kept, 0);
+    Run(0.4f);
+    Pick(*kept, 0);
+    Run(0.4f);
+    Pick(*burst, 0);
+    Run(0.4f);
+    Pick(*burst, 0);
+    Run(0.4f);
+    ASSERT_TRUE(burst && !burst->gameObject()->activeSelf());
+
+    // The third 2 bursts the triple: nothing can bring `burst` back, but `kept` still can.
+    Pick(*rest, 0);
+    Run(0.4f);
+    EXPECT_EQ(BarKinds(), (std::vector<int>{4, 5}));
+    EXPECT_FALSE(burst);
+    ASSERT_TRUE(kept);
+    board->RestoreProps();
+    board->RestoreProps();
+    EXPECT_TRUE(kept->gameObject()->activeSelf());
+    EXPECT_EQ(kept->gameItems.size(), 2u);
+}

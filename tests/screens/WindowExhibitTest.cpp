@@ -12,17 +12,17 @@ using stockroom::AnalyticsControl;
 class WindowExhibitTest : public screenstest::ScreensTest {};
 
 TEST_F(WindowExhibitTest, SendsNothingWithoutABoard) {
-    AnalyticsControl::WindowExhibit("ZS");
+    AnalyticsControl::WindowExhibit(stockroom::GameControl::LevelInPlay(), "ZS");
     EXPECT_TRUE(analytics->events.empty());
 }
 
 TEST_F(WindowExhibitTest, LabelsTheEventWithTheLevelBeingPlayed) {
     engine::GameObject::Create("Board")->AddComponent<stockroom::GameControl>();
     world.Step(kStep);
-    AnalyticsControl::WindowExhibit("ZS");
+    AnalyticsControl::WindowExhibit(stockroom::GameControl::LevelInPlay(), "ZS");
     engine::PlayerPrefs::SetInt("Level", 2);
-    AnalyticsControl::WindowExhibit("ZS");
-    AnalyticsControl::WindowExhibit("CGLQ");
+    AnalyticsControl::WindowExhibit(stockroom::GameControl::LevelInPlay(), "ZS");
+    AnalyticsControl::WindowExhibit(stockroom::GameControl::LevelInPlay(), "CGLQ");
     ASSERT_EQ(analytics->events.size(), 3u);
     EXPECT_EQ(analytics->events[0].first, "LEVEL_CARD");
     EXPECT_EQ(analytics->events[0].second, "LEVEL_1ZS");
