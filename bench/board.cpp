@@ -92,7 +92,6 @@ void BM_EndlessBoardFrame(benchmark::State& state) {
         state.counters["goods"] = static_cast<double>(board.GameItems.size());
         state.counters["tweens"] = static_cast<double>(engine::Tweens::ActiveCount());
     }
-    engine::PlayerPrefs::Close();
 }
 BENCHMARK(BM_EndlessBoardFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -120,7 +119,6 @@ void BM_PickToMatchStep(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    engine::PlayerPrefs::Close();
 }
 BENCHMARK(BM_PickToMatchStep)->Unit(benchmark::kMicrosecond);
 
@@ -149,11 +147,6 @@ struct DrawnBoard {
             world.Step(kFrame);
         }
     }
-    ~DrawnBoard() {
-        engine::PlayerPrefs::Close();
-        engine::Screen::Reset();
-    }
-
     engine::World world;
     engine::OffscreenRenderBackend backend;
     engine::RenderPass pass{world, backend};
