@@ -21,12 +21,9 @@ namespace hosttest {
 
 using testsupport::TempDir;
 
-// Puts the host's process-wide settings and the cash-out state back as a fresh run has them (a
-// fresh world brings the engine's services).
+// Puts the page's hooks and the cash-out state back as a fresh run has them (a fresh world brings
+// the engine's services and the host's settings).
 inline void ResetHostStatics() {
-    stockroom::LocalWebView::SetWebViewFactory(nullptr);
-    stockroom::LocalWebView::SetSettings({});
-    stockroom::LocalWebView::SetPageSource("");
     stockroom::WebViewMessage::SetScriptRunner(nullptr);
     stockroom::WebViewMessage::SetCloseRequest(nullptr);
     stockroom::TxInfo::Reset();
