@@ -40,6 +40,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
@@ -98,7 +99,7 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() {
     // Pictures still decoding for a screen that will never show are not waited for.
     if (world_) {
-        engine::AssetCatalogue::Main().CancelPrefetches();
+        world_->context().catalogue().CancelPrefetches();
     }
     // The recorded run's clock reads the world, so it goes before the world does.
     if (recorder_ || replay_ || options_.clockMs) {

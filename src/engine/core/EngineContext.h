@@ -33,7 +33,8 @@ class Font;
 // The program's own state, the same for every run, is not here: the class registry (filled before
 // main by static initialisers), the log (one standard error, whose sinks hear every world and none)
 // and the objects' ids (never reused in the process, so a handle cannot mistake one world's object
-// for another's). Main thread only, like the services it holds.
+// for another's). Worlds, and so contexts, are made and ended on the main thread; the services
+// that other threads may call (the directories, the store) still lock their own state.
 class EngineContext {
 public:
     // Made current until it goes.
