@@ -114,7 +114,6 @@ void EndlessBoardFrame(benchmark::State& state, int topUps) {
         state.counters["goods"] = static_cast<double>(board.GameItems.size());
         state.counters["tweens"] = static_cast<double>(engine::Tweens::ActiveCount());
     }
-    engine::PlayerPrefs::Close();
 }
 
 void BM_EndlessBoardFrame(benchmark::State& state) {
@@ -182,7 +181,6 @@ void BM_PickToMatchStep(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    engine::PlayerPrefs::Close();
 }
 BENCHMARK(BM_PickToMatchStep)->Unit(benchmark::kMicrosecond);
 
@@ -211,11 +209,6 @@ struct DrawnBoard {
             world.Step(kFrame);
         }
     }
-    ~DrawnBoard() {
-        engine::PlayerPrefs::Close();
-        engine::Screen::Reset();
-    }
-
     engine::World world;
     engine::OffscreenRenderBackend backend;
     engine::RenderPass pass{world, backend};

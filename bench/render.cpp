@@ -80,8 +80,6 @@ struct BoardScene {
             texts.push_back(label);
         }
     }
-    ~BoardScene() { Screen::Reset(); }
-
     World world;
     std::vector<Text*> texts;
 };

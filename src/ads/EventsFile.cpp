@@ -5,14 +5,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EngineContext.h"
 #include "engine/util/Log.h"
 
 namespace stockroom {
 namespace {
 
+struct EventsPath {
+    std::filesystem::path path;
+};
+
+// The run's, under its data directory: a later world starts with none until it is set.
 std::filesystem::path& ThePath() {
-    static std::filesystem::path path;
-    return path;
+    return engine::EngineContext::Current().Slot<EventsPath>().path;
 }
 
 }  // namespace

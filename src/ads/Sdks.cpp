@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/EngineContext.h"
+
 namespace stockroom {
 namespace {
 
@@ -12,9 +14,9 @@ struct Installed {
     std::unique_ptr<AdRevenueSdk> revenue;
 };
 
+// Installed for the run, so they go with its world, before its store closes.
 Installed& The() {
-    static Installed installed;
-    return installed;
+    return engine::EngineContext::Current().Slot<Installed>();
 }
 
 template <class T>

@@ -40,6 +40,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
@@ -97,25 +98,24 @@ App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
     // Pictures still decoding for a screen that will never show are not waited for.
-    engine::AssetCatalogue::Main().CancelPrefetches();
+    if (world_) {
+        world_->context().catalogue().CancelPrefetches();
+    }
     // The recorded run's clock reads the world, so it goes before the world does.
     if (recorder_ || replay_ || options_.clockMs) {
         stockroom::DataControl::SetClock(nullptr);
     }
     replayer_.reset();
     recorder_.reset();
-    // The world goes first: its objects may still talk to the SDKs and the store as they go.
     renderPass_.reset();
     discard_.reset();
     input_.reset();
     events_.reset();
     pause_.reset();
+    // Its objects first, then the run's services it owns (the SDKs, the store, ...) in reverse of
+    // their making: the objects may still talk to them as they go.
     world_.reset();
     audio_.reset();
-    stockroom::Sdks::Uninstall();
-    if (engine::PlayerPrefs::IsOpen()) {
-        engine::PlayerPrefs::Close();
-    }
     if (!replayScratch_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(replayScratch_, ignored);
@@ -123,6 +123,8 @@ App::~App() {
 }
 
 bool App::SetUp() {
+    // First: the world owns the run's services that the lines below set up.
+    world_ = std::make_unique<engine::World>();
     if (!options_.assetsDir.empty()) {
         engine::Directories::SetAssets(options_.assetsDir);
     }
@@ -159,7 +161,6 @@ bool App::SetUp() {
     engine::RandomStreams::Seed(options_.seed.value_or(engine::RandomStreams::ClockSeed()));
     stockroom::EventsFile::SetPath(engine::Directories::Data() / "events.jsonl");
 
-    world_ = std::make_unique<engine::World>();
     engine::SceneFiles::Install(*world_);
     stockroom::TestAdNetwork::Settings adSettings;
     adSettings.fillRate = options_.adFill.value_or(adSettings.fillRate);

@@ -8,6 +8,7 @@
 
 #include "cashout/TxInfo.h"
 #include "cashout/WebViewMessage.h"
+#include "engine/core/EngineContext.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
@@ -34,9 +35,9 @@ struct Statics {
     std::string pageSource;
 };
 
+// The run's: they go with its world, so the next one starts with the defaults.
 Statics& State() {
-    static Statics statics;
-    return statics;
+    return engine::EngineContext::Current().Slot<Statics>();
 }
 
 bool IsAddress(const std::string& source) {

@@ -17,11 +17,10 @@ using namespace stockroom;
 
 TEST(AfControl, StartsAttributionUnderTheDeviceIdAndLogsTheOrganicReport) {
     auto dir = std::filesystem::temp_directory_path() / ("af-" + std::to_string(::getpid()));
-    engine::Directories::SetData(dir);
-    auto attribution = std::make_unique<LocalAttributionSdk>();
-    Sdks::Install(nullptr, std::move(attribution), nullptr, nullptr);
     {
         engine::World world;
+        engine::Directories::SetData(dir);
+        Sdks::Install(nullptr, std::make_unique<LocalAttributionSdk>(), nullptr, nullptr);
         engine::CapturingLogSink log;
         auto* af = engine::GameObject::Create("Af")->AddComponent<AfControl>();
         world.Step(0.1f);  // first frame: start
@@ -32,33 +31,29 @@ TEST(AfControl, StartsAttributionUnderTheDeviceIdAndLogsTheOrganicReport) {
         EXPECT_TRUE(log.Contains("onConversionDataSuccess af_status : Organic"));
         (void)af;
     }
-    Sdks::Uninstall();
-    engine::Directories::ResetToDefaults();
     std::filesystem::remove_all(dir);
 }
 
 TEST(AfControl, DestroyedBeforeTheReportArrivesHearsNothing) {
-    Sdks::Install(nullptr, std::make_unique<LocalAttributionSdk>(), nullptr, nullptr);
     auto dir = std::filesystem::temp_directory_path() / ("af2-" + std::to_string(::getpid()));
-    engine::Directories::SetData(dir);
     {
         engine::World world;
+        Sdks::Install(nullptr, std::make_unique<LocalAttributionSdk>(), nullptr, nullptr);
+        engine::Directories::SetData(dir);
         auto* go = engine::GameObject::Create("Af");
         go->AddComponent<AfControl>();
         world.Step(0.1f);
         engine::Object::DestroyImmediate(go);
         world.Step(0.1f);  // ASan would catch a report delivered to the freed listener
     }
-    Sdks::Uninstall();
-    engine::Directories::ResetToDefaults();
     std::filesystem::remove_all(dir);
 }
 
 TEST(AfControl, ListenerLogsEachReportKind) {
     auto fake = std::make_unique<FakeAttributionSdk>();
     fake->conversionMap = {{"k", "v"}};
-    Sdks::Install(nullptr, std::move(fake), nullptr, nullptr);
     engine::World world;
+    Sdks::Install(nullptr, std::move(fake), nullptr, nullptr);
     engine::CapturingLogSink log;
     auto* af = engine::GameObject::Create("Af")->AddComponent<AfControl>();
     af->onConversionDataFail("boom");
@@ -71,5 +66,4 @@ TEST(AfControl, ListenerLogsEachReportKind) {
     EXPECT_TRUE(log.Contains(
         "onAppOpenAttributionFailure: This method was replaced by UDL. This is a fake call.err"));
     EXPECT_TRUE(log.Contains("onConversionDataSuccess k : v"));
-    Sdks::Uninstall();
 }

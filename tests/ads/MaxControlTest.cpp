@@ -30,7 +30,6 @@ protected:
         control = engine::GameObject::Create("Ads")->AddComponent<MaxControl>();
         world.Step(0.5f);  // first frame: analytics, then the ad SDK
     }
-    void TearDown() override { Sdks::Uninstall(); }
     void Ready() {
         sdk->onInitialized();
         sdk->calls.clear();

@@ -57,7 +57,6 @@ protected:
         engine::GameObject::Create("Play", root->Find("Menu"));
         engine::PlayerPrefs::OpenInMemory();
     }
-    ~AutomationDriverTest() override { engine::PlayerPrefs::Close(); }
     json Ask(const std::string& line) { return json::parse(driver.Handle(line)); }
 
     engine::World world;

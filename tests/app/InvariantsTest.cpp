@@ -55,11 +55,6 @@ public:
         world.Step(1.0f / 60.0f);
     }
 
-    void TearDown() override {
-        engine::PlayerPrefs::Close();
-        engine::Screen::Reset();
-    }
-
     // The first good of the first shelf of row `row`, taken off the board by hand into the bar.
     ItemControl& IntoBar(size_t row, stockroom::CardType kind) {
         ShelfControl& shelf = *board->rowItems.at(row)->shelves.at(0);

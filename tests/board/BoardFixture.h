@@ -34,11 +34,6 @@ protected:
         board = scaffold->board;
     }
 
-    void TearDown() override {
-        engine::PlayerPrefs::Close();
-        engine::Screen::Reset();
-    }
-
     void Wake() { board->gameObject()->SetActive(true); }
     // Awake only: the first frame lays out no board, so a test can build rows by hand.
     void WakeWithoutBoard() {

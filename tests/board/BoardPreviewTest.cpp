@@ -19,11 +19,11 @@ TEST(BoardPreview, LaysOutTheAskedLevelAndLeavesThePlayersDataAlone) {
     auto dir = std::filesystem::temp_directory_path() / ("board-preview-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    engine::PlayerPrefs::Open(dir);
-    engine::PlayerPrefs::SetInt("Level", 5);
-    engine::AssetCatalogue::Main().SetRoot(STOCKROOM_ASSETS_DIR);
     {
         engine::World world;
+        engine::PlayerPrefs::Open(dir);
+        engine::PlayerPrefs::SetInt("Level", 5);
+        engine::AssetCatalogue::Main().SetRoot(STOCKROOM_ASSETS_DIR);
         BuildBoardPreviewScene(1);
         world.Step(1.0f / 60);
         ASSERT_TRUE(GameControl::I);
@@ -33,10 +33,10 @@ TEST(BoardPreview, LaysOutTheAskedLevelAndLeavesThePlayersDataAlone) {
         EXPECT_EQ(GameControl::I->_container->gameObject()->name(), "Board");
         EXPECT_TRUE(GameControl::I->mask && !GameControl::I->mask->activeSelf());
     }
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::Open(dir);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 5);
-    engine::PlayerPrefs::Close();
-    engine::AssetCatalogue::Main().SetRoot(engine::AssetCatalogue::DefaultRoot());
+    {
+        engine::World restarted;
+        engine::PlayerPrefs::Open(dir);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("Level"), 5);
+    }
     std::filesystem::remove_all(dir);
 }

@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(engine::ChromiumWebView::FindBrowser("").empty())
             << "no chromium on PATH: this test needs the browser that scripts/bootstrap installs";
+        world = std::make_unique<World>();
         hosttest::ResetHostStatics();
         // The page must load from a cache path that an address has to escape.
         engine::Directories::SetCache(dir / "cache dir #1 %");
@@ -46,7 +47,6 @@ protected:
         PlayerPrefs::Open(dataDir);
         PlayerPrefs::SetInt("Coins", 1234);
         PlayerPrefs::SetInt("Money", 75);
-        world = std::make_unique<World>();
         panel = GameObject::Create("StuckPanel");
         panel->SetActive(false);
         host = GameObject::Create("LocalWebView")->AddComponent<LocalWebView>();
@@ -55,7 +55,6 @@ protected:
 
     void TearDown() override {
         world.reset();
-        PlayerPrefs::Close();
         hosttest::ResetHostStatics();
     }
 

@@ -65,6 +65,7 @@ using testsupport::LocalHttpServer;
 class LocalWebViewTest : public testing::Test {
 protected:
     void SetUp() override {
+        world = std::make_unique<World>();
         hosttest::ResetHostStatics();
         // Spaces, "#" and "%" in the cache path: the page's address must still name it.
         cacheDir = dir / "cache dir #1 %";
@@ -77,12 +78,10 @@ protected:
             views.push_back(view.get());
             return view;
         });
-        world = std::make_unique<World>();
     }
 
     void TearDown() override {
         world.reset();
-        PlayerPrefs::Close();
         hosttest::ResetHostStatics();
     }
 

@@ -16,21 +16,17 @@
 #include "cashout/TxInfo.h"
 #include "cashout/WebViewMessage.h"
 #include "engine/core/World.h"
-#include "engine/platform/Directories.h"
 
 namespace hosttest {
 
 using testsupport::TempDir;
 
-// Puts the host's process-wide settings and the cash-out state back as a fresh run has them.
+// Puts the page's hooks and the cash-out state back as a fresh run has them (a fresh world brings
+// the engine's services and the host's settings).
 inline void ResetHostStatics() {
-    stockroom::LocalWebView::SetWebViewFactory(nullptr);
-    stockroom::LocalWebView::SetSettings({});
-    stockroom::LocalWebView::SetPageSource("");
     stockroom::WebViewMessage::SetScriptRunner(nullptr);
     stockroom::WebViewMessage::SetCloseRequest(nullptr);
     stockroom::TxInfo::Reset();
-    engine::Directories::ResetToDefaults();
 }
 
 // Steps the world at 60 frames a second until `done`, for waits on something outside the process

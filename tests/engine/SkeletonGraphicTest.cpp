@@ -9,7 +9,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderPass.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 using namespace engine;
@@ -25,7 +24,6 @@ size_t TexturedBatches(const DrawList& frame) {
 }
 
 TEST(SkeletonGraphic, DrawsThePoseWhileAnEffectPlaysAndNothingAtRest) {
-    Screen::Reset();
     World world;
     NullRenderBackend backend;
     RenderPass pass(world, backend);

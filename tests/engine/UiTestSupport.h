@@ -26,7 +26,6 @@ struct UiScene {
         canvas = canvasObject->AddComponent<engine::Canvas>();
         canvas->SetWorldCamera(camera);
     }
-    ~UiScene() { engine::Screen::Reset(); }
 
     engine::GameObject* Box(const std::string& name, glm::vec2 centre, glm::vec2 size,
                             engine::GameObject* parent = nullptr) {

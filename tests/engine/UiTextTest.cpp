@@ -201,7 +201,6 @@ TEST(Text, WithoutAFontDrawsNothingUnlessADefaultIsSet) {
     s.Step();
     EXPECT_EQ(backend.lastFrame().items().size(), 1u);
     EXPECT_GT(text->preferredWidth(), 0);
-    Font::SetDefault(nullptr);
 }
 
 // The picture's opaque pixels, by colour.

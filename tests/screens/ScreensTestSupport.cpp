@@ -45,9 +45,6 @@ void ScreensTest::TearDown() {
     }
     world.Step(kStep);
     stockroom::UIFrame::ResetState();
-    stockroom::Sdks::Uninstall();
-    engine::PlayerPrefs::Close();
-    engine::Directories::ResetToDefaults();
     std::error_code ignored;
     std::filesystem::remove_all(cache, ignored);
 }

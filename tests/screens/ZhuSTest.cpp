@@ -146,7 +146,6 @@ TEST_F(MainSceneTest, TheCashOutButtonOpensThePageOfferingTheCashBalance) {
     EXPECT_TRUE(stockroom::LocalWebView::I->IsOpen());
     EXPECT_EQ(stockroom::TxInfo::Amount, 12);
     EXPECT_TRUE(Find("Canvas/WebViewOverlay").activeSelf());
-    stockroom::LocalWebView::SetWebViewFactory({});
 }
 
 }  // namespace

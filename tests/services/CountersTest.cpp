@@ -141,10 +141,10 @@ TEST(CoinCounterFormat, GroupsThousandsAndRoundsToWholeCoins) {
 
 TEST(CoinCounterStore, AChangeSurvivesTheAppEndingMidCount) {
     servicestest::TempDir dir;
-    PlayerPrefs::Open(dir.Path());
-    DataControl::SetCoins(1500);
     {
         engine::World world;
+        PlayerPrefs::Open(dir.Path());
+        DataControl::SetCoins(1500);
         Text* label = nullptr;
         CoinControl* coins = MakeCoins(label);
         world.Step(0.1f);
@@ -153,10 +153,10 @@ TEST(CoinCounterStore, AChangeSurvivesTheAppEndingMidCount) {
         world.Step(0.1f);
         EXPECT_NE(label->text(), "1,530");
     }
-    PlayerPrefs::Close();
+    // The world took its store with it, as the app's end does.
+    engine::World restarted;
     PlayerPrefs::Open(dir.Path());
     EXPECT_EQ(DataControl::GetCoinsNumber(), 1530);
-    PlayerPrefs::Close();
 }
 
 class CashCounterTest : public servicestest::WorldTest {

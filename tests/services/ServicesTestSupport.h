@@ -27,7 +27,6 @@ protected:
     void TearDown() override {
         world.ClearScene();
         world.Step(kStep);
-        engine::PlayerPrefs::Close();
     }
 
     // Whole frames of `dt` covering `seconds`.

@@ -19,11 +19,6 @@ namespace {
 
 class TopAdapTest : public servicestest::WorldTest, public ::testing::WithParamInterface<int> {
 protected:
-    void TearDown() override {
-        Screen::Reset();
-        WorldTest::TearDown();
-    }
-
     static float Top(const engine::RectTransform& t) {
         glm::vec3 corners[4];
         t.GetWorldCorners(corners);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Directories.h"
 
 namespace engine {
@@ -41,8 +42,7 @@ AssetCatalogue::~AssetCatalogue() {
 }
 
 AssetCatalogue& AssetCatalogue::Main() {
-    static AssetCatalogue catalogue;
-    return catalogue;
+    return EngineContext::Current().catalogue();
 }
 
 std::filesystem::path AssetCatalogue::DefaultRoot() {

@@ -5,6 +5,7 @@
 
 #include "engine/async/TaskScheduler.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineContext.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/util/Log.h"
 
@@ -19,7 +20,8 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 World::World()
-    : tweens_(std::make_unique<TweenManager>()),
+    : context_(std::make_unique<EngineContext>()),
+      tweens_(std::make_unique<TweenManager>()),
       tasks_(std::make_unique<TaskScheduler>(*this)),
       previous_(current) {
     current = this;
@@ -37,6 +39,8 @@ World::~World() {
     invokes_.clear();
     tweens_->Clear();
     tasks_->Shutdown();
+    // While this world is still current: what its services hold may reach for it as it goes.
+    context_.reset();
     current = previous_;
 }
 

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Behaviour;
+class EngineContext;
 class TaskScheduler;
 class TweenManager;
 
@@ -22,7 +23,8 @@ class TweenManager;
 enum class FramePhase { Input, Update, Tweens, Timers, EndOfFrame, Render, Drawn };
 
 // The running game: the scene (a list of root objects), the clock, and the frame loop. There is
-// one current world at a time; game code reaches it through World::Current(). One Step is one
+// one current world at a time; game code reaches it through World::Current(). A world owns its
+// run's engine services (EngineContext), made first and torn down last. One Step is one
 // frame, in this order:
 //   input → Start of new behaviours → Update → tweens → due delays, routines and delayed calls
 //   → end-of-frame destruction (and a requested scene load) → render → what waits for the
@@ -79,6 +81,7 @@ public:
     int AddPhaseHook(FramePhase phase, PhaseHook hook);
     void RemovePhaseHook(int id);
 
+    EngineContext& context() { return *context_; }
     TweenManager& tweens() { return *tweens_; }
     TaskScheduler& tasks() { return *tasks_; }
 
@@ -122,6 +125,8 @@ private:
     void RunDestroys();
     void DestroyAllRoots();
 
+    // First, so that everything below may use the run's services as it is made and as it goes.
+    std::unique_ptr<EngineContext> context_;
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;

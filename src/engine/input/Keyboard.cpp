@@ -1,19 +1,12 @@
 #include "engine/input/Keyboard.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
-struct State {
-    Keyboard::Receiver receiver;
-    int id = 0;
-    std::function<void()> back;
-    int backId = 0;
-    int nextId = 1;
-};
-
-State& The() {
-    static State state;
-    return state;
+Keyboard::State& The() {
+    return EngineContext::Current().keyboard();
 }
 
 }  // namespace

@@ -30,6 +30,15 @@ public:
     // The window's side.
     static void SendText(const std::string& text);
     static void SendKey(Key key);
+
+    // One run's receiver and back handler, kept by its EngineContext.
+    struct State {
+        Receiver receiver;
+        int id = 0;
+        std::function<void()> back;
+        int backId = 0;
+        int nextId = 1;
+    };
 };
 
 }  // namespace engine

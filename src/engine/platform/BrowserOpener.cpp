@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/EngineContext.h"
 #include "engine/util/Log.h"
 #include "engine/util/PercentEncoding.h"
 
@@ -15,22 +16,20 @@
 #endif
 
 namespace engine {
-namespace {
-
-std::atomic<BrowserOpener*> installed{nullptr};
-
-}  // namespace
 
 BrowserOpener& BrowserOpener::Current() {
-    if (BrowserOpener* opener = installed.load()) {
+    State& state = EngineContext::Current().browserOpener();
+    if (BrowserOpener* opener = state.installed.load()) {
         return *opener;
     }
+    if (!state.system) {
 #ifdef __EMSCRIPTEN__
-    static WindowBrowserOpener system;
+        state.system = std::make_unique<WindowBrowserOpener>();
 #else
-    static XdgBrowserOpener system;
+        state.system = std::make_unique<XdgBrowserOpener>();
 #endif
-    return system;
+    }
+    return *state.system;
 }
 
 bool BrowserOpener::OpenAddressOrPage(const std::string& target) {
@@ -45,7 +44,7 @@ bool BrowserOpener::OpenAddressOrPage(const std::string& target) {
 }
 
 void BrowserOpener::SetCurrent(BrowserOpener* opener) {
-    installed.store(opener);
+    EngineContext::Current().browserOpener().installed.store(opener);
 }
 
 bool BrowserOpener::IsOpenableAddress(const std::string& address) {

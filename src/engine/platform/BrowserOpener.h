@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -35,6 +37,13 @@ public:
     // The file:// address of `page` inside `assets`, or "" unless it names a regular file that,
     // with every link followed, still lies inside `assets`.
     static std::string LocalPageAddress(const std::filesystem::path& assets, const std::string& page);
+
+    // One run's openers, kept by its EngineContext: the installed one, and the system's, made
+    // when first wanted.
+    struct State {
+        std::atomic<BrowserOpener*> installed{nullptr};
+        std::unique_ptr<BrowserOpener> system;
+    };
 };
 
 }  // namespace engine

@@ -10,21 +10,15 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
 constexpr const char* kAppDir = "stockroom";
 
-struct Overrides {
-    std::mutex mutex;
-    std::filesystem::path assets;
-    std::filesystem::path cache;
-    std::filesystem::path data;
-};
-
-Overrides& State() {
-    static Overrides state;
-    return state;
+Directories::State& TheState() {
+    return EngineContext::Current().directories();
 }
 
 std::filesystem::path Home() {
@@ -104,27 +98,27 @@ std::filesystem::path Directories::DefaultData() {
 #endif
 
 std::filesystem::path Directories::Assets() {
-    std::unique_lock lock(State().mutex);
-    if (!State().assets.empty()) {
-        return State().assets;
+    std::unique_lock lock(TheState().mutex);
+    if (!TheState().assets.empty()) {
+        return TheState().assets;
     }
     lock.unlock();
     return DefaultAssets();
 }
 
 std::filesystem::path Directories::Cache() {
-    std::unique_lock lock(State().mutex);
-    if (!State().cache.empty()) {
-        return State().cache;
+    std::unique_lock lock(TheState().mutex);
+    if (!TheState().cache.empty()) {
+        return TheState().cache;
     }
     lock.unlock();
     return DefaultCache();
 }
 
 std::filesystem::path Directories::Data() {
-    std::unique_lock lock(State().mutex);
-    if (!State().data.empty()) {
-        return State().data;
+    std::unique_lock lock(TheState().mutex);
+    if (!TheState().data.empty()) {
+        return TheState().data;
     }
     lock.unlock();
     return DefaultData();
@@ -132,27 +126,27 @@ std::filesystem::path Directories::Data() {
 
 void Directories::SetAssets(const std::filesystem::path& dir) {
     auto path = Set(dir);
-    std::lock_guard lock(State().mutex);
-    State().assets = std::move(path);
+    std::lock_guard lock(TheState().mutex);
+    TheState().assets = std::move(path);
 }
 
 void Directories::SetCache(const std::filesystem::path& dir) {
     auto path = Set(dir);
-    std::lock_guard lock(State().mutex);
-    State().cache = std::move(path);
+    std::lock_guard lock(TheState().mutex);
+    TheState().cache = std::move(path);
 }
 
 void Directories::SetData(const std::filesystem::path& dir) {
     auto path = Set(dir);
-    std::lock_guard lock(State().mutex);
-    State().data = std::move(path);
+    std::lock_guard lock(TheState().mutex);
+    TheState().data = std::move(path);
 }
 
 void Directories::ResetToDefaults() {
-    std::lock_guard lock(State().mutex);
-    State().assets.clear();
-    State().cache.clear();
-    State().data.clear();
+    std::lock_guard lock(TheState().mutex);
+    TheState().assets.clear();
+    TheState().cache.clear();
+    TheState().data.clear();
 }
 
 }  // namespace engine

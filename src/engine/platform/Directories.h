@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 
 namespace engine {
 
@@ -31,6 +32,14 @@ public:
     // build tree, else the installed "../share/stockroom/assets" of <prefix>/bin, else the first
     // (so that an error names the place a build tree would have).
     static std::filesystem::path AssetsFor(const std::filesystem::path& executableDir);
+
+    // One run's settings, kept by its EngineContext; an empty path is the default.
+    struct State {
+        std::mutex mutex;
+        std::filesystem::path assets;
+        std::filesystem::path cache;
+        std::filesystem::path data;
+    };
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -13,26 +14,14 @@
 namespace engine {
 namespace {
 
-struct PrefsState {
-    std::mutex mutex;
-    std::unique_ptr<PrefsStore> store;
-    uint64_t writes = 0;
-    // Open transactions, outermost included; 0 outside any.
-    int depth = 0;
-    // An inner transaction was rolled back: the outermost must not commit.
-    bool doomed = false;
-    bool saveAfterCommit = false;
-};
-
-PrefsState& State() {
-    static PrefsState state;
-    return state;
+PlayerPrefs::State& TheState() {
+    return EngineContext::Current().prefs();
 }
 
 // Using the store before the app opened it is a programming error, not a missing value: say so
 // rather than hand back defaults that would later be mistaken for the player's data.
 PrefsStore& Require() {
-    auto& state = State();
+    auto& state = TheState();
     if (!state.store) {
         throw std::logic_error("PlayerPrefs used before Open or OpenInMemory");
     }
@@ -98,17 +87,23 @@ void PlayerPrefs::OpenInMemory() {
 }
 
 void PlayerPrefs::Open(std::unique_ptr<PrefsStore> store) {
-    std::lock_guard lock(State().mutex);
-    auto& state = State();
+    std::lock_guard lock(TheState().mutex);
+    auto& state = TheState();
     state.store = std::move(store);
     state.depth = 0;
     state.doomed = false;
     state.saveAfterCommit = false;
 }
 
+PlayerPrefs::State::~State() {
+    if (store && depth > 0) {
+        store->Rollback();
+    }
+}
+
 void PlayerPrefs::Close() {
-    std::lock_guard lock(State().mutex);
-    auto& state = State();
+    std::lock_guard lock(TheState().mutex);
+    auto& state = TheState();
     if (state.store && state.depth > 0) {
         state.store->Rollback();
     }
@@ -119,34 +114,34 @@ void PlayerPrefs::Close() {
 }
 
 uint64_t PlayerPrefs::Writes() {
-    std::lock_guard lock(State().mutex);
-    return State().writes;
+    std::lock_guard lock(TheState().mutex);
+    return TheState().writes;
 }
 
 bool PlayerPrefs::IsOpen() {
-    std::lock_guard lock(State().mutex);
-    return State().store != nullptr;
+    std::lock_guard lock(TheState().mutex);
+    return TheState().store != nullptr;
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheState().mutex);
     return Require().HasKey(key);
 }
 
 int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheState().mutex);
     return Require().FindInt(key).value_or(defaultValue);
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
     RequireUtf8(key, "key");
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheState().mutex);
     Require().SetInt(key, value);
-    ++State().writes;
+    ++TheState().writes;
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheState().mutex);
     auto value = Require().FindString(key);
     return value ? std::move(*value) : defaultValue;
 }
@@ -154,35 +149,35 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     RequireUtf8(key, "key");
     RequireUtf8(value, "text");
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheState().mutex);
     Require().SetString(key, value);
-    ++State().writes;
+    ++TheState().writes;
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheState().mutex);
     Require().DeleteKey(key);
-    ++State().writes;
+    ++TheState().writes;
 }
 
 void PlayerPrefs::DeleteAll() {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheState().mutex);
     Require().DeleteAll();
-    ++State().writes;
+    ++TheState().writes;
 }
 
 void PlayerPrefs::Save() {
-    std::lock_guard lock(State().mutex);
-    if (State().depth > 0) {
-        State().saveAfterCommit = true;
+    std::lock_guard lock(TheState().mutex);
+    if (TheState().depth > 0) {
+        TheState().saveAfterCommit = true;
         return;
     }
     Require().Save();
 }
 
 void PlayerPrefs::Begin() {
-    std::lock_guard lock(State().mutex);
-    auto& state = State();
+    std::lock_guard lock(TheState().mutex);
+    auto& state = TheState();
     if (state.depth == 0) {
         Require().Begin();
         state.doomed = false;
@@ -192,8 +187,8 @@ void PlayerPrefs::Begin() {
 }
 
 void PlayerPrefs::Commit() {
-    std::lock_guard lock(State().mutex);
-    auto& state = State();
+    std::lock_guard lock(TheState().mutex);
+    auto& state = TheState();
     if (state.depth == 0) {
         throw std::logic_error("PlayerPrefs::Commit without a transaction");
     }
@@ -220,8 +215,8 @@ void PlayerPrefs::Commit() {
 }
 
 void PlayerPrefs::Rollback() {
-    std::lock_guard lock(State().mutex);
-    auto& state = State();
+    std::lock_guard lock(TheState().mutex);
+    auto& state = TheState();
     if (state.depth == 0) {
         return;
     }
@@ -235,12 +230,12 @@ void PlayerPrefs::Rollback() {
 }
 
 bool PlayerPrefs::InTransaction() {
-    std::lock_guard lock(State().mutex);
-    return State().depth > 0;
+    std::lock_guard lock(TheState().mutex);
+    return TheState().depth > 0;
 }
 
 std::vector<PlayerPrefs::Entry> PlayerPrefs::All() {
-    std::lock_guard lock(State().mutex);
+    std::lock_guard lock(TheState().mutex);
     return Require().All();
 }
 

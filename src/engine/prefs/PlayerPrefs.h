@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     static void Open(std::unique_ptr<PrefsStore> store);
     static void Close();
     static bool IsOpen();
-    // How many writes the store has committed since the process began: a copy of the store kept
+    // How many writes the store has committed since its world began: a copy of the store kept
     // elsewhere (the browser's IndexedDB) is brought up to date when it changes.
     static uint64_t Writes();
 
@@ -63,6 +64,20 @@ public:
     };
     // Every stored value, ordered by key (automation and tools).
     static std::vector<Entry> All();
+
+    // What one run's store holds, kept by its EngineContext.
+    struct State {
+        // A transaction still open when its run ends is rolled back, as Close does.
+        ~State();
+        std::mutex mutex;
+        std::unique_ptr<PrefsStore> store;
+        uint64_t writes = 0;
+        // Open transactions, outermost included; 0 outside any.
+        int depth = 0;
+        // An inner transaction was rolled back: the outermost must not commit.
+        bool doomed = false;
+        bool saveAfterCommit = false;
+    };
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/core/EngineContext.h"
 #include "engine/render/SdlLibrary.h"
 #include "engine/util/Log.h"
 
@@ -12,8 +13,7 @@ namespace engine {
 namespace {
 
 std::shared_ptr<Font>& DefaultFont() {
-    static std::shared_ptr<Font> font;
-    return font;
+    return EngineContext::Current().defaultFont();
 }
 
 TTF_Font* OpenFace(const std::vector<std::byte>& bytes, int pixelSize) {

@@ -3,21 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/util/Log.h"
 
 namespace engine {
 namespace {
 
-struct ScreenState {
-    int width = Screen::kDefaultWidth;
-    int height = Screen::kDefaultHeight;
-    Rect safeArea{0, 0, Screen::kDefaultWidth, Screen::kDefaultHeight};
-    bool safeAreaSet = false;
-};
-
-ScreenState& State() {
-    static ScreenState state;
-    return state;
+Screen::State& TheState() {
+    return EngineContext::Current().screen();
 }
 
 Rect ClipToScreen(Rect r, int width, int height) {
@@ -31,13 +24,13 @@ Rect ClipToScreen(Rect r, int width, int height) {
 }  // namespace
 
 int Screen::width() {
-    return State().width;
+    return TheState().width;
 }
 int Screen::height() {
-    return State().height;
+    return TheState().height;
 }
 Rect Screen::safeArea() {
-    return State().safeArea;
+    return TheState().safeArea;
 }
 
 void Screen::SetSize(int width, int height) {
@@ -46,7 +39,7 @@ void Screen::SetSize(int width, int height) {
                    " refused: both sides must be at least one pixel");
         return;
     }
-    auto& s = State();
+    auto& s = TheState();
     s.width = width;
     s.height = height;
     if (s.safeAreaSet) {
@@ -57,7 +50,7 @@ void Screen::SetSize(int width, int height) {
 }
 
 void Screen::SetSafeArea(Rect area) {
-    auto& s = State();
+    auto& s = TheState();
     Rect clipped = ClipToScreen(area, s.width, s.height);
     if (clipped.width <= 0 || clipped.height <= 0) {
         Log::Error("safe area refused: it does not overlap the " + std::to_string(s.width) + " x " +
@@ -69,7 +62,7 @@ void Screen::SetSafeArea(Rect area) {
 }
 
 void Screen::Reset() {
-    State() = ScreenState{};
+    TheState() = Screen::State{};
 }
 
 }  // namespace engine

@@ -23,6 +23,14 @@ public:
     static void SetSafeArea(Rect area);
     // Back to the defaults: 1080 x 1920, safe area the whole screen.
     static void Reset();
+
+    // What one run's screen holds, kept by its EngineContext.
+    struct State {
+        int width = kDefaultWidth;
+        int height = kDefaultHeight;
+        Rect safeArea{0, 0, kDefaultWidth, kDefaultHeight};
+        bool safeAreaSet = false;
+    };
 };
 
 }  // namespace engine

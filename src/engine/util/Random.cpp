@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
@@ -79,8 +81,7 @@ void Random::Seed(uint64_t seed) {
 }
 
 Random& Random::Engine() {
-    static Random engine(0x5EED);
-    return engine;
+    return EngineContext::Current().randomStreams().engine;
 }
 
 }  // namespace engine

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// A uniform generator. The engine has one shared, seedable instance (Random::Engine()); code that
-// asks for its own clock-seeded generator makes one with Random::FromClock().
+// A uniform generator. Each run has one shared, seedable instance (Random::Engine(), kept with the
+// run's streams); code that asks for its own clock-seeded generator makes one with
+// Random::FromClock().
 class Random {
 public:
     explicit Random(uint64_t seed);

@@ -4,17 +4,13 @@
 #include <map>
 #include <string>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 
-struct State {
-    uint64_t seed = RandomStreams::ClockSeed();
-    std::map<std::string, Random, std::less<>> streams;
-};
-
-State& TheState() {
-    static State state;
-    return state;
+RandomStreams::State& TheState() {
+    return EngineContext::Current().randomStreams();
 }
 
 // splitmix64's finaliser: every input bit reaches every output bit, so seeds 1 and 2 give
@@ -50,7 +46,7 @@ uint64_t RandomStreams::Mix(uint64_t seed, std::string_view name) {
 }
 
 void RandomStreams::Seed(uint64_t seed) {
-    State& state = TheState();
+    auto& state = TheState();
     state.seed = seed;
     for (auto& [name, random] : state.streams) {
         random.Seed(Mix(seed, name));
@@ -67,7 +63,7 @@ uint64_t RandomStreams::SeedOf(std::string_view name) {
 }
 
 Random& RandomStreams::Get(std::string_view name) {
-    State& state = TheState();
+    auto& state = TheState();
     auto it = state.streams.find(name);
     if (it == state.streams.end()) {
         it = state.streams.emplace(std::string(name), Random(Mix(state.seed, name))).first;

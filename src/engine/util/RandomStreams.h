@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "engine/util/Random.h"
@@ -25,6 +28,14 @@ public:
     static uint64_t Mix(uint64_t seed, std::string_view name);
     // A seed taken from the clock, different for two calls in the same tick.
     static uint64_t ClockSeed();
+
+    // One run's generators, kept by its EngineContext.
+    struct State {
+        uint64_t seed = ClockSeed();
+        std::map<std::string, Random, std::less<>> streams;
+        // Random::Engine().
+        Random engine{0x5EED};
+    };
 };
 
 }  // namespace engine
