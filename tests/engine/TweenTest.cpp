@@ -90,17 +90,31 @@ public:
     float fromUpdate = -1;
 };
 
-TEST_F(TweenTest, TweensMadeInUpdateMoveThisFrameThoseMadeByTweenCallbacksNextFrame) {
+// A tween moves in the frame it was made in, from the frame's start, wherever in the frame it was
+// made before the picture is drawn: in Update, by a tween's callback, by a delayed call. One made by
+// a callback of that late first step waits for the next frame.
+TEST_F(TweenTest, TweensMadeAnywhereInAFrameMoveInIt) {
     auto* spawner = GameObject::Create("s")->AddComponent<Spawner>();
     float fromCallback = -1;
+    float fromInvoke = -1;
+    float fromLateCallback = -1;
     Tweens::Value(0, 1, 0.1f, [](float) {}).OnComplete([&] {
         Tweens::Value(0, 1, 1, [&](float v) { fromCallback = v; }).SetEase(Ease::Linear);
+        Tweens::Value(0, 1, 0.05f, [](float) {}).OnComplete([&] {
+            Tweens::Value(0, 1, 1, [&](float v) { fromLateCallback = v; }).SetEase(Ease::Linear);
+        });
     });
+    spawner->Invoke("later", 0.1f,
+                    [&] { Tweens::Value(0, 1, 1, [&](float v) { fromInvoke = v; }).SetEase(Ease::Linear); });
     Frames(1);
     EXPECT_FLOAT_EQ(spawner->fromUpdate, 0.1f);
-    EXPECT_EQ(fromCallback, -1);
-    Frames(1);
     EXPECT_FLOAT_EQ(fromCallback, 0.1f);
+    EXPECT_FLOAT_EQ(fromInvoke, 0.1f);
+    EXPECT_EQ(fromLateCallback, -1);
+    Frames(1);
+    EXPECT_FLOAT_EQ(fromCallback, 0.2f);
+    EXPECT_FLOAT_EQ(fromInvoke, 0.2f);
+    EXPECT_FLOAT_EQ(fromLateCallback, 0.1f);
 }
 
 struct LoopCase {
@@ -347,7 +361,8 @@ TEST_F(TweenTest, FinishedTweensLeaveInThePassAndTheRestKeepTheirOrder) {
     EXPECT_TRUE(sequence.IsActive());
     order.clear();
     Frames(3);
-    EXPECT_FLOAT_EQ(x, 1.25f);  // the sequence plays the delay again from its own start
+    // The sequence plays the delay again from its own start, made in the frame before.
+    EXPECT_FLOAT_EQ(x, 3.75f);
     Frames(3);
     EXPECT_EQ(order, (std::vector<int>{1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3}));
 }

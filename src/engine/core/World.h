@@ -25,8 +25,8 @@ enum class FramePhase { Input, Update, Tweens, Timers, EndOfFrame, Render, Drawn
 // one current world at a time; game code reaches it through World::Current(). One Step is one
 // frame, in this order:
 //   input → Start of new behaviours → Update → tweens → due delays, routines and delayed calls
-//   → end-of-frame destruction (and a requested scene load) → render → what waits for the
-//   frame to be drawn.
+//   → the first step of tweens started since the tweens' step → end-of-frame destruction (and a
+//   requested scene load) → render → what waits for the frame to be drawn.
 class World {
 public:
     World();

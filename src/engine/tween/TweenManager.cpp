@@ -28,7 +28,27 @@ void TweenManager::Advance(float scaledDelta) {
         Log::Error("tweens cannot be advanced from inside a tween callback");
         return;
     }
+    frameDelta_ = scaledDelta;
+    Pass(scaledDelta, false);
+}
+
+void TweenManager::StartLate() {
+    if (depth_ > 0) {
+        Log::Error("tweens cannot be advanced from inside a tween callback");
+        return;
+    }
+    bool any = std::any_of(pending_.begin(), pending_.end(), [](auto& node) { return node != nullptr; }) ||
+               std::any_of(pools_.begin(), pools_.end(), [](auto& pool) { return pool->HasPending(); });
+    if (any) {
+        Pass(frameDelta_, true);
+    }
+}
+
+void TweenManager::Pass(double scaledDelta, bool late) {
     ++depth_;
+    if (late) {
+        stashed_.swap(active_);
+    }
     for (auto& node : pending_) {
         if (node) {
             active_.push_back(std::move(node));
@@ -40,7 +60,7 @@ void TweenManager::Advance(float scaledDelta) {
     // A pool's next id changes only when it runs, whatever the callbacks do.
     nextIds_.resize(poolCount);
     for (size_t i = 0; i < poolCount; ++i) {
-        pools_[i]->BeginPass(scaledDelta);
+        pools_[i]->BeginPass(scaledDelta, late);
         nextIds_[i] = pools_[i]->NextId();
     }
     // Tweens added by callbacks go to the pending lists, so the lists walked do not grow; Detach
@@ -93,6 +113,13 @@ void TweenManager::Advance(float scaledDelta) {
         }
     }
     active_.resize(keptNodes);
+    if (late) {
+        // The older nodes, with lower ids, go back in front.
+        stashed_.insert(stashed_.end(), std::make_move_iterator(active_.begin()),
+                        std::make_move_iterator(active_.end()));
+        active_.swap(stashed_);
+        stashed_.clear();
+    }
     if (detachedFromActive_) {
         // A callback took a tween that was already kept into a sequence.
         std::erase(active_, nullptr);
@@ -149,7 +176,7 @@ void TweenManager::DropExtras(const std::vector<uint64_t>& ids) {
 }
 
 void TweenManager::Clear() {
-    for (auto* list : {&active_, &pending_}) {
+    for (auto* list : {&active_, &stashed_, &pending_}) {
         for (auto& node : *list) {
             if (node) {
                 node->Kill();
@@ -210,10 +237,10 @@ std::unique_ptr<TweenNode> TweenManager::Detach(uint64_t id) {
         return nullptr;
     }
     // Most tweens go into a sequence in the frame they were made: look among the newest first.
-    for (auto* list : {&pending_, &active_}) {
+    for (auto* list : {&pending_, &active_, &stashed_}) {
         for (auto it = list->rbegin(); it != list->rend(); ++it) {
             if (it->get() == node) {
-                detachedFromActive_ = detachedFromActive_ || list == &active_;
+                detachedFromActive_ = detachedFromActive_ || list != &pending_;
                 return std::move(*it);
             }
         }
@@ -228,7 +255,7 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
     uint64_t targetId = target->InstanceId();
     // Completions run callbacks that may add tweens (not stopped here) or kill others.
     std::vector<uint64_t> ids;
-    for (auto* list : {&active_, &pending_}) {
+    for (auto* list : {&active_, &stashed_, &pending_}) {
         for (auto& node : *list) {
             if (node && node->targetId == targetId && !node->IsDone()) {
                 ids.push_back(node->id());
@@ -272,7 +299,7 @@ bool TweenManager::IsTweening(const Object* target) const {
         return false;
     }
     uint64_t targetId = target->InstanceId();
-    for (auto* list : {&active_, &pending_}) {
+    for (auto* list : {&active_, &stashed_, &pending_}) {
         for (auto& node : *list) {
             if (node && node->targetId == targetId && !node->IsDone()) {
                 return true;
@@ -285,7 +312,7 @@ bool TweenManager::IsTweening(const Object* target) const {
 
 size_t TweenManager::ActiveCount() const {
     size_t n = 0;
-    for (auto* list : {&active_, &pending_}) {
+    for (auto* list : {&active_, &stashed_, &pending_}) {
         n += static_cast<size_t>(
             std::count_if(list->begin(), list->end(), [](auto& node) { return node && !node->IsDone(); }));
     }
@@ -328,7 +355,7 @@ void TweenManager::Sweep() {
     // Whatever the callbacks held is released after the lists are settled, in case releasing it
     // reaches back into the manager.
     std::vector<std::unique_ptr<TweenNode>> done;
-    for (auto* list : {&active_, &pending_}) {
+    for (auto* list : {&active_, &stashed_, &pending_}) {
         std::erase_if(*list, [&](std::unique_ptr<TweenNode>& node) {
             if (node == nullptr) {
                 return true;

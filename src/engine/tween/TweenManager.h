@@ -22,9 +22,10 @@ class TweenNode;
 // order they were made. Tweens of one value through plain functions (the transform helpers, the
 // user-interface fades and fills, floats in place) live by value in a pool per kind (see
 // PooledTween); the rest (sequences, typing, values through std::function) are nodes. Tweens added during a
-// frame start advancing at the next Advance: one added in Update moves in the same frame, one added by a
-// tween callback in the next. Kills and completions take effect at once; the killed tweens are dropped by the
-// next Advance, which touches each tween once.
+// frame before its Advance move in it; those added later in the frame, by tween callbacks and by the timers
+// that follow, move in it too when the world calls StartLate, and from the same moment (see StartLate).
+// Kills and completions take effect at once; the killed tweens are dropped by the next Advance, which
+// touches each tween once.
 class TweenManager {
 public:
     TweenManager();
@@ -33,6 +34,11 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
 
     void Advance(float scaledDelta);
+    // Gives the tweens added since this frame's Advance began (by its callbacks, by tasks,
+    // routines and delayed calls) their first step of the frame, from the frame's start as if
+    // they had been added before it, so that what starts a motion in a frame shows it in that
+    // frame's picture. Tweens added by this pass's callbacks start with the next frame.
+    void StartLate();
     // Drops every tween without completing it.
     void Clear();
 
@@ -84,10 +90,14 @@ private:
     void RunNodes(uint64_t limit, double dt, size_t& next, size_t& kept,
                   std::vector<std::unique_ptr<TweenNode>>& done);
     void DropExtras(const std::vector<uint64_t>& ids);
+    // One pass over every tween, or a late one over those added since the frame's began.
+    void Pass(double scaledDelta, bool late);
     void Sweep();
 
     std::vector<std::unique_ptr<TweenNode>> active_;
     std::vector<std::unique_ptr<TweenNode>> pending_;  // added since the last Advance began
+    std::vector<std::unique_ptr<TweenNode>> stashed_;  // within a late pass: the nodes it does not run
+    double frameDelta_ = 0;                            // the last Advance's
     std::unordered_map<uint64_t, TweenNode*> index_;
     std::vector<std::unique_ptr<TweenPoolBase>> pools_;  // in the order they were made
     std::vector<TweenPoolBase*> byKind_;                 // by kind index; null for kinds not used here

@@ -35,11 +35,22 @@ public:
         return t != nullptr ? &t->timing : nullptr;
     }
 
-    void BeginPass(double dt) override {
+    void BeginPass(double dt, bool late) override {
         next_ = 0;
         kept_ = 0;
         passDestroyedCount_ = Object::DestroyedCount();
         passVerified_ = true;
+        if (late) {
+            // The others wait aside, found by lookups all the same; the new ones count from the
+            // start of the frame the clock has already moved through.
+            stashed_.swap(active_);
+            active_.assign(pending_.begin(), pending_.end());
+            std::deque<Pooled>().swap(pending_);
+            for (Pooled& t : active_) {
+                t.timing.origin -= std::max(dt, 0.0);
+            }
+            return;
+        }
         // The pass reaches every tween and drops those that are done.
         mayHoldDone_ = false;
         if (!pending_.empty()) {
@@ -129,14 +140,23 @@ public:
     // The tweens passed over stay; those after them (killed in a callback after their turn) leave
     // in the next pass.
     void EndPass() override {
-        // Every tween kept had its object alive, and none has been destroyed since.
-        if (passVerified_ && Object::DestroyedCount() == passDestroyedCount_) {
+        // Every tween kept had its object alive, and none has been destroyed since; a late pass
+        // looked only at its own.
+        if (stashed_.empty() && passVerified_ && Object::DestroyedCount() == passDestroyedCount_) {
             aliveAsOf_ = passDestroyedCount_;
         }
         active_.erase(active_.begin() + Offset(kept_), active_.begin() + Offset(next_));
         next_ = 0;
         kept_ = 0;
+        if (!stashed_.empty()) {
+            // After a late pass: the older tweens, with lower ids, go back in front.
+            stashed_.insert(stashed_.end(), active_.begin(), active_.end());
+            active_.swap(stashed_);
+            stashed_.clear();
+        }
     }
+
+    bool HasPending() const override { return !pending_.empty(); }
 
     void Sweep(std::vector<uint64_t>& dropped) override {
         if (!mayHoldDone_) {
@@ -283,6 +303,9 @@ private:
         if (Pooled* t = Search(active_, next_, active_.size(), id)) {
             return t;
         }
+        if (Pooled* t = Search(stashed_, 0, stashed_.size(), id)) {
+            return t;
+        }
         return Search(pending_, 0, pending_.size(), id);
     }
 
@@ -301,6 +324,9 @@ private:
                 visit(self.active_[i].timing);
             }
         }
+        for (auto& t : self.stashed_) {
+            visit(t.timing);
+        }
         for (auto& t : self.pending_) {
             visit(t.timing);
         }
@@ -310,6 +336,8 @@ private:
     // Added since the last pass began. A deque, so that tweens added by callbacks never move the
     // one whose callbacks are running, wherever it is.
     std::deque<Pooled> pending_;
+    // Within a late pass: the tweens it does not run.
+    std::vector<Pooled> stashed_;
     size_t next_ = 0;           // within a pass: the next tween to reach
     size_t kept_ = 0;           // within a pass: how many of those passed stay
     bool mayHoldDone_ = false;  // something was stopped since the last pass or sweep
