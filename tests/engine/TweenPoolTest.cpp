@@ -45,7 +45,7 @@ TEST_F(TweenPoolTest, TweensOfEveryKindRunInTheOrderTheyWereMade) {
 }
 
 // A callback kills a tween still to come this frame (it does not move again), one already passed
-// (it keeps its value and leaves), and starts new ones (they move in this frame, after the rest).
+// (it keeps its value and leaves), and starts new ones (they move from the next frame).
 TEST_F(TweenPoolTest, CallbacksKillAndStartPooledTweensMidFrame) {
     float before = 0, after = 0, started = 0;
     Tween passed = Tweens::To(before, 1, 1).SetEase(Ease::Linear);
@@ -65,12 +65,12 @@ TEST_F(TweenPoolTest, CallbacksKillAndStartPooledTweensMidFrame) {
     Frames(1);
     EXPECT_FLOAT_EQ(before, 0.1f);
     EXPECT_EQ(after, 0);
-    EXPECT_FLOAT_EQ(started, 0.1f);
+    EXPECT_EQ(started, 0);
     EXPECT_FALSE(passed.IsActive());
     EXPECT_FALSE(later.IsActive());
     Frames(1);
     EXPECT_FLOAT_EQ(before, 0.1f);
-    EXPECT_FLOAT_EQ(started, 0.2f);
+    EXPECT_FLOAT_EQ(started, 0.1f);
     EXPECT_EQ(Tweens::ActiveCount(), 2u);
 }
 

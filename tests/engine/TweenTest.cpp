@@ -90,31 +90,40 @@ public:
     float fromUpdate = -1;
 };
 
-// A tween moves in the frame it was made in, from the frame's start, wherever in the frame it was
-// made before the picture is drawn: in Update, by a tween's callback, by a delayed call. One made by
-// a callback of that late first step waits for the next frame.
-TEST_F(TweenTest, TweensMadeAnywhereInAFrameMoveInIt) {
+TEST_F(TweenTest, TweensMadeInUpdateMoveThisFrameThoseMadeByTweenCallbacksNextFrame) {
     auto* spawner = GameObject::Create("s")->AddComponent<Spawner>();
     float fromCallback = -1;
-    float fromInvoke = -1;
-    float fromLateCallback = -1;
     Tweens::Value(0, 1, 0.1f, [](float) {}).OnComplete([&] {
         Tweens::Value(0, 1, 1, [&](float v) { fromCallback = v; }).SetEase(Ease::Linear);
-        Tweens::Value(0, 1, 0.05f, [](float) {}).OnComplete([&] {
-            Tweens::Value(0, 1, 1, [&](float v) { fromLateCallback = v; }).SetEase(Ease::Linear);
-        });
     });
-    spawner->Invoke("later", 0.1f,
-                    [&] { Tweens::Value(0, 1, 1, [&](float v) { fromInvoke = v; }).SetEase(Ease::Linear); });
     Frames(1);
     EXPECT_FLOAT_EQ(spawner->fromUpdate, 0.1f);
-    EXPECT_FLOAT_EQ(fromCallback, 0.1f);
-    EXPECT_FLOAT_EQ(fromInvoke, 0.1f);
-    EXPECT_EQ(fromLateCallback, -1);
+    EXPECT_EQ(fromCallback, -1);
     Frames(1);
-    EXPECT_FLOAT_EQ(fromCallback, 0.2f);
-    EXPECT_FLOAT_EQ(fromInvoke, 0.2f);
-    EXPECT_FLOAT_EQ(fromLateCallback, 0.1f);
+    EXPECT_FLOAT_EQ(fromCallback, 0.1f);
+}
+
+// A tween made by a callback that stands for an earlier moment of the frame moves in that frame,
+// as far into its time as that moment lies before the frame's end: a sequence's opening callback
+// (the sequence made before the frame, so a whole frame) and a completion that overshot its end.
+TEST_F(TweenTest, TweensMadeByCallbacksForAnEarlierMomentMoveInTheSameFrame) {
+    float fromOpening = -1;
+    float fromOvershoot = -1;
+    Tweens::NewSequence()
+        .AppendCallback(
+            [&] { Tweens::Value(0, 1, 1, [&](float v) { fromOpening = v; }).SetEase(Ease::Linear); })
+        .AppendInterval(1);
+    Tweens::Value(0, 1, 0.25f, [](float) {}).OnComplete([&] {
+        Tweens::Value(0, 1, 1, [&](float v) { fromOvershoot = v; }).SetEase(Ease::Linear);
+    });
+    Frames(1);
+    EXPECT_FLOAT_EQ(fromOpening, 0.1f);
+    EXPECT_EQ(fromOvershoot, -1);
+    Frames(2);
+    EXPECT_FLOAT_EQ(fromOpening, 0.3f);
+    EXPECT_NEAR(fromOvershoot, 0.05f, 1e-6);
+    Frames(1);
+    EXPECT_NEAR(fromOvershoot, 0.15f, 1e-6);
 }
 
 struct LoopCase {
@@ -361,8 +370,7 @@ TEST_F(TweenTest, FinishedTweensLeaveInThePassAndTheRestKeepTheirOrder) {
     EXPECT_TRUE(sequence.IsActive());
     order.clear();
     Frames(3);
-    // The sequence plays the delay again from its own start, made in the frame before.
-    EXPECT_FLOAT_EQ(x, 3.75f);
+    EXPECT_FLOAT_EQ(x, 1.25f);  // the sequence plays the delay again from its own start
     Frames(3);
     EXPECT_EQ(order, (std::vector<int>{1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3}));
 }

@@ -25,7 +25,8 @@ enum class FramePhase { Input, Update, Tweens, Timers, EndOfFrame, Render, Drawn
 // one current world at a time; game code reaches it through World::Current(). One Step is one
 // frame, in this order:
 //   input → Start of new behaviours → Update → tweens → due delays, routines and delayed calls
-//   → the first step of tweens started since the tweens' step → end-of-frame destruction (and a
+//   → the first step of tweens the tweens' callbacks made for an earlier moment of the frame
+//   → end-of-frame destruction (and a
 //   requested scene load) → render → what waits for the frame to be drawn.
 class World {
 public:

@@ -28,7 +28,6 @@ void TweenManager::Advance(float scaledDelta) {
         Log::Error("tweens cannot be advanced from inside a tween callback");
         return;
     }
-    frameDelta_ = scaledDelta;
     Pass(scaledDelta, false);
 }
 
@@ -37,10 +36,11 @@ void TweenManager::StartLate() {
         Log::Error("tweens cannot be advanced from inside a tween callback");
         return;
     }
-    bool any = std::any_of(pending_.begin(), pending_.end(), [](auto& node) { return node != nullptr; }) ||
-               std::any_of(pools_.begin(), pools_.end(), [](auto& pool) { return pool->HasPending(); });
+    bool any =
+        std::any_of(pendingLeads_.begin(), pendingLeads_.end(), [](double lead) { return lead > 0; }) ||
+        std::any_of(pools_.begin(), pools_.end(), [](auto& pool) { return pool->HasLate(); });
     if (any) {
-        Pass(frameDelta_, true);
+        Pass(0, true);
     }
 }
 
@@ -48,13 +48,18 @@ void TweenManager::Pass(double scaledDelta, bool late) {
     ++depth_;
     if (late) {
         stashed_.swap(active_);
+        leads_.clear();
     }
-    for (auto& node : pending_) {
-        if (node) {
-            active_.push_back(std::move(node));
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i]) {
+            active_.push_back(std::move(pending_[i]));
+            if (late) {
+                leads_.push_back(pendingLeads_[i]);
+            }
         }
     }
     pending_.clear();
+    pendingLeads_.clear();
     // A pool made by a callback during the pass holds only new tweens: it joins the next one.
     const size_t poolCount = pools_.size();
     // A pool's next id changes only when it runs, whatever the callbacks do.
@@ -97,7 +102,7 @@ void TweenManager::Pass(double scaledDelta, bool late) {
             break;
         }
         if (which == poolCount) {
-            RunNodes(second, dt, nextNode, keptNodes, done);
+            RunNodes(second, late ? nullptr : &dt, nextNode, keptNodes, done);
         } else {
             pools_[which]->RunUntil(second, dt, extras_, dropped);
             nextIds_[which] = pools_[which]->NextId();
@@ -134,7 +139,7 @@ void TweenManager::Pass(double scaledDelta, bool late) {
     --depth_;
 }
 
-void TweenManager::RunNodes(uint64_t limit, double dt, size_t& next, size_t& kept,
+void TweenManager::RunNodes(uint64_t limit, const double* dt, size_t& next, size_t& kept,
                             std::vector<std::unique_ptr<TweenNode>>& done) {
     for (; next < active_.size(); ++next) {
         TweenNode* node = active_[next].get();
@@ -144,9 +149,11 @@ void TweenManager::RunNodes(uint64_t limit, double dt, size_t& next, size_t& kep
         if (node->id() >= limit) {
             return;
         }
-        if (!node->IsDone()) {
+        // A late pass moves each node by its own lead; one made at the frame's very end waits.
+        const double step = dt != nullptr ? *dt : leads_[next];
+        if (!node->IsDone() && (dt != nullptr || step > 0)) {
             try {
-                node->Advance(dt);
+                node->Advance(step);
             } catch (...) {
                 Log::Exception(std::current_exception());
                 node->Kill();
@@ -193,6 +200,7 @@ Tween TweenManager::Add(std::unique_ptr<TweenNode> node) {
     Tween handle(node->id());
     Index(*node);
     pending_.push_back(std::move(node));
+    pendingLeads_.push_back(TweenNode::CallbackLead());
     return handle;
 }
 
@@ -355,19 +363,29 @@ void TweenManager::Sweep() {
     // Whatever the callbacks held is released after the lists are settled, in case releasing it
     // reaches back into the manager.
     std::vector<std::unique_ptr<TweenNode>> done;
-    for (auto* list : {&active_, &stashed_, &pending_}) {
-        std::erase_if(*list, [&](std::unique_ptr<TweenNode>& node) {
-            if (node == nullptr) {
-                return true;
-            }
-            if (!node->IsDone()) {
-                return false;
-            }
-            Unindex(*node);
-            done.push_back(std::move(node));
+    auto finished = [&](std::unique_ptr<TweenNode>& node) {
+        if (node == nullptr) {
             return true;
-        });
+        }
+        if (!node->IsDone()) {
+            return false;
+        }
+        Unindex(*node);
+        done.push_back(std::move(node));
+        return true;
+    };
+    std::erase_if(active_, finished);
+    // The pending nodes keep their leads beside them.
+    size_t kept = 0;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (!finished(pending_[i])) {
+            pending_[kept] = std::move(pending_[i]);
+            pendingLeads_[kept] = pendingLeads_[i];
+            ++kept;
+        }
     }
+    pending_.resize(kept);
+    pendingLeads_.resize(kept);
     std::vector<uint64_t> dropped;
     for (auto& pool : pools_) {
         pool->Sweep(dropped);

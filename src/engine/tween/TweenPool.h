@@ -27,7 +27,7 @@ public:
 
     void Add(const Pooled& tween) {
         pending_.push_back(tween);
-        pending_.back().timing.origin = clock_;
+        pending_.back().timing.origin = clock_ - TweenNode::CallbackLead();
     }
 
     PooledTiming* Find(uint64_t id) override {
@@ -40,15 +40,12 @@ public:
         kept_ = 0;
         passDestroyedCount_ = Object::DestroyedCount();
         passVerified_ = true;
+        late_ = late;
         if (late) {
-            // The others wait aside, found by lookups all the same; the new ones count from the
-            // start of the frame the clock has already moved through.
+            // The others wait aside, found by lookups all the same.
             stashed_.swap(active_);
             active_.assign(pending_.begin(), pending_.end());
             std::deque<Pooled>().swap(pending_);
-            for (Pooled& t : active_) {
-                t.timing.origin -= std::max(dt, 0.0);
-            }
             return;
         }
         // The pass reaches every tween and drops those that are done.
@@ -113,7 +110,10 @@ public:
             }
             Pooled& t = items[next];
             ++next;
-            if (!t.timing.IsDone()) {
+            // In a late pass a tween made at the very end of the frame's time (lead 0) has
+            // nothing to show yet: it starts with the next frame, as if made after this one.
+            const bool waits = late_ && t.timing.origin >= clock_;
+            if (!t.timing.IsDone() && !waits) {
                 // Callbacks may look tweens up: the cursors tell where the live ones are.
                 next_ = next - 1;
                 kept_ = kept;
@@ -142,21 +142,25 @@ public:
     void EndPass() override {
         // Every tween kept had its object alive, and none has been destroyed since; a late pass
         // looked only at its own.
-        if (stashed_.empty() && passVerified_ && Object::DestroyedCount() == passDestroyedCount_) {
+        if (!late_ && passVerified_ && Object::DestroyedCount() == passDestroyedCount_) {
             aliveAsOf_ = passDestroyedCount_;
         }
         active_.erase(active_.begin() + Offset(kept_), active_.begin() + Offset(next_));
         next_ = 0;
         kept_ = 0;
-        if (!stashed_.empty()) {
-            // After a late pass: the older tweens, with lower ids, go back in front.
+        if (late_) {
+            // The older tweens, with lower ids, go back in front.
             stashed_.insert(stashed_.end(), active_.begin(), active_.end());
             active_.swap(stashed_);
             stashed_.clear();
+            late_ = false;
         }
     }
 
-    bool HasPending() const override { return !pending_.empty(); }
+    bool HasLate() const override {
+        return std::any_of(pending_.begin(), pending_.end(),
+                           [this](const Pooled& t) { return t.timing.origin < clock_; });
+    }
 
     void Sweep(std::vector<uint64_t>& dropped) override {
         if (!mayHoldDone_) {
@@ -338,6 +342,7 @@ private:
     std::deque<Pooled> pending_;
     // Within a late pass: the tweens it does not run.
     std::vector<Pooled> stashed_;
+    bool late_ = false;         // within a late pass
     size_t next_ = 0;           // within a pass: the next tween to reach
     size_t kept_ = 0;           // within a pass: how many of those passed stay
     bool mayHoldDone_ = false;  // something was stopped since the last pass or sweep
