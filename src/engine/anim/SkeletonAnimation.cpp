@@ -106,7 +106,7 @@ void SkeletonAnimation::SetSkeletonDataRef(AssetRef<SkeletonData> data) {
     data_ = std::move(data);
     if (changed) {
         tracks_.clear();
-        poseDirty_ = true;
+        MarkPoseDirty();
     }
 }
 
@@ -146,7 +146,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std
         tracks_.resize(static_cast<size_t>(track) + 1);
     }
     tracks_[static_cast<size_t>(track)] = entry;
-    poseDirty_ = true;
+    MarkPoseDirty();
     return entry;
 }
 
@@ -172,7 +172,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetEmptyAnimation(int track, floa
         entry->mixingFrom_ = current;
     }
     current = entry;
-    poseDirty_ = true;
+    MarkPoseDirty();
     return entry;
 }
 
@@ -185,7 +185,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::GetCurrent(int track) const {
 
 void SkeletonAnimation::ClearTracks() {
     tracks_.clear();
-    poseDirty_ = true;
+    MarkPoseDirty();
 }
 
 void SkeletonAnimation::SetStartingAnimation(std::string animationName, bool loop) {
@@ -210,27 +210,38 @@ void SkeletonAnimation::Advance(float delta) {
     };
     std::vector<Ended> ended;
     const int64_t frame = CurrentFrame();
+    // A pose held still (a one-shot at its end, nothing playing) is not a change to draw.
+    bool moved = false;
     for (auto& entry : tracks_) {
         if (!entry) {
             continue;
         }
         if (auto& from = entry->mixingFrom_) {
             if (TakeFrame(frame, from->createdFrame_, from->advancedFrame_)) {
+                const float was = from->animationTime();
                 if (int n = from->Advance(delta)) {
                     ended.push_back({from, n});
                 }
+                moved = moved || from->animationTime() != was;
             }
         }
         if (TakeFrame(frame, entry->createdFrame_, entry->advancedFrame_)) {
+            const float was = entry->animationTime();
+            const double trackWas = entry->trackTime_;
             if (int n = entry->Advance(delta)) {
                 ended.push_back({entry, n});
             }
+            moved = moved || entry->animationTime() != was ||
+                    (entry->mixingFrom_ != nullptr && entry->trackTime_ != trackWas);
         }
         if (entry->mixingFrom_ && entry->trackTime_ + kTimeEpsilon >= entry->mixDuration_) {
             entry->mixingFrom_.reset();
+            moved = true;
         }
     }
-    poseDirty_ = true;
+    if (moved) {
+        MarkPoseDirty();
+    }
 
     // Listeners may replace tracks, switch this object off or destroy it at once; from here on
     // only locals are touched, and nothing once this component is gone.

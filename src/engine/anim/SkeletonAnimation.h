@@ -12,6 +12,7 @@
 #include "engine/anim/TrackEntry.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/render/Color.h"
 #include "engine/serial/Reflect.h"
 
@@ -54,13 +55,13 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     // Tints every slot.
     Color color() const { return color_; }
-    void SetColor(Color color) { color_ = color; }
+    void SetColor(Color color) { ViewChanges::Set(color_, color); }
     // Played on track 0 when the component starts, unless something was set there already.
     const std::string& startingAnimation() const { return startingAnimation_; }
     bool startingLoop() const { return startingLoop_; }
     void SetStartingAnimation(std::string name, bool loop);
-    void SetStartingAnimation(std::string name) { startingAnimation_ = std::move(name); }
-    void SetStartingLoop(bool loop) { startingLoop_ = loop; }
+    void SetStartingAnimation(std::string name) { ViewChanges::Set(startingAnimation_, std::move(name)); }
+    void SetStartingLoop(bool loop) { ViewChanges::Set(startingLoop_, loop); }
 
     // The current pose. Indices are those of the skeleton data's bones and slots.
     glm::mat3 BoneTransform(int bone) const;  // skeleton space
@@ -90,6 +91,10 @@ private:
     };
 
     bool CheckTrack(int track, const char* operation) const;
+    void MarkPoseDirty() {
+        poseDirty_ = true;
+        ViewChanges::Note();
+    }
     void Advance(float delta);
     void EnsurePose() const;
     void Apply(const SkeletonData::Animation& animation, float time, float alpha) const;

@@ -26,8 +26,8 @@ enum class FramePhase { Input, Update, Tweens, Timers, EndOfFrame, Render, Drawn
 // frame, in this order:
 //   input → Start of new behaviours → Update → tweens → due delays, routines and delayed calls
 //   → the first step of tweens the tweens' callbacks made for an earlier moment of the frame
-//   → end-of-frame destruction (and a
-//   requested scene load) → render → what waits for the frame to be drawn.
+//   → end-of-frame destruction (and a requested scene load) → render → what waits for the frame
+//   to be drawn.
 class World {
 public:
     World();
