@@ -93,6 +93,7 @@ ENGINE_REGISTER_CLASS(SkeletonAnimation, "engine.SkeletonAnimation") {
     c.Field("startingAnimation", &SkeletonAnimation::startingAnimation_);
     c.Field("startingLoop", &SkeletonAnimation::startingLoop_);
     c.Property("timeScale", &SkeletonAnimation::timeScale, &SkeletonAnimation::SetTimeScale);
+    c.Property("poseStep", &SkeletonAnimation::poseStep, &SkeletonAnimation::SetPoseStep);
     c.FieldWith<TintTraits>("color", &SkeletonAnimation::color_);
 }
 
@@ -218,20 +219,20 @@ void SkeletonAnimation::Advance(float delta) {
         }
         if (auto& from = entry->mixingFrom_) {
             if (TakeFrame(frame, from->createdFrame_, from->advancedFrame_)) {
-                const float was = from->animationTime();
+                const float was = ShownTime(*from);
                 if (int n = from->Advance(delta)) {
                     ended.push_back({from, n});
                 }
-                moved = moved || from->animationTime() != was;
+                moved = moved || ShownTime(*from) != was;
             }
         }
         if (TakeFrame(frame, entry->createdFrame_, entry->advancedFrame_)) {
-            const float was = entry->animationTime();
+            const float was = ShownTime(*entry);
             const double trackWas = entry->trackTime_;
             if (int n = entry->Advance(delta)) {
                 ended.push_back({entry, n});
             }
-            moved = moved || entry->animationTime() != was ||
+            moved = moved || ShownTime(*entry) != was ||
                     (entry->mixingFrom_ != nullptr && entry->trackTime_ != trackWas);
         }
         if (entry->mixingFrom_ && entry->trackTime_ + kTimeEpsilon >= entry->mixDuration_) {
@@ -254,6 +255,14 @@ void SkeletonAnimation::Advance(float delta) {
             }
         }
     }
+}
+
+float SkeletonAnimation::ShownTime(const TrackEntry& entry) const {
+    const float t = entry.animationTime();
+    if (poseStep_ <= 0) {
+        return t;
+    }
+    return std::floor((t + kKeyEpsilon) / poseStep_) * poseStep_;
 }
 
 void SkeletonAnimation::EnsurePose() const {
@@ -279,10 +288,10 @@ void SkeletonAnimation::EnsurePose() const {
         if (const auto& from = entry->mixingFrom_; from && from->animation_ != nullptr) {
             float progress =
                 entry->mixDuration_ > 0 ? static_cast<float>(entry->trackTime_ / entry->mixDuration_) : 1.0f;
-            Apply(*from->animation_, from->animationTime(), 1.0f - std::clamp(progress, 0.0f, 1.0f));
+            Apply(*from->animation_, ShownTime(*from), 1.0f - std::clamp(progress, 0.0f, 1.0f));
         }
         if (entry->animation_ != nullptr) {
-            Apply(*entry->animation_, entry->animationTime(), 1.0f);
+            Apply(*entry->animation_, ShownTime(*entry), 1.0f);
         }
     }
     const auto& setup = data_->bones();
