@@ -8,7 +8,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
@@ -125,5 +132,46 @@ void BM_FrameWithTweenTurnover(benchmark::State& state) {
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
 }
 BENCHMARK(BM_FrameWithTweenTurnover)->Unit(benchmark::kMicrosecond);
+
+// A still screen of the interface drawn headless at 1080 x 1920: 1,000 coloured boxes, every
+// fourth a button, nothing moving. Against the frame of a world that draws an empty canvas: what
+// the still scene costs over no scene at all, which keeping the last frame makes next to nothing.
+void StillInterface(benchmark::State& state, int boxes) {
+    Screen::SetSize(1080, 1920);
+    World world;
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>()->SetWorldCamera(camera);
+    for (int i = 0; i < boxes; ++i) {
+        auto* box = GameObject::Create("Box", canvas);
+        box->transform().SetSizeDelta({40, 40});
+        box->transform().SetAnchoredPosition(
+            {static_cast<float>(i % 25) * 28 - 340, static_cast<float>(i / 25) * 30 - 600});
+        box->AddComponent<Image>()->SetColor(Color::FromBytes(static_cast<uint8_t>(i), 120, 200));
+        if (i % 4 == 0) {
+            box->AddComponent<Button>();
+        }
+    }
+    OffscreenRenderBackend backend;
+    RenderPass pass(world, backend);
+    world.Step(kFrame);
+    world.Step(kFrame);
+    for (auto _ : state) {
+        world.Step(kFrame);
+    }
+    state.counters["items"] = static_cast<double>(pass.lastFrame().items().size());
+    Screen::Reset();
+}
+
+void BM_EmptyInterfaceFrame(benchmark::State& state) {
+    StillInterface(state, 0);
+}
+BENCHMARK(BM_EmptyInterfaceFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StillInterfaceFrame(benchmark::State& state) {
+    StillInterface(state, 1000);
+    state.SetLabel("vs BM_EmptyInterfaceFrame");
+}
+BENCHMARK(BM_StillInterfaceFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

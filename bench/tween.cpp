@@ -55,6 +55,19 @@ namespace {
 constexpr int kTweens = 64'000;
 constexpr float kFrame = 1.0f / 60;
 
+// OutQuad as Easing::Evaluate gives it, to the bit, but seen by the compiler: the floor a loop
+// that calls the engine's easing for every value cannot reach.
+inline float OutQuad(float t) {
+    if (t <= 0) {
+        return 0;
+    }
+    if (t >= 1) {
+        return 1;
+    }
+    const double left = 1 - static_cast<double>(t);
+    return static_cast<float>(1 - left * left);
+}
+
 // Each value eases back and forth over its own duration, as the tweens below do. A value's three
 // floats sit together: in three arrays of their own, the arrays may land a multiple of 4 KiB apart,
 // and then the processor takes each store to feed the next loads, which halves the loop's speed
@@ -69,13 +82,20 @@ void BM_RawEasingLoop(benchmark::State& state) {
     for (int i = 0; i < kTweens; ++i) {
         raws[static_cast<size_t>(i)].duration = 0.3f + 0.01f * static_cast<float>(i % 50);
     }
+    for (int i = 0; i <= 1000; ++i) {
+        const float t = static_cast<float>(i) / 1000;
+        if (OutQuad(t) != Easing::Evaluate(Ease::OutQuad, t)) {
+            state.SkipWithError("the inlined OutQuad differs from the engine's");
+            return;
+        }
+    }
     for (auto _ : state) {
         for (Raw& r : raws) {
             float t = r.elapsed += kFrame;
             float loops = t / r.duration;
             auto loop = static_cast<int>(loops);
             float u = loops - static_cast<float>(loop);
-            r.value = 100 * Easing::Evaluate(Ease::OutQuad, loop % 2 == 0 ? u : 1 - u);
+            r.value = 100 * OutQuad(loop % 2 == 0 ? u : 1 - u);
         }
         benchmark::DoNotOptimize(raws.data());
     }

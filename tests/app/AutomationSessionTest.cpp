@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/render/PixelImage.h"
+#include "engine/render/PngCodec.h"
 
 // Drives the real executable through its automation channel, as a test tool would.
 namespace {
@@ -606,6 +611,76 @@ TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
     EXPECT_EQ(after["mask"], true);
     EXPECT_EQ(after["goods"][0]["state"], "bar");
     EXPECT_EQ(after["goods"][0]["pickable"], false);
+}
+
+// A screenshot's pixels; fails the test when the file cannot be read.
+std::shared_ptr<engine::PixelImage> ReadShot(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto image = engine::PngCodec::Decode(std::as_bytes(std::span(bytes)), error);
+    EXPECT_NE(image, nullptr) << path << ": " << error;
+    return image;
+}
+
+// How many pixels differ between two pictures of one size, within the box [x0, x1) × [y0, y1).
+int DifferingPixels(const engine::PixelImage& a, const engine::PixelImage& b, int x0, int y0, int x1,
+                    int y1) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, a.height()); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, a.width()); ++x) {
+            const auto i = static_cast<size_t>(y) * static_cast<size_t>(a.width()) + static_cast<size_t>(x);
+            n += a.pixels()[i] != b.pixels()[i] ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// A pick on a still board moves the good in the frame that handles the tap: the pick's glide,
+// started by the bar's step at the start of the pick's sequence, is in that frame's picture, not
+// one frame later.
+TEST(AutomationSession, APickMovesTheGoodInTheFrameOfTheTap) {
+    const std::string good =
+        "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/Column/View/Rows/0/Shelf0/Item0/button";
+    const std::string inBar = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Bottom/Train/Container/Item0/button";
+    auto shots =
+        std::filesystem::temp_directory_path() / ("stockroom-tapframe-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(shots);
+    auto shot = [&](const char* name) {
+        return R"({"cmd":"screenshot","path":")" + (shots / name).string() + "\"}\n";
+    };
+    auto find = [](const std::string& target) { return R"({"cmd":"find","target":")" + target + "\"}\n"; };
+    auto answers = RunSession(ToFirstBoard() +
+                              R"({"cmd":"wait","seconds":6})"
+                              "\n" +
+                              find(good) + shot("still.png") +
+                              R"({"cmd":"step","frames":1})"
+                              "\n" +
+                              shot("before.png") + R"({"cmd":"tap","target":")" + good + "\"}\n" +
+                              shot("tapped.png") + find(inBar) +
+                              R"({"cmd":"quit"})"
+                              "\n");
+    ASSERT_EQ(answers.size(), 14u) << Joined(answers);
+    EXPECT_EQ(answers[10]["hit"], good);
+    auto still = ReadShot(shots / "still.png");
+    auto before = ReadShot(shots / "before.png");
+    auto tapped = ReadShot(shots / "tapped.png");
+    std::filesystem::remove_all(shots);
+    ASSERT_TRUE(still && before && tapped);
+    ASSERT_EQ(DifferingPixels(*still, *before, 0, 0, before->width(), before->height()), 0)
+        << "the board was not still before the tap";
+
+    // Rects are in screen pixels from the top left.
+    const nlohmann::json& from = answers[6]["objects"][0]["rect"];
+    ASSERT_EQ(answers[12]["objects"].size(), 1u) << Joined(answers);
+    const nlohmann::json& to = answers[12]["objects"][0]["rect"];
+    EXPECT_NE(from, to) << "the good had not moved by the end of the tap's frame";
+    const int x0 = to[0].get<int>();
+    const int y0 = to[1].get<int>();
+    const int w = to[2].get<int>();
+    const int h = to[3].get<int>();
+    EXPECT_GT(DifferingPixels(*before, *tapped, x0, y0, x0 + w, y0 + h), w * h / 10)
+        << "the tap's frame did not draw the good where it has moved to";
 }
 
 // The run seed deals the board: the same seed twice gives the same board, another seed another.

@@ -103,6 +103,29 @@ TEST_F(TweenTest, TweensMadeInUpdateMoveThisFrameThoseMadeByTweenCallbacksNextFr
     EXPECT_FLOAT_EQ(fromCallback, 0.1f);
 }
 
+// A tween made by a callback that stands for an earlier moment of the frame moves in that frame,
+// as far into its time as that moment lies before the frame's end: a sequence's opening callback
+// (the sequence made before the frame, so a whole frame) and a completion that overshot its end.
+TEST_F(TweenTest, TweensMadeByCallbacksForAnEarlierMomentMoveInTheSameFrame) {
+    float fromOpening = -1;
+    float fromOvershoot = -1;
+    Tweens::NewSequence()
+        .AppendCallback(
+            [&] { Tweens::Value(0, 1, 1, [&](float v) { fromOpening = v; }).SetEase(Ease::Linear); })
+        .AppendInterval(1);
+    Tweens::Value(0, 1, 0.25f, [](float) {}).OnComplete([&] {
+        Tweens::Value(0, 1, 1, [&](float v) { fromOvershoot = v; }).SetEase(Ease::Linear);
+    });
+    Frames(1);
+    EXPECT_FLOAT_EQ(fromOpening, 0.1f);
+    EXPECT_EQ(fromOvershoot, -1);
+    Frames(2);
+    EXPECT_FLOAT_EQ(fromOpening, 0.3f);
+    EXPECT_NEAR(fromOvershoot, 0.05f, 1e-6);
+    Frames(1);
+    EXPECT_NEAR(fromOvershoot, 0.15f, 1e-6);
+}
+
 struct LoopCase {
     const char* name;
     int loops;

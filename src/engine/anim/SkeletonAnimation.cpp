@@ -93,6 +93,7 @@ ENGINE_REGISTER_CLASS(SkeletonAnimation, "engine.SkeletonAnimation") {
     c.Field("startingAnimation", &SkeletonAnimation::startingAnimation_);
     c.Field("startingLoop", &SkeletonAnimation::startingLoop_);
     c.Property("timeScale", &SkeletonAnimation::timeScale, &SkeletonAnimation::SetTimeScale);
+    c.Property("poseStep", &SkeletonAnimation::poseStep, &SkeletonAnimation::SetPoseStep);
     c.FieldWith<TintTraits>("color", &SkeletonAnimation::color_);
 }
 
@@ -106,7 +107,7 @@ void SkeletonAnimation::SetSkeletonDataRef(AssetRef<SkeletonData> data) {
     data_ = std::move(data);
     if (changed) {
         tracks_.clear();
-        poseDirty_ = true;
+        MarkPoseDirty();
     }
 }
 
@@ -146,7 +147,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, const std
         tracks_.resize(static_cast<size_t>(track) + 1);
     }
     tracks_[static_cast<size_t>(track)] = entry;
-    poseDirty_ = true;
+    MarkPoseDirty();
     return entry;
 }
 
@@ -172,7 +173,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::SetEmptyAnimation(int track, floa
         entry->mixingFrom_ = current;
     }
     current = entry;
-    poseDirty_ = true;
+    MarkPoseDirty();
     return entry;
 }
 
@@ -185,7 +186,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::GetCurrent(int track) const {
 
 void SkeletonAnimation::ClearTracks() {
     tracks_.clear();
-    poseDirty_ = true;
+    MarkPoseDirty();
 }
 
 void SkeletonAnimation::SetStartingAnimation(std::string animationName, bool loop) {
@@ -210,27 +211,38 @@ void SkeletonAnimation::Advance(float delta) {
     };
     std::vector<Ended> ended;
     const int64_t frame = CurrentFrame();
+    // A pose held still (a one-shot at its end, nothing playing) is not a change to draw.
+    bool moved = false;
     for (auto& entry : tracks_) {
         if (!entry) {
             continue;
         }
         if (auto& from = entry->mixingFrom_) {
             if (TakeFrame(frame, from->createdFrame_, from->advancedFrame_)) {
+                const float was = ShownTime(*from);
                 if (int n = from->Advance(delta)) {
                     ended.push_back({from, n});
                 }
+                moved = moved || ShownTime(*from) != was;
             }
         }
         if (TakeFrame(frame, entry->createdFrame_, entry->advancedFrame_)) {
+            const float was = ShownTime(*entry);
+            const double trackWas = entry->trackTime_;
             if (int n = entry->Advance(delta)) {
                 ended.push_back({entry, n});
             }
+            moved = moved || ShownTime(*entry) != was ||
+                    (entry->mixingFrom_ != nullptr && entry->trackTime_ != trackWas);
         }
         if (entry->mixingFrom_ && entry->trackTime_ + kTimeEpsilon >= entry->mixDuration_) {
             entry->mixingFrom_.reset();
+            moved = true;
         }
     }
-    poseDirty_ = true;
+    if (moved) {
+        MarkPoseDirty();
+    }
 
     // Listeners may replace tracks, switch this object off or destroy it at once; from here on
     // only locals are touched, and nothing once this component is gone.
@@ -243,6 +255,14 @@ void SkeletonAnimation::Advance(float delta) {
             }
         }
     }
+}
+
+float SkeletonAnimation::ShownTime(const TrackEntry& entry) const {
+    const float t = entry.animationTime();
+    if (poseStep_ <= 0) {
+        return t;
+    }
+    return std::floor((t + kKeyEpsilon) / poseStep_) * poseStep_;
 }
 
 void SkeletonAnimation::EnsurePose() const {
@@ -268,10 +288,10 @@ void SkeletonAnimation::EnsurePose() const {
         if (const auto& from = entry->mixingFrom_; from && from->animation_ != nullptr) {
             float progress =
                 entry->mixDuration_ > 0 ? static_cast<float>(entry->trackTime_ / entry->mixDuration_) : 1.0f;
-            Apply(*from->animation_, from->animationTime(), 1.0f - std::clamp(progress, 0.0f, 1.0f));
+            Apply(*from->animation_, ShownTime(*from), 1.0f - std::clamp(progress, 0.0f, 1.0f));
         }
         if (entry->animation_ != nullptr) {
-            Apply(*entry->animation_, entry->animationTime(), 1.0f);
+            Apply(*entry->animation_, ShownTime(*entry), 1.0f);
         }
     }
     const auto& setup = data_->bones();

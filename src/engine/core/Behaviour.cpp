@@ -5,6 +5,7 @@
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/core/World.h"
 #include "engine/util/Log.h"
 
@@ -38,6 +39,7 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    ViewChanges::Note();
     if (!awoken_ || destroying_ || gameObject() == nullptr || !gameObject()->activeInHierarchy()) {
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/core/World.h"
 #include "engine/util/Log.h"
 
@@ -33,6 +34,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         World::Current().AdoptRoot(std::move(object));
     }
     raw->UpdateActiveInHierarchy();
+    ViewChanges::Note();
     return raw;
 }
 
@@ -41,6 +43,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    ViewChanges::Note();
     UpdateActiveInHierarchy();
 }
 
@@ -109,6 +112,10 @@ void GameObject::SetSiblingIndex(int index) {
         return;
     }
     int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (to == from) {
+        return;
+    }
+    ViewChanges::Note();
     auto self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
@@ -209,6 +216,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    ViewChanges::Note();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         World::Current().RegisterBehaviour(b);
     }
@@ -224,6 +232,7 @@ void GameObject::DetachComponent(Component* component) {
     if (it != components_.end()) {
         auto doomed = std::move(*it);
         components_.erase(it);
+        ViewChanges::Note();
     }
 }
 

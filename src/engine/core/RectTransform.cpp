@@ -24,13 +24,13 @@ glm::vec2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     glm::vec2 change = v - offsetMin();
     SetRectInput(sizeDelta_, sizeDelta_ - change);
-    anchoredPosition_ += change * (glm::vec2(1) - pivot_);
+    ViewChanges::Set(anchoredPosition_, anchoredPosition_ + change * (glm::vec2(1) - pivot_));
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
     glm::vec2 change = v - offsetMax();
     SetRectInput(sizeDelta_, sizeDelta_ + change);
-    anchoredPosition_ += change * pivot_;
+    ViewChanges::Set(anchoredPosition_, anchoredPosition_ + change * pivot_);
 }
 
 Rect RectTransform::ParentRect() const {
@@ -67,8 +67,8 @@ glm::vec3 RectTransform::localPosition() const {
 }
 
 void RectTransform::SetLocalPosition(glm::vec3 p) {
-    anchoredPosition_ = glm::vec2(p) - AnchorReference();
-    localZ_ = p.z;
+    ViewChanges::Set(anchoredPosition_, glm::vec2(p) - AnchorReference());
+    ViewChanges::Set(localZ_, p.z);
 }
 
 glm::vec3 RectTransform::localEulerAngles() const {
@@ -92,7 +92,7 @@ glm::quat RectTransform::EulerToRotation(glm::vec3 degrees) {
 }
 
 void RectTransform::SetLocalEulerAngles(glm::vec3 degrees) {
-    localRotation_ = EulerToRotation(degrees);
+    ViewChanges::Set(localRotation_, EulerToRotation(degrees));
 }
 
 glm::mat4 RectTransform::LocalMatrix() const {
@@ -133,7 +133,7 @@ glm::quat RectTransform::rotation() const {
 
 void RectTransform::SetRotation(glm::quat world) {
     GameObject* p = gameObject()->parent();
-    localRotation_ = p == nullptr ? world : glm::inverse(p->transform().rotation()) * world;
+    ViewChanges::Set(localRotation_, p == nullptr ? world : glm::inverse(p->transform().rotation()) * world);
 }
 
 glm::vec3 RectTransform::lossyScale() const {
@@ -170,8 +170,8 @@ void RectTransform::SetWorldMatrix(const glm::mat4& world) {
     if (!glm::decompose(local, scale, rotation, translation, skew, perspective)) {
         return;
     }
-    localScale_ = scale;
-    localRotation_ = glm::normalize(rotation);
+    ViewChanges::Set(localScale_, scale);
+    ViewChanges::Set(localRotation_, glm::normalize(rotation));
     SetLocalPosition(translation);
 }
 

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ViewChanges.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ public:
         SetRectInput(anchorMax_, max);
     }
     void SetPivot(glm::vec2 v) { SetRectInput(pivot_, v); }
-    void SetAnchoredPosition(glm::vec2 v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(glm::vec2 v) { ViewChanges::Set(anchoredPosition_, v); }
     void SetSizeDelta(glm::vec2 v) { SetRectInput(sizeDelta_, v); }
     // Size along each axis regardless of anchoring (sets the size delta to match).
     void SetSizeWithCurrentAnchors(glm::vec2 size);
@@ -66,13 +67,13 @@ public:
     // this plus the anchored position.
     glm::vec2 AnchorReference() const;
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = q; }
+    void SetLocalRotation(glm::quat q) { ViewChanges::Set(localRotation_, q); }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
     // Euler angles in degrees to a rotation, in the order the setter applies them.
     static glm::quat EulerToRotation(glm::vec3 degrees);
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) { ViewChanges::Set(localScale_, s); }
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorldMatrix() const;
@@ -91,7 +92,10 @@ public:
     void SetWorldMatrix(const glm::mat4& world);
 
     // Called by the owner when it leaves its parent: the rects below it follow another parent now.
-    static void ParentChanged() { ++layoutVersion_; }
+    static void ParentChanged() {
+        ++layoutVersion_;
+        ViewChanges::Note();
+    }
 
 private:
     Rect ComputeRect() const;
@@ -99,6 +103,7 @@ private:
         if (input != v) {
             input = v;
             ++layoutVersion_;
+            ViewChanges::Note();
         }
     }
 

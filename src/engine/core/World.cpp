@@ -75,6 +75,8 @@ void World::Step(float unscaledDelta) {
     RunRoutines(deltaTime_);
     RunInvokes(deltaTime_);
     RunPhaseHooks(FramePhase::Timers, deltaTime_);
+    // What the tweens' callbacks started for an earlier moment moves in this frame's picture too.
+    tweens_->StartLate();
     RunDestroys();
     if (scenePending_) {
         scenePending_ = false;

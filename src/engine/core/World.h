@@ -27,8 +27,9 @@ enum class FramePhase { Input, Update, Tweens, Timers, EndOfFrame, Render, Drawn
 // run's engine services (EngineContext), made first and torn down last. One Step is one
 // frame, in this order:
 //   input → Start of new behaviours → Update → tweens → due delays, routines and delayed calls
-//   → end-of-frame destruction (and a requested scene load) → render → what waits for the
-//   frame to be drawn.
+//   → the first step of tweens the tweens' callbacks made for an earlier moment of the frame
+//   → end-of-frame destruction (and a requested scene load) → render → what waits for the frame
+//   to be drawn.
 class World {
 public:
     World();

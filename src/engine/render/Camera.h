@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/render/Color.h"
 #include "engine/serial/Reflect.h"
 
@@ -14,7 +15,7 @@ public:
     ~Camera() override;
 
     Color backgroundColor() const { return backgroundColor_; }
-    void SetBackgroundColor(Color c) { backgroundColor_ = c; }
+    void SetBackgroundColor(Color c) { ViewChanges::Set(backgroundColor_, c); }
 
 private:
     Color backgroundColor_ = Color::Black();

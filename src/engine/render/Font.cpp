@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/EngineContext.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/render/SdlLibrary.h"
 #include "engine/util/Log.h"
 
@@ -63,6 +64,7 @@ std::shared_ptr<Font> Font::Default() {
 
 void Font::SetDefault(std::shared_ptr<Font> font) {
     DefaultFont() = std::move(font);
+    ViewChanges::Note();
 }
 
 Font::Font(std::vector<std::byte> bytes, std::string name)

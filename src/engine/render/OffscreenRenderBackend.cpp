@@ -60,6 +60,23 @@ void OffscreenRenderBackend::EnsureSize(glm::ivec2 size) {
 void OffscreenRenderBackend::Submit(const DrawList& frame) {
     EnsureSize(frame.size());
     drawer_->Draw(frame);
+    keptLast_ = false;
+}
+
+void OffscreenRenderBackend::SubmitUnchanged(const DrawList& frame) {
+    // The picture keeps its pixels: it already holds the frame, unless it is new or resized, or
+    // drawn whole every frame by choice.
+    if (redraw_ == Redraw::Everything || drawer_ == nullptr || surface_ == nullptr ||
+        surface_->w != frame.size().x || surface_->h != frame.size().y) {
+        Submit(frame);
+        return;
+    }
+    keptLast_ = true;
+}
+
+const std::vector<PixelRect>& OffscreenRenderBackend::lastRedrawn() const {
+    static const std::vector<PixelRect> kNone;
+    return keptLast_ || drawer_ == nullptr ? kNone : drawer_->lastRedrawn();
 }
 
 std::shared_ptr<PixelImage> OffscreenRenderBackend::Capture() const {

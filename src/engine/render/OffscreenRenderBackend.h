@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlDrawer.h"
@@ -27,6 +28,9 @@ public:
 
     glm::ivec2 OutputSize() const override;
     void Submit(const DrawList& frame) override;
+    void SubmitUnchanged(const DrawList& frame) override;
+    // The rectangles the last frame drew again; none for a frame submitted unchanged.
+    const std::vector<PixelRect>& lastRedrawn() const;
 
     // The last frame; an empty picture before the first.
     std::shared_ptr<PixelImage> Capture() const;
@@ -46,6 +50,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlDrawer> drawer_;
+    bool keptLast_ = false;  // the last frame was submitted unchanged and not drawn
 };
 
 }  // namespace engine

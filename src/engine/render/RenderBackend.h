@@ -14,6 +14,9 @@ public:
     virtual glm::ivec2 OutputSize() const = 0;
     // Draws one frame and shows or keeps it.
     virtual void Submit(const DrawList& frame) = 0;
+    // The same frame as the last Submit's, nothing in it changed: a target that still holds it
+    // need not look at it again (what a window or a picture shows stays).
+    virtual void SubmitUnchanged(const DrawList& frame) { Submit(frame); }
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ void SurfacePresenter::Lost() {
     if (drawer_ != nullptr) {
         drawer_->Invalidate();
     }
+    lost_ = true;
 }
 
 glm::ivec2 SurfacePresenter::OutputSize() const {
@@ -79,6 +80,7 @@ void SurfacePresenter::Present(const DrawList& frame) {
         return;
     }
     drawer_->Draw(frame);
+    lost_ = false;
     PixelRect bounds{0, 0, surface_->w, surface_->h};
     updates_.clear();
     for (const PixelRect& r : drawer_->lastRedrawn()) {
@@ -97,10 +99,22 @@ void SurfacePresenter::Present(const DrawList& frame) {
             }
             shown_.clear();
             stale_ = true;
+            lost_ = true;
         } else {
             failing_ = false;
         }
     }
+    if (paced_) {
+        Pace();
+    }
+}
+
+void SurfacePresenter::PresentUnchanged(const DrawList& frame) {
+    if (lost_ || stale_ || SDL_GetWindowSurface(window_) != surface_) {
+        Present(frame);
+        return;
+    }
+    shown_.clear();
     if (paced_) {
         Pace();
     }

@@ -27,6 +27,8 @@ public:
 
     glm::ivec2 OutputSize() const override;
     void Present(const DrawList& frame) override;
+    // Sends nothing and draws nothing while the surface still holds the frame; paced all the same.
+    void PresentUnchanged(const DrawList& frame) override;
     void Resized() override { stale_ = true; }
     void Lost() override;
     const SdlDrawer* drawer() const override { return drawer_.get(); }
@@ -46,6 +48,7 @@ private:
     std::vector<PixelRect> shown_;
     std::vector<SDL_Rect> updates_;
     bool stale_ = false;    // the surface may be gone: get the window's current one first
+    bool lost_ = true;      // the surface does not hold the last frame whole
     bool failing_ = false;  // already logged
     bool paced_;
     std::chrono::steady_clock::duration period_{};

@@ -22,6 +22,8 @@ public:
     // The drawable size in pixels.
     virtual glm::ivec2 OutputSize() const = 0;
     virtual void Present(const DrawList& frame) = 0;
+    // The last frame again, nothing in it changed (RenderBackend::SubmitUnchanged).
+    virtual void PresentUnchanged(const DrawList& frame) { Present(frame); }
     // The window has a new size: the next frame is drawn and shown whole at it.
     virtual void Resized() = 0;
     // What the screen showed is gone (the window was uncovered, the driver lost its targets): the

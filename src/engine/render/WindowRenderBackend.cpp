@@ -167,6 +167,10 @@ void WindowRenderBackend::Submit(const DrawList& frame) {
     presenter_->Present(frame);
 }
 
+void WindowRenderBackend::SubmitUnchanged(const DrawList& frame) {
+    presenter_->PresentUnchanged(frame);
+}
+
 void WindowRenderBackend::PushWindowEvent(SDL_WindowEventID event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

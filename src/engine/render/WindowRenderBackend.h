@@ -45,6 +45,7 @@ public:
 
     glm::ivec2 OutputSize() const override;
     void Submit(const DrawList& frame) override;
+    void SubmitUnchanged(const DrawList& frame) override;
 
     // Drains SDL's event queue: pointer events go to `input` (may be null), size changes to the
     // Screen. Returns false once the window has been asked to close.

@@ -188,7 +188,8 @@ private:
             if (extras != nullptr) {
                 Call(extras->onUpdate);
                 if (!timing.Has(PooledTiming::kKilled) && !TargetGone(extras)) {
-                    Call(extras->onComplete);
+                    Call(extras->onComplete,
+                         p - static_cast<double>(timing.duration) * std::max(timing.loops, 1));
                 }
             }
             return;
@@ -203,7 +204,9 @@ private:
         }
     }
 
-    static void Call(const std::function<void()>& callback) { TweenNode::RunCallback(callback); }
+    static void Call(const std::function<void()>& callback, double lead = 0) {
+        TweenNode::RunCallback(callback, lead);
+    }
 };
 
 }  // namespace engine

@@ -81,7 +81,7 @@ void SequenceTween::Play(double from, double to, bool callbacks) {
             } else if (!e.fired) {
                 e.fired = true;
                 if (callbacks) {
-                    Call(e.callback);
+                    Call(e.callback, to - e.start);
                 }
             }
             if (killed()) {

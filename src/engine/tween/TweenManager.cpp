@@ -28,19 +28,44 @@ void TweenManager::Advance(float scaledDelta) {
         Log::Error("tweens cannot be advanced from inside a tween callback");
         return;
     }
+    Pass(scaledDelta, false);
+}
+
+void TweenManager::StartLate() {
+    if (depth_ > 0) {
+        Log::Error("tweens cannot be advanced from inside a tween callback");
+        return;
+    }
+    bool any =
+        std::any_of(pendingLeads_.begin(), pendingLeads_.end(), [](double lead) { return lead > 0; }) ||
+        std::any_of(pools_.begin(), pools_.end(), [](auto& pool) { return pool->HasLate(); });
+    if (any) {
+        Pass(0, true);
+    }
+}
+
+void TweenManager::Pass(double scaledDelta, bool late) {
     ++depth_;
-    for (auto& node : pending_) {
-        if (node) {
-            active_.push_back(std::move(node));
+    if (late) {
+        stashed_.swap(active_);
+        leads_.clear();
+    }
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i]) {
+            active_.push_back(std::move(pending_[i]));
+            if (late) {
+                leads_.push_back(pendingLeads_[i]);
+            }
         }
     }
     pending_.clear();
+    pendingLeads_.clear();
     // A pool made by a callback during the pass holds only new tweens: it joins the next one.
     const size_t poolCount = pools_.size();
     // A pool's next id changes only when it runs, whatever the callbacks do.
     nextIds_.resize(poolCount);
     for (size_t i = 0; i < poolCount; ++i) {
-        pools_[i]->BeginPass(scaledDelta);
+        pools_[i]->BeginPass(scaledDelta, late);
         nextIds_[i] = pools_[i]->NextId();
     }
     // Tweens added by callbacks go to the pending lists, so the lists walked do not grow; Detach
@@ -77,7 +102,7 @@ void TweenManager::Advance(float scaledDelta) {
             break;
         }
         if (which == poolCount) {
-            RunNodes(second, dt, nextNode, keptNodes, done);
+            RunNodes(second, late ? nullptr : &dt, nextNode, keptNodes, done);
         } else {
             pools_[which]->RunUntil(second, dt, extras_, dropped);
             nextIds_[which] = pools_[which]->NextId();
@@ -93,6 +118,13 @@ void TweenManager::Advance(float scaledDelta) {
         }
     }
     active_.resize(keptNodes);
+    if (late) {
+        // The older nodes, with lower ids, go back in front.
+        stashed_.insert(stashed_.end(), std::make_move_iterator(active_.begin()),
+                        std::make_move_iterator(active_.end()));
+        active_.swap(stashed_);
+        stashed_.clear();
+    }
     if (detachedFromActive_) {
         // A callback took a tween that was already kept into a sequence.
         std::erase(active_, nullptr);
@@ -107,7 +139,7 @@ void TweenManager::Advance(float scaledDelta) {
     --depth_;
 }
 
-void TweenManager::RunNodes(uint64_t limit, double dt, size_t& next, size_t& kept,
+void TweenManager::RunNodes(uint64_t limit, const double* dt, size_t& next, size_t& kept,
                             std::vector<std::unique_ptr<TweenNode>>& done) {
     for (; next < active_.size(); ++next) {
         TweenNode* node = active_[next].get();
@@ -117,9 +149,11 @@ void TweenManager::RunNodes(uint64_t limit, double dt, size_t& next, size_t& kep
         if (node->id() >= limit) {
             return;
         }
-        if (!node->IsDone()) {
+        // A late pass moves each node by its own lead; one made at the frame's very end waits.
+        const double step = dt != nullptr ? *dt : leads_[next];
+        if (!node->IsDone() && (dt != nullptr || step > 0)) {
             try {
-                node->Advance(dt);
+                node->Advance(step);
             } catch (...) {
                 Log::Exception(std::current_exception());
                 node->Kill();
@@ -149,7 +183,7 @@ void TweenManager::DropExtras(const std::vector<uint64_t>& ids) {
 }
 
 void TweenManager::Clear() {
-    for (auto* list : {&active_, &pending_}) {
+    for (auto* list : {&active_, &stashed_, &pending_}) {
         for (auto& node : *list) {
             if (node) {
                 node->Kill();
@@ -166,6 +200,7 @@ Tween TweenManager::Add(std::unique_ptr<TweenNode> node) {
     Tween handle(node->id());
     Index(*node);
     pending_.push_back(std::move(node));
+    pendingLeads_.push_back(TweenNode::CallbackLead());
     return handle;
 }
 
@@ -210,10 +245,10 @@ std::unique_ptr<TweenNode> TweenManager::Detach(uint64_t id) {
         return nullptr;
     }
     // Most tweens go into a sequence in the frame they were made: look among the newest first.
-    for (auto* list : {&pending_, &active_}) {
+    for (auto* list : {&pending_, &active_, &stashed_}) {
         for (auto it = list->rbegin(); it != list->rend(); ++it) {
             if (it->get() == node) {
-                detachedFromActive_ = detachedFromActive_ || list == &active_;
+                detachedFromActive_ = detachedFromActive_ || list != &pending_;
                 return std::move(*it);
             }
         }
@@ -228,7 +263,7 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
     uint64_t targetId = target->InstanceId();
     // Completions run callbacks that may add tweens (not stopped here) or kill others.
     std::vector<uint64_t> ids;
-    for (auto* list : {&active_, &pending_}) {
+    for (auto* list : {&active_, &stashed_, &pending_}) {
         for (auto& node : *list) {
             if (node && node->targetId == targetId && !node->IsDone()) {
                 ids.push_back(node->id());
@@ -272,7 +307,7 @@ bool TweenManager::IsTweening(const Object* target) const {
         return false;
     }
     uint64_t targetId = target->InstanceId();
-    for (auto* list : {&active_, &pending_}) {
+    for (auto* list : {&active_, &stashed_, &pending_}) {
         for (auto& node : *list) {
             if (node && node->targetId == targetId && !node->IsDone()) {
                 return true;
@@ -285,7 +320,7 @@ bool TweenManager::IsTweening(const Object* target) const {
 
 size_t TweenManager::ActiveCount() const {
     size_t n = 0;
-    for (auto* list : {&active_, &pending_}) {
+    for (auto* list : {&active_, &stashed_, &pending_}) {
         n += static_cast<size_t>(
             std::count_if(list->begin(), list->end(), [](auto& node) { return node && !node->IsDone(); }));
     }
@@ -328,19 +363,29 @@ void TweenManager::Sweep() {
     // Whatever the callbacks held is released after the lists are settled, in case releasing it
     // reaches back into the manager.
     std::vector<std::unique_ptr<TweenNode>> done;
-    for (auto* list : {&active_, &pending_}) {
-        std::erase_if(*list, [&](std::unique_ptr<TweenNode>& node) {
-            if (node == nullptr) {
-                return true;
-            }
-            if (!node->IsDone()) {
-                return false;
-            }
-            Unindex(*node);
-            done.push_back(std::move(node));
+    auto finished = [&](std::unique_ptr<TweenNode>& node) {
+        if (node == nullptr) {
             return true;
-        });
+        }
+        if (!node->IsDone()) {
+            return false;
+        }
+        Unindex(*node);
+        done.push_back(std::move(node));
+        return true;
+    };
+    std::erase_if(active_, finished);
+    // The pending nodes keep their leads beside them.
+    size_t kept = 0;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (!finished(pending_[i])) {
+            pending_[kept] = std::move(pending_[i]);
+            pendingLeads_[kept] = pendingLeads_[i];
+            ++kept;
+        }
     }
+    pending_.resize(kept);
+    pendingLeads_.resize(kept);
     std::vector<uint64_t> dropped;
     for (auto& pool : pools_) {
         pool->Sweep(dropped);

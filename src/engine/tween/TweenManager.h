@@ -22,9 +22,10 @@ class TweenNode;
 // order they were made. Tweens of one value through plain functions (the transform helpers, the
 // user-interface fades and fills, floats in place) live by value in a pool per kind (see
 // PooledTween); the rest (sequences, typing, values through std::function) are nodes. Tweens added during a
-// frame start advancing at the next Advance: one added in Update moves in the same frame, one added by a
-// tween callback in the next. Kills and completions take effect at once; the killed tweens are dropped by the
-// next Advance, which touches each tween once.
+// frame before its Advance move in it; those made later by tween callbacks standing for an earlier moment
+// move in it too when the world calls StartLate (see there), the rest from the next frame. Kills and
+// completions take effect at once; the killed tweens are dropped by the next Advance, which touches each
+// tween once.
 class TweenManager {
 public:
     TweenManager();
@@ -33,6 +34,13 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
 
     void Advance(float scaledDelta);
+    // Gives the tweens made by this frame's tween callbacks their first step in this frame, as far
+    // into their time as the moment the callback stands for lies before the end of the frame's
+    // step (a sequence's opening callback, made in the frame's input, a whole frame; a completion,
+    // its overshoot; TweenNode::CallbackLead), so that a motion started in a frame shows in that
+    // frame's picture. Tweens made at the very end of the frame's time (update callbacks, timers)
+    // and those made by this step's own callbacks start with the next frame, as before.
+    void StartLate();
     // Drops every tween without completing it.
     void Clear();
 
@@ -80,14 +88,20 @@ private:
     TweenPoolBase* PoolHolding(uint64_t id);
     void Index(TweenNode& node);
     void Unindex(const TweenNode& node);
-    // Advances the nodes with ids below `limit` from `next`, compacting into `kept`.
-    void RunNodes(uint64_t limit, double dt, size_t& next, size_t& kept,
+    // Advances the nodes with ids below `limit` from `next` by `dt`, or in a late pass (null) each
+    // by its lead, compacting into `kept`.
+    void RunNodes(uint64_t limit, const double* dt, size_t& next, size_t& kept,
                   std::vector<std::unique_ptr<TweenNode>>& done);
     void DropExtras(const std::vector<uint64_t>& ids);
+    // One pass over every tween, or a late one over those added since the frame's began.
+    void Pass(double scaledDelta, bool late);
     void Sweep();
 
     std::vector<std::unique_ptr<TweenNode>> active_;
     std::vector<std::unique_ptr<TweenNode>> pending_;  // added since the last Advance began
+    std::vector<double> pendingLeads_;                 // each pending node's CallbackLead when made
+    std::vector<std::unique_ptr<TweenNode>> stashed_;  // within a late pass: the nodes it does not run
+    std::vector<double> leads_;                        // within a late pass: each node's lead
     std::unordered_map<uint64_t, TweenNode*> index_;
     std::vector<std::unique_ptr<TweenPoolBase>> pools_;  // in the order they were made
     std::vector<TweenPoolBase*> byKind_;                 // by kind index; null for kinds not used here

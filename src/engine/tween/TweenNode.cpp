@@ -45,15 +45,18 @@ float TweenNode::Progress(int64_t loop, double u) const {
     return Easing::Evaluate(ease, static_cast<float>(IsForward(loop) ? u : 1 - u));
 }
 
-void TweenNode::RunCallback(const std::function<void()>& callback) {
+void TweenNode::RunCallback(const std::function<void()>& callback, double lead) {
     if (!callback) {
         return;
     }
+    const double outer = callbackLead_;
+    callbackLead_ = std::max(lead, 0.0);
     try {
         callback();
     } catch (...) {
         Log::Exception(std::current_exception());
     }
+    callbackLead_ = outer;
 }
 
 TweenNode::Callbacks& TweenNode::callbacks() {
@@ -134,7 +137,7 @@ void TweenNode::GotoNow(double time, bool callbacks) {
         if (callbacks && callbacks_) {
             Call(callbacks_->onUpdate);
             if (!killed_ && !TargetGone()) {
-                Call(callbacks_->onComplete);
+                Call(callbacks_->onComplete, p - duration_ * count);
             }
         }
         return;

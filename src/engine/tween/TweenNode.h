@@ -25,8 +25,12 @@ public:
     virtual ~TweenNode();
     // A new id, never used before (by a node or a pooled tween).
     static uint64_t NewId();
-    // Runs a user callback; a failure goes to the exception log and nowhere else.
-    static void RunCallback(const std::function<void()>& callback);
+    // Runs a user callback; a failure goes to the exception log and nowhere else. `lead` is how
+    // long before the end of the frame's step the moment it stands for came (a sequence's callback
+    // passed over, a completion overshot): a tween made inside it starts that far into its time.
+    static void RunCallback(const std::function<void()>& callback, double lead = 0);
+    // The lead of the callback running now; 0 outside callbacks.
+    static double CallbackLead() { return callbackLead_; }
     TweenNode(const TweenNode&) = delete;
     TweenNode& operator=(const TweenNode&) = delete;
 
@@ -77,7 +81,7 @@ protected:
     bool IsForward(int64_t loop) const { return loopType == LoopType::Restart || loop % 2 == 0; }
     // The eased fraction of the change shown in loop `loop` at fraction `u`.
     float Progress(int64_t loop, double u) const;
-    static void Call(const std::function<void()>& callback) { RunCallback(callback); }
+    static void Call(const std::function<void()>& callback, double lead = 0) { RunCallback(callback, lead); }
     // Runs a getter or setter; when it fails (logged), this node stops for good instead of
     // failing again every frame.
     template <class F>
@@ -102,6 +106,8 @@ private:
     void GotoNow(double time, bool callbacks);
     void RenderLoop(int64_t loop, double u, bool callbacks);
     void Fail();
+
+    static inline double callbackLead_ = 0;
 
     std::unique_ptr<Callbacks> callbacks_;
     uint64_t id_;

@@ -27,7 +27,7 @@ public:
 
     void Add(const Pooled& tween) {
         pending_.push_back(tween);
-        pending_.back().timing.origin = clock_;
+        pending_.back().timing.origin = clock_ - TweenNode::CallbackLead();
     }
 
     PooledTiming* Find(uint64_t id) override {
@@ -35,11 +35,19 @@ public:
         return t != nullptr ? &t->timing : nullptr;
     }
 
-    void BeginPass(double dt) override {
+    void BeginPass(double dt, bool late) override {
         next_ = 0;
         kept_ = 0;
         passDestroyedCount_ = Object::DestroyedCount();
         passVerified_ = true;
+        late_ = late;
+        if (late) {
+            // The others wait aside, found by lookups all the same.
+            stashed_.swap(active_);
+            active_.assign(pending_.begin(), pending_.end());
+            std::deque<Pooled>().swap(pending_);
+            return;
+        }
         // The pass reaches every tween and drops those that are done.
         mayHoldDone_ = false;
         if (!pending_.empty()) {
@@ -102,7 +110,10 @@ public:
             }
             Pooled& t = items[next];
             ++next;
-            if (!t.timing.IsDone()) {
+            // In a late pass a tween made at the very end of the frame's time (lead 0) has
+            // nothing to show yet: it starts with the next frame, as if made after this one.
+            const bool waits = late_ && t.timing.origin >= clock_;
+            if (!t.timing.IsDone() && !waits) {
                 // Callbacks may look tweens up: the cursors tell where the live ones are.
                 next_ = next - 1;
                 kept_ = kept;
@@ -129,13 +140,26 @@ public:
     // The tweens passed over stay; those after them (killed in a callback after their turn) leave
     // in the next pass.
     void EndPass() override {
-        // Every tween kept had its object alive, and none has been destroyed since.
-        if (passVerified_ && Object::DestroyedCount() == passDestroyedCount_) {
+        // Every tween kept had its object alive, and none has been destroyed since; a late pass
+        // looked only at its own.
+        if (!late_ && passVerified_ && Object::DestroyedCount() == passDestroyedCount_) {
             aliveAsOf_ = passDestroyedCount_;
         }
         active_.erase(active_.begin() + Offset(kept_), active_.begin() + Offset(next_));
         next_ = 0;
         kept_ = 0;
+        if (late_) {
+            // The older tweens, with lower ids, go back in front.
+            stashed_.insert(stashed_.end(), active_.begin(), active_.end());
+            active_.swap(stashed_);
+            stashed_.clear();
+            late_ = false;
+        }
+    }
+
+    bool HasLate() const override {
+        return std::any_of(pending_.begin(), pending_.end(),
+                           [this](const Pooled& t) { return t.timing.origin < clock_; });
     }
 
     void Sweep(std::vector<uint64_t>& dropped) override {
@@ -283,6 +307,9 @@ private:
         if (Pooled* t = Search(active_, next_, active_.size(), id)) {
             return t;
         }
+        if (Pooled* t = Search(stashed_, 0, stashed_.size(), id)) {
+            return t;
+        }
         return Search(pending_, 0, pending_.size(), id);
     }
 
@@ -301,6 +328,9 @@ private:
                 visit(self.active_[i].timing);
             }
         }
+        for (auto& t : self.stashed_) {
+            visit(t.timing);
+        }
         for (auto& t : self.pending_) {
             visit(t.timing);
         }
@@ -310,6 +340,9 @@ private:
     // Added since the last pass began. A deque, so that tweens added by callbacks never move the
     // one whose callbacks are running, wherever it is.
     std::deque<Pooled> pending_;
+    // Within a late pass: the tweens it does not run.
+    std::vector<Pooled> stashed_;
+    bool late_ = false;         // within a late pass
     size_t next_ = 0;           // within a pass: the next tween to reach
     size_t kept_ = 0;           // within a pass: how many of those passed stay
     bool mayHoldDone_ = false;  // something was stopped since the last pass or sweep

@@ -35,14 +35,18 @@ public:
     virtual PooledTiming* Find(uint64_t id) = 0;
 
     // A frame, with the nodes and the other pools: BeginPass, then runs of RunUntil in id order,
-    // then EndPass.
-    virtual void BeginPass(double dt) = 0;
+    // then EndPass. A late pass (`late`, `dt` unused) runs only the tweens added since the frame's
+    // pass began that were made some time before the frame's end (TweenNode::CallbackLead), so far
+    // into their time; it leaves the others and the clock as they are.
+    virtual void BeginPass(double dt, bool late) = 0;
     // The id of the next tween this pass has yet to reach; the largest id when there is none.
     virtual uint64_t NextId() const = 0;
     // Advances the tweens with ids below `limit`, dropping those that are done by their turn; the
     // ids of the dropped ones that had extras go to `dropped`.
     virtual void RunUntil(uint64_t limit, double dt, Extras& extras, std::vector<uint64_t>& dropped) = 0;
     virtual void EndPass() = 0;
+    // Whether tweens a late pass would move were added since the last pass began.
+    virtual bool HasLate() const = 0;
 
     // Drops what is done outside a pass (a kill), with the ids of those that had extras.
     virtual void Sweep(std::vector<uint64_t>& dropped) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/serial/EnumNames.h"
 #include "engine/serial/Reflect.h"
 
@@ -18,9 +19,9 @@ public:
     enum class Mode { None, FitInParent, EnvelopeParent };
 
     Mode aspectMode() const { return aspectMode_; }
-    void SetAspectMode(Mode m) { aspectMode_ = m; }
+    void SetAspectMode(Mode m) { ViewChanges::Set(aspectMode_, m); }
     float aspectRatio() const { return aspectRatio_; }
-    void SetAspectRatio(float r) { aspectRatio_ = r; }
+    void SetAspectRatio(float r) { ViewChanges::Set(aspectRatio_, r); }
 
     void Apply();
 

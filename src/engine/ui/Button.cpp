@@ -9,7 +9,7 @@
 namespace engine {
 
 void Button::SetInteractable(bool on) {
-    interactable_ = on;
+    ViewChanges::Set(interactable_, on);
     if (!on) {
         pressed_ = false;
     }
@@ -54,7 +54,14 @@ void Button::OnDisable() {
 }
 
 void Button::Update() {
+    // Everything the look follows (the button's switches, its object's, the fade groups above it)
+    // counts as a change to the view: a frame in which none came needs no new look, and a still
+    // screen full of buttons costs nothing per button.
+    if (ViewChanges::count() == lookFor_) {
+        return;
+    }
     RefreshLook();
+    lookFor_ = ViewChanges::count();
 }
 
 void Button::OnPointerDown(PointerEventData&) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/render/Color.h"
 #include "engine/serial/EnumNames.h"
@@ -39,11 +40,11 @@ public:
     Color normalColor() const { return normalColor_; }
     Color pressedColor() const { return pressedColor_; }
     Color disabledColor() const { return disabledColor_; }
-    void SetNormalColor(Color c) { normalColor_ = c; }
-    void SetPressedColor(Color c) { pressedColor_ = c; }
-    void SetDisabledColor(Color c) { disabledColor_ = c; }
+    void SetNormalColor(Color c) { ViewChanges::Set(normalColor_, c); }
+    void SetPressedColor(Color c) { ViewChanges::Set(pressedColor_, c); }
+    void SetDisabledColor(Color c) { ViewChanges::Set(disabledColor_, c); }
     float pressedScale() const { return pressedScale_; }
-    void SetPressedScale(float s) { pressedScale_ = s; }
+    void SetPressedScale(float s) { ViewChanges::Set(pressedScale_, s); }
 
     void Awake() override;
     void OnEnable() override;
@@ -71,6 +72,7 @@ private:
     float pressedScale_ = 0.95f;
     bool scaledDown_ = false;
     glm::vec3 restScale_{1, 1, 1};
+    uint64_t lookFor_ = 0;  // the ViewChanges count the look was last brought up to date for
 };
 
 template <>

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/render/Camera.h"
 #include "engine/serial/Reflect.h"
 
@@ -29,9 +30,12 @@ public:
 
     // The camera the canvas is shown through; the panel manager refuses a canvas without one.
     Ref<Camera> worldCamera() const { return worldCamera_; }
-    void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
+    void SetWorldCamera(Camera* camera) {
+        worldCamera_ = camera;
+        ViewChanges::Note();
+    }
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order) { ViewChanges::Set(sortingOrder_, order); }
 
     bool IsRoot() const;
     // Sizes the rect to the screen (root canvases only).

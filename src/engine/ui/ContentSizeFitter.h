@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/serial/EnumNames.h"
 #include "engine/serial/Reflect.h"
 
@@ -17,8 +18,8 @@ public:
 
     Fit horizontalFit() const { return horizontalFit_; }
     Fit verticalFit() const { return verticalFit_; }
-    void SetHorizontalFit(Fit f) { horizontalFit_ = f; }
-    void SetVerticalFit(Fit f) { verticalFit_ = f; }
+    void SetHorizontalFit(Fit f) { ViewChanges::Set(horizontalFit_, f); }
+    void SetVerticalFit(Fit f) { ViewChanges::Set(verticalFit_, f); }
 
     // Applies the fit on one axis (0 across, 1 up).
     void Apply(int axis);

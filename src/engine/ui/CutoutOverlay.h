@@ -4,6 +4,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/Graphic.h"
 
@@ -19,7 +20,10 @@ public:
     CutoutOverlay() { SetColor({0, 0, 0, 0.7f}); }
 
     Ref<RectTransform> hole() const { return hole_; }
-    void SetHole(RectTransform* marker) { hole_ = marker; }
+    void SetHole(RectTransform* marker) {
+        hole_ = marker;
+        ViewChanges::Note();
+    }
 
     // The hole in this object's local space, clipped to its rect; nothing when there is none.
     std::optional<Rect> HoleRect() const { return HoleRectIn(transform()); }

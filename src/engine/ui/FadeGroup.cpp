@@ -11,7 +11,7 @@ namespace engine {
 FadeGroup::~FadeGroup() = default;
 
 void FadeGroup::SetAlpha(float a) {
-    alpha_ = std::clamp(a, 0.0f, 1.0f);
+    ViewChanges::Set(alpha_, std::clamp(a, 0.0f, 1.0f));
 }
 
 bool FadeGroup::AllowsInteraction(const GameObject& object) {

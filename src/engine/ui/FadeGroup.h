@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/serial/Reflect.h"
 
 namespace engine {
@@ -19,11 +20,11 @@ public:
     // Clamped to 0..1.
     void SetAlpha(float a);
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
+    void SetInteractable(bool on) { ViewChanges::Set(interactable_, on); }
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    void SetBlocksRaycasts(bool on) { ViewChanges::Set(blocksRaycasts_, on); }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+    void SetIgnoreParentGroups(bool on) { ViewChanges::Set(ignoreParentGroups_, on); }
 
     // Whether the enabled groups on `object` and above let its buttons react.
     static bool AllowsInteraction(const GameObject& object);

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/render/Color.h"
 #include "engine/serial/Reflect.h"
 
@@ -16,16 +17,16 @@ class Graphic : public Behaviour {
     ENGINE_CLASS(Graphic, Behaviour)
 public:
     Color color() const { return color_; }
-    virtual void SetColor(Color c) { color_ = c; }
+    virtual void SetColor(Color c) { ViewChanges::Set(color_, c); }
     float alpha() const { return color_.a; }
     void SetAlpha(float a) { SetColor(color_.WithAlpha(a)); }
 
     bool raycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    void SetRaycastTarget(bool on) { ViewChanges::Set(raycastTarget_, on); }
 
     // A look laid over the colour without changing it (a pressed or disabled button).
     Color tint() const { return tint_; }
-    void SetTint(Color c) { tint_ = c; }
+    void SetTint(Color c) { ViewChanges::Set(tint_, c); }
 
     // The colour vertices are drawn with, before fade groups.
     virtual Color DrawColor() const { return color_ * tint_; }

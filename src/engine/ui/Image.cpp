@@ -30,10 +30,11 @@ float Wrap(float a) {
 void Image::SetSprite(std::shared_ptr<Sprite> s) {
     std::string address = s ? s->address() : std::string();
     sprite_ = AssetRef<Sprite>(std::move(address), std::move(s));
+    ViewChanges::Note();
 }
 
 void Image::SetFillAmount(float amount) {
-    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+    ViewChanges::Set(fillAmount_, std::clamp(amount, 0.0f, 1.0f));
 }
 
 void Image::SetNativeSize() {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/EnumNames.h"
 #include "engine/serial/Reflect.h"
@@ -32,20 +33,20 @@ public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_.asset; }
     void SetSprite(std::shared_ptr<Sprite> s);
     Type type() const { return type_; }
-    void SetType(Type t) { type_ = t; }
+    void SetType(Type t) { ViewChanges::Set(type_, t); }
     FillMethod fillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+    void SetFillMethod(FillMethod m) { ViewChanges::Set(fillMethod_, m); }
     float fillAmount() const { return fillAmount_; }
     // Clamped to 0..1.
     void SetFillAmount(float amount);
     FillOrigin fillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(FillOrigin o) { fillOrigin_ = o; }
+    void SetFillOrigin(FillOrigin o) { ViewChanges::Set(fillOrigin_, o); }
     bool fillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool on) { fillClockwise_ = on; }
+    void SetFillClockwise(bool on) { ViewChanges::Set(fillClockwise_, on); }
     bool fillCenter() const { return fillCenter_; }
-    void SetFillCenter(bool on) { fillCenter_ = on; }
+    void SetFillCenter(bool on) { ViewChanges::Set(fillCenter_, on); }
     bool preserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+    void SetPreserveAspect(bool on) { ViewChanges::Set(preserveAspect_, on); }
 
     // Makes the rect the sprite's native size; nothing without a sprite.
     void SetNativeSize();

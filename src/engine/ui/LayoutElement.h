@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/LayoutSizeSource.h"
 
@@ -16,7 +17,7 @@ public:
     ~LayoutElement() override;
 
     bool ignoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool on) { ignoreLayout_ = on; }
+    void SetIgnoreLayout(bool on) { ViewChanges::Set(ignoreLayout_, on); }
     void SetMinSize(int axis, float v) { min_[axis & 1] = v; }
     void SetPreferredSize(int axis, float v) { preferred_[axis & 1] = v; }
     void SetFlexibleSize(int axis, float v) { flexible_[axis & 1] = v; }

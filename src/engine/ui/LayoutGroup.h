@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/Alignment.h"
 #include "engine/ui/LayoutSizeSource.h"
@@ -29,19 +30,19 @@ class LayoutGroup : public Behaviour, public LayoutSizeSource {
     ENGINE_CLASS(LayoutGroup, Behaviour)
 public:
     const Padding& padding() const { return padding_; }
-    void SetPadding(Padding p) { padding_ = p; }
+    void SetPadding(Padding p) { ViewChanges::Set(padding_, p); }
     float spacing() const { return spacing_; }
-    void SetSpacing(float s) { spacing_ = s; }
+    void SetSpacing(float s) { ViewChanges::Set(spacing_, s); }
     Alignment childAlignment() const { return childAlignment_; }
-    void SetChildAlignment(Alignment a) { childAlignment_ = a; }
+    void SetChildAlignment(Alignment a) { ViewChanges::Set(childAlignment_, a); }
     bool childControlWidth() const { return controlWidth_; }
     bool childControlHeight() const { return controlHeight_; }
-    void SetChildControlWidth(bool on) { controlWidth_ = on; }
-    void SetChildControlHeight(bool on) { controlHeight_ = on; }
+    void SetChildControlWidth(bool on) { ViewChanges::Set(controlWidth_, on); }
+    void SetChildControlHeight(bool on) { ViewChanges::Set(controlHeight_, on); }
     bool childForceExpandWidth() const { return expandWidth_; }
     bool childForceExpandHeight() const { return expandHeight_; }
-    void SetChildForceExpandWidth(bool on) { expandWidth_ = on; }
-    void SetChildForceExpandHeight(bool on) { expandHeight_ = on; }
+    void SetChildForceExpandWidth(bool on) { ViewChanges::Set(expandWidth_, on); }
+    void SetChildForceExpandHeight(bool on) { ViewChanges::Set(expandHeight_, on); }
 
     // 0: a row, 1: a column.
     int mainAxis() const { return mainAxis_; }

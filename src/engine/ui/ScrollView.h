@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/serial/Reflect.h"
 
@@ -17,17 +18,23 @@ class ScrollView : public Behaviour, public DragHandler, public ScrollHandler {
     ENGINE_CLASS(ScrollView, Behaviour)
 public:
     Ref<RectTransform> content() const { return content_; }
-    void SetContent(RectTransform* t) { content_ = t; }
+    void SetContent(RectTransform* t) {
+        content_ = t;
+        ViewChanges::Note();
+    }
     // The visible window; the scroll view's own rect when unset.
     RectTransform* viewport() const;
-    void SetViewport(RectTransform* t) { viewport_ = t; }
+    void SetViewport(RectTransform* t) {
+        viewport_ = t;
+        ViewChanges::Note();
+    }
     bool horizontal() const { return horizontal_; }
     bool vertical() const { return vertical_; }
-    void SetHorizontal(bool on) { horizontal_ = on; }
-    void SetVertical(bool on) { vertical_ = on; }
+    void SetHorizontal(bool on) { ViewChanges::Set(horizontal_, on); }
+    void SetVertical(bool on) { ViewChanges::Set(vertical_, on); }
     // Reference units per wheel notch.
     float scrollSensitivity() const { return scrollSensitivity_; }
-    void SetScrollSensitivity(float s) { scrollSensitivity_ = s; }
+    void SetScrollSensitivity(float s) { ViewChanges::Set(scrollSensitivity_, s); }
 
     // 0 at the left / bottom end, 1 at the right / top end; 1 on an axis with nothing to scroll
     // vertically, 0 horizontally.

@@ -17,6 +17,7 @@ const Font* Text::ActiveFont() const {
 void Text::SetFont(std::shared_ptr<Font> font) {
     std::string address = font ? font->address() : std::string();
     font_ = AssetRef<Font>(std::move(address), std::move(font));
+    ViewChanges::Note();
 }
 
 TextLayoutSettings Text::Settings(float scale, glm::vec2 rectSize, bool wrap, bool truncate) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/core/ViewChanges.h"
 #include "engine/render/Font.h"
 #include "engine/serial/EnumNames.h"
 #include "engine/serial/Reflect.h"
@@ -28,32 +29,32 @@ public:
     enum class Effect { None, Shadow, Outline };
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) { ViewChanges::Set(text_, std::move(text)); }
     // The font drawn with; the default font when none is set.
     const std::shared_ptr<Font>& font() const { return font_.asset; }
     void SetFont(std::shared_ptr<Font> font);
     float fontSize() const { return fontSize_; }
-    void SetFontSize(float size) { fontSize_ = size; }
+    void SetFontSize(float size) { ViewChanges::Set(fontSize_, size); }
     FontStyle fontStyle() const { return fontStyle_; }
-    void SetFontStyle(FontStyle s) { fontStyle_ = s; }
+    void SetFontStyle(FontStyle s) { ViewChanges::Set(fontStyle_, s); }
     Alignment alignment() const { return alignment_; }
-    void SetAlignment(Alignment a) { alignment_ = a; }
+    void SetAlignment(Alignment a) { ViewChanges::Set(alignment_, a); }
     bool richText() const { return richText_; }
-    void SetRichText(bool on) { richText_ = on; }
+    void SetRichText(bool on) { ViewChanges::Set(richText_, on); }
     float lineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float s) { lineSpacing_ = s; }
+    void SetLineSpacing(float s) { ViewChanges::Set(lineSpacing_, s); }
     // Wrap at the rect's width (true) or let lines run on.
     bool wrap() const { return wrap_; }
-    void SetWrap(bool on) { wrap_ = on; }
+    void SetWrap(bool on) { ViewChanges::Set(wrap_, on); }
     // Let lines run past the rect's bottom (true) or drop those that do not fit.
     bool verticalOverflow() const { return verticalOverflow_; }
-    void SetVerticalOverflow(bool on) { verticalOverflow_ = on; }
+    void SetVerticalOverflow(bool on) { ViewChanges::Set(verticalOverflow_, on); }
     Effect effect() const { return effect_; }
-    void SetEffect(Effect e) { effect_ = e; }
+    void SetEffect(Effect e) { ViewChanges::Set(effect_, e); }
     Color effectColor() const { return effectColor_; }
-    void SetEffectColor(Color c) { effectColor_ = c; }
+    void SetEffectColor(Color c) { ViewChanges::Set(effectColor_, c); }
     glm::vec2 effectDistance() const { return effectDistance_; }
-    void SetEffectDistance(glm::vec2 d) { effectDistance_ = d; }
+    void SetEffectDistance(glm::vec2 d) { ViewChanges::Set(effectDistance_, d); }
 
     // Unwrapped width and, at the rect's current width, height; in reference units.
     float preferredWidth() const;
