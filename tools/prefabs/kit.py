@@ -178,16 +178,13 @@ def button(press=theme.PRESS, **fields):
     return Component("Button", {"transition": "Scale", "pressedScale": press, **fields})
 
 
-def skeleton(data, animation=None, loop=None, step=None):
-    """A skeleton animation and the graphic that draws it; `step`, the seconds between the poses
-    shown, for an idle loop that needs few."""
+def skeleton(data, animation=None, loop=None):
+    """A skeleton animation and the graphic that draws it."""
     fields = {"skeletonData": data}
     if animation is not None:
         fields["startingAnimation"] = animation
     if loop is not None:
         fields["startingLoop"] = loop
-    if step is not None:
-        fields["poseStep"] = step
     return [Component("SkeletonAnimation", fields), Component("SkeletonGraphic")]
 
 

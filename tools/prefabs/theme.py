@@ -26,9 +26,6 @@ TOP_BAR = 103  # the top bar (coins, cash, settings) under the safe area's top e
 MENU_BUTTON = 130  # round menu button (hit area)
 MENU_ICON = 118  # its picture
 MENU_FX_SCALE = 1.7  # effect skeletons drawn around menu buttons
-# The menu's idle calls to look (halos, twinkles) show a new pose this often (three a 1.2 s loop),
-# not every frame: the menu sits on screen for minutes, and each pose redraws the halos' pixels.
-MENU_FX_STEP = 0.4
 RED_DOT = 34
 RED_DOT_AT = (42, 42)  # from a menu button's centre
 COUNT_BADGE = 40

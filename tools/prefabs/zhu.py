@@ -44,7 +44,7 @@ def showcase():
 def menu_buttons():
     def fx(name, loop=False):
         data = f"skeletons/{name}_button.skel.json"
-        return (data, "animation", True, theme.MENU_FX_STEP) if loop else (data, None, None, theme.MENU_FX_STEP)
+        return (data, "animation", True) if loop else (data,)
 
     top, middle, low = BUTTON_ROWS
 
@@ -75,7 +75,7 @@ def build():
     buttons = menu_buttons()
     card = cash_out_card()
     hint = tx_hint()
-    guide = Node("Guide", skeleton("skeletons/tx_button.skel.json", "animation", True, theme.MENU_FX_STEP),
+    guide = Node("Guide", skeleton("skeletons/tx_button.skel.json", "animation", True),
                  rect=at(0, 262, 440, 200, anchor=BOTTOM, scale=3), active=False)
     guide_hand = picture("GuideSz", "ui/hand.png", at(150, 188, 110, anchor=BOTTOM, rotation=20), active=False)
     fields = {"autoDestroy": False}

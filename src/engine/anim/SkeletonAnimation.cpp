@@ -93,7 +93,6 @@ ENGINE_REGISTER_CLASS(SkeletonAnimation, "engine.SkeletonAnimation") {
     c.Field("startingAnimation", &SkeletonAnimation::startingAnimation_);
     c.Field("startingLoop", &SkeletonAnimation::startingLoop_);
     c.Property("timeScale", &SkeletonAnimation::timeScale, &SkeletonAnimation::SetTimeScale);
-    c.Property("poseStep", &SkeletonAnimation::poseStep, &SkeletonAnimation::SetPoseStep);
     c.FieldWith<TintTraits>("color", &SkeletonAnimation::color_);
 }
 
@@ -219,20 +218,20 @@ void SkeletonAnimation::Advance(float delta) {
         }
         if (auto& from = entry->mixingFrom_) {
             if (TakeFrame(frame, from->createdFrame_, from->advancedFrame_)) {
-                const float was = ShownTime(*from);
+                const float was = from->animationTime();
                 if (int n = from->Advance(delta)) {
                     ended.push_back({from, n});
                 }
-                moved = moved || ShownTime(*from) != was;
+                moved = moved || from->animationTime() != was;
             }
         }
         if (TakeFrame(frame, entry->createdFrame_, entry->advancedFrame_)) {
-            const float was = ShownTime(*entry);
+            const float was = entry->animationTime();
             const double trackWas = entry->trackTime_;
             if (int n = entry->Advance(delta)) {
                 ended.push_back({entry, n});
             }
-            moved = moved || ShownTime(*entry) != was ||
+            moved = moved || entry->animationTime() != was ||
                     (entry->mixingFrom_ != nullptr && entry->trackTime_ != trackWas);
         }
         if (entry->mixingFrom_ && entry->trackTime_ + kTimeEpsilon >= entry->mixDuration_) {
@@ -255,14 +254,6 @@ void SkeletonAnimation::Advance(float delta) {
             }
         }
     }
-}
-
-float SkeletonAnimation::ShownTime(const TrackEntry& entry) const {
-    const float t = entry.animationTime();
-    if (poseStep_ <= 0) {
-        return t;
-    }
-    return std::floor((t + kKeyEpsilon) / poseStep_) * poseStep_;
 }
 
 void SkeletonAnimation::EnsurePose() const {
@@ -288,10 +279,10 @@ void SkeletonAnimation::EnsurePose() const {
         if (const auto& from = entry->mixingFrom_; from && from->animation_ != nullptr) {
             float progress =
                 entry->mixDuration_ > 0 ? static_cast<float>(entry->trackTime_ / entry->mixDuration_) : 1.0f;
-            Apply(*from->animation_, ShownTime(*from), 1.0f - std::clamp(progress, 0.0f, 1.0f));
+            Apply(*from->animation_, from->animationTime(), 1.0f - std::clamp(progress, 0.0f, 1.0f));
         }
         if (entry->animation_ != nullptr) {
-            Apply(*entry->animation_, ShownTime(*entry), 1.0f);
+            Apply(*entry->animation_, entry->animationTime(), 1.0f);
         }
     }
     const auto& setup = data_->bones();

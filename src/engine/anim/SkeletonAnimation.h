@@ -28,7 +28,7 @@ namespace engine {
 // skeleton's origin at the object's pivot. ToWorldMatrix lifts a pose transform to the world.
 //
 // Serialized fields: "skeletonData" (a skeleton address), "startingAnimation", "startingLoop",
-// "timeScale", "poseStep", "color". What plays on the tracks is not copied with the object.
+// "timeScale", "color". What plays on the tracks is not copied with the object.
 class SkeletonAnimation final : public Behaviour {
     ENGINE_CLASS(SkeletonAnimation, Behaviour)
 public:
@@ -53,11 +53,6 @@ public:
 
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-    // Seconds between the poses shown: the pose holds still between whole steps of each track's
-    // time, so an idle loop that needs few poses is drawn again only when one comes due. 0 (the
-    // default): every frame's own pose.
-    float poseStep() const { return poseStep_; }
-    void SetPoseStep(float seconds) { ViewChanges::Set(poseStep_, seconds > 0 ? seconds : 0.0f); }
     // Tints every slot.
     Color color() const { return color_; }
     void SetColor(Color color) { ViewChanges::Set(color_, color); }
@@ -102,14 +97,11 @@ private:
     }
     void Advance(float delta);
     void EnsurePose() const;
-    // The time of `entry`'s animation that its pose shows.
-    float ShownTime(const TrackEntry& entry) const;
     void Apply(const SkeletonData::Animation& animation, float time, float alpha) const;
 
     AssetRef<SkeletonData> data_;
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
     float timeScale_ = 1;
-    float poseStep_ = 0;
     Color color_ = Color::White();
     std::string startingAnimation_;
     bool startingLoop_ = false;
