@@ -10,6 +10,7 @@
 
 #include "engine/render/LinearStretch.h"
 #include "engine/render/SdlLibrary.h"
+#include "engine/render/SoftBlend.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -291,6 +292,13 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Target target, SDL_Surface* direct)
     : renderer_(renderer), direct_(direct), keepsPixels_(target == Target::KeepsPixels) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_ && direct_ != nullptr && direct_->format->BytesPerPixel == 4) {
+        if (direct_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            ownBlend_ = BlendTarget::Argb8888;
+        } else if (direct_->format->format == SDL_PIXELFORMAT_RGB888) {
+            ownBlend_ = BlendTarget::Rgb888;
+        }
+    }
 }
 
 SdlDrawer::~SdlDrawer() {
@@ -366,6 +374,9 @@ bool SdlDrawer::BlitDirect(const std::shared_ptr<const PixelImage>& image, const
             return false;
         }
     }
+    if (!cover && BlendOwn(image->pixels().data(), image->width() * 4, from, dst, color)) {
+        return true;
+    }
     SDL_RenderFlush(renderer_);  // fills queued before this copy land first
     SDL_SetSurfaceColorMod(c->surface, color.r, color.g, color.b);
     SDL_SetSurfaceAlphaMod(c->surface, color.a);
@@ -375,6 +386,51 @@ bool SdlDrawer::BlitDirect(const std::shared_ptr<const PixelImage>& image, const
     SDL_Rect source = from;
     SDL_Rect to = dst;
     return SDL_BlitSurface(c->surface, &source, direct_, &to) == 0;
+}
+
+// SDL blends a modulated copy one channel and one division at a time (a tinted shadow, a fading
+// group), several times slower than a plain blend: such copies onto the drawer's own surface are
+// blended here, to the very same pixels. A plain blend stays SDL's, whose own fast path it takes.
+bool SdlDrawer::BlendOwn(const uint32_t* pixels, int pitch, const SDL_Rect& from, const SDL_Rect& dst,
+                         Rgba8 color) {
+    if (!ownBlend_ || color == Rgba8{} || from.w != dst.w || from.h != dst.h) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);  // what is queued before this copy lands first
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) {
+        return false;
+    }
+    const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pixels) +
+                                                        static_cast<ptrdiff_t>(from.y) * pitch) +
+                      from.x;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<char*>(direct_->pixels) +
+                                            static_cast<ptrdiff_t>(dst.y) * direct_->pitch) +
+                dst.x;
+    BlendModulated(src, pitch, out, direct_->pitch, dst.w, dst.h, color, *ownBlend_);
+    if (SDL_MUSTLOCK(direct_)) {
+        SDL_UnlockSurface(direct_);
+    }
+    return true;
+}
+
+// A fill with alpha, as SDL's software renderer blends it but several times faster (the tutorial's
+// dim, a fading panel); `fill` is within the output and the clip.
+bool SdlDrawer::FillOwn(const SDL_Rect& fill, Rgba8 color) {
+    if (!ownBlend_) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) {
+        return false;
+    }
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<char*>(direct_->pixels) +
+                                            static_cast<ptrdiff_t>(fill.y) * direct_->pitch) +
+                fill.x;
+    BlendFill(out, direct_->pitch, fill.w, fill.h, color, *ownBlend_);
+    if (SDL_MUSTLOCK(direct_)) {
+        SDL_UnlockSurface(direct_);
+    }
+    return true;
 }
 
 // Every scaled draw is scaled first, also the ones that keep no copy: SDL scales a clipped copy
@@ -778,6 +834,9 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
             dst = SDL_Rect{fill.x, fill.y, fill.width, fill.height};
             // Opaque colour needs no blending, which costs the software renderer dearly.
             Rgba8 col = c[0].color;
+            if (col.a < 255 && FillOwn(dst, col)) {
+                continue;
+            }
             SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRect(renderer_, &dst);
@@ -825,6 +884,21 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
         }
         if (fromPicture) {
             t.texture = Upload(batch.texture).texture;
+        }
+        if (t.texture != nullptr && !cover && pixelForPixel && ownBlend_ && !(c[0].color == Rgba8{})) {
+            // A scaled copy of the software renderer is a surface whose pixels a lock hands over.
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) == 0) {
+                bool drawn = BlendOwn(static_cast<const uint32_t*>(pixels), pitch, from, dst, c[0].color);
+                SDL_UnlockTexture(t.texture);
+                if (drawn) {
+                    if (t.temporary) {
+                        SDL_DestroyTexture(t.texture);
+                    }
+                    continue;
+                }
+            }
         }
         if (t.texture != nullptr) {
             SDL_SetTextureBlendMode(t.texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -4,12 +4,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/DirtyRegion.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/SoftBlend.h"
 
 namespace engine {
 
@@ -104,6 +106,8 @@ private:
     Found Upload(const std::shared_ptr<const PixelImage>& image);
     bool BlitDirect(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& from, const SDL_Rect& dst,
                     Rgba8 color, bool cover);
+    bool BlendOwn(const uint32_t* pixels, int pitch, const SDL_Rect& from, const SDL_Rect& dst, Rgba8 color);
+    bool FillOwn(const SDL_Rect& fill, Rgba8 color);
     void Release(Cached& c);
     bool RegionOpaque(const PixelImage& image, const Coverage& whole, const SDL_Rect& region);
     bool CopiesOpaque(const std::shared_ptr<const PixelImage>& image, const Found& base,
@@ -128,6 +132,7 @@ private:
     SDL_Surface* direct_;
     bool software_ = false;
     bool keepsPixels_ = false;
+    std::optional<BlendTarget> ownBlend_;  // the direct surface's layout, when the drawer blends into it
     std::unordered_map<uint64_t, Cached> cache_;
     std::map<ScaledKey, Scaled> scaled_;
     std::map<ScaledKey, bool> regionOpaque_;  // regions of pictures (drawn sizes 0)
