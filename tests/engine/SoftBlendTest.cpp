@@ -45,33 +45,37 @@ std::string Name(Rgba8 c) {
 
 // Every modulation SDL hands to its per-channel blitter (a colour, an alpha or both; the plain
 // blend of an unmodulated copy is SDL's own fast path and is left to it) gives SDL's very pixels.
+// Parts of several widths go eight and four pixels at a time where the processor can, with a few
+// left over.
 TEST(RenderSoftBlend, ModulatedCopiesGiveSdlsPixels) {
     const Rgba8 mods[] = {{0, 0, 0, 90},      {255, 255, 255, 128}, {200, 100, 50, 255}, {10, 20, 30, 0},
                           {255, 255, 255, 1}, {0, 0, 0, 255},       {254, 255, 255, 254}};
     std::vector<uint32_t> src = Noise(7, true);
-    for (const Target& t : kTargets) {
-        for (Rgba8 mod : mods) {
-            SCOPED_TRACE(std::string(t.name) + " " + Name(mod));
-            std::vector<uint32_t> sdl = Noise(99, false);
-            std::vector<uint32_t> ours = sdl;
-            SDL_Surface* from =
-                SDL_CreateRGBSurfaceWithFormatFrom(src.data(), kW, kH, 32, kW * 4, SDL_PIXELFORMAT_ARGB8888);
-            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), kW, kH, 32, kW * 4, t.format);
-            ASSERT_NE(from, nullptr);
-            ASSERT_NE(to, nullptr);
-            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceColorMod(from, mod.r, mod.g, mod.b);
-            SDL_SetSurfaceAlphaMod(from, mod.a);
-            // A part of the picture onto another place, as the drawer cuts copies to their clip.
-            SDL_Rect part{2, 1, kW - 3, kH - 2};
-            SDL_Rect at{1, 0, kW - 3, kH - 2};
-            ASSERT_EQ(SDL_BlitSurface(from, &part, to, &at), 0) << SDL_GetError();
-            SDL_FreeSurface(from);
-            SDL_FreeSurface(to);
-            BlendModulated(src.data() + kW + 2, kW * 4, ours.data() + 1, kW * 4, kW - 3, kH - 2, mod,
-                           t.blend);
-            for (size_t i = 0; i < sdl.size(); ++i) {
-                ASSERT_EQ(ours[i], sdl[i]) << "pixel " << i % kW << ", " << i / kW;
+    for (int w : {kW - 3, 15, 3}) {
+        for (const Target& t : kTargets) {
+            for (Rgba8 mod : mods) {
+                SCOPED_TRACE(std::string(t.name) + " " + Name(mod) + " " + std::to_string(w) + " wide");
+                std::vector<uint32_t> sdl = Noise(99, false);
+                std::vector<uint32_t> ours = sdl;
+                SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), kW, kH, 32, kW * 4,
+                                                                       SDL_PIXELFORMAT_ARGB8888);
+                SDL_Surface* to =
+                    SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), kW, kH, 32, kW * 4, t.format);
+                ASSERT_NE(from, nullptr);
+                ASSERT_NE(to, nullptr);
+                SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+                SDL_SetSurfaceColorMod(from, mod.r, mod.g, mod.b);
+                SDL_SetSurfaceAlphaMod(from, mod.a);
+                // A part of the picture onto another place, as the drawer cuts copies to their clip.
+                SDL_Rect part{2, 1, w, kH - 2};
+                SDL_Rect at{1, 0, w, kH - 2};
+                ASSERT_EQ(SDL_BlitSurface(from, &part, to, &at), 0) << SDL_GetError();
+                SDL_FreeSurface(from);
+                SDL_FreeSurface(to);
+                BlendModulated(src.data() + kW + 2, kW * 4, ours.data() + 1, kW * 4, w, kH - 2, mod, t.blend);
+                for (size_t i = 0; i < sdl.size(); ++i) {
+                    ASSERT_EQ(ours[i], sdl[i]) << "pixel " << i % kW << ", " << i / kW;
+                }
             }
         }
     }
@@ -79,26 +83,28 @@ TEST(RenderSoftBlend, ModulatedCopiesGiveSdlsPixels) {
 
 TEST(RenderSoftBlend, FillsGiveTheSoftwareRenderersPixels) {
     const Rgba8 colors[] = {{0, 0, 0, 160}, {255, 255, 255, 1}, {12, 200, 99, 254}, {80, 40, 20, 0}};
-    for (const Target& t : kTargets) {
-        for (Rgba8 c : colors) {
-            SCOPED_TRACE(std::string(t.name) + " " + Name(c));
-            std::vector<uint32_t> sdl = Noise(5, false);
-            std::vector<uint32_t> ours = sdl;
-            SDL_Surface* surface =
-                SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), kW, kH, 32, kW * 4, t.format);
-            ASSERT_NE(surface, nullptr);
-            SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-            ASSERT_NE(renderer, nullptr) << SDL_GetError();
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-            SDL_Rect r{3, 2, kW - 5, kH - 4};
-            SDL_RenderFillRect(renderer, &r);
-            SDL_RenderFlush(renderer);
-            SDL_DestroyRenderer(renderer);
-            SDL_FreeSurface(surface);
-            BlendFill(ours.data() + 2 * kW + 3, kW * 4, kW - 5, kH - 4, c, t.blend);
-            for (size_t i = 0; i < sdl.size(); ++i) {
-                ASSERT_EQ(ours[i], sdl[i]) << "pixel " << i % kW << ", " << i / kW;
+    for (int w : {kW - 5, 15}) {
+        for (const Target& t : kTargets) {
+            for (Rgba8 c : colors) {
+                SCOPED_TRACE(std::string(t.name) + " " + Name(c) + " " + std::to_string(w) + " wide");
+                std::vector<uint32_t> sdl = Noise(5, false);
+                std::vector<uint32_t> ours = sdl;
+                SDL_Surface* surface =
+                    SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), kW, kH, 32, kW * 4, t.format);
+                ASSERT_NE(surface, nullptr);
+                SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+                ASSERT_NE(renderer, nullptr) << SDL_GetError();
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                SDL_Rect r{3, 2, w, kH - 4};
+                SDL_RenderFillRect(renderer, &r);
+                SDL_RenderFlush(renderer);
+                SDL_DestroyRenderer(renderer);
+                SDL_FreeSurface(surface);
+                BlendFill(ours.data() + 2 * kW + 3, kW * 4, w, kH - 4, c, t.blend);
+                for (size_t i = 0; i < sdl.size(); ++i) {
+                    ASSERT_EQ(ours[i], sdl[i]) << "pixel " << i % kW << ", " << i / kW;
+                }
             }
         }
     }

@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define STOCKROOM_BLEND_AVX2 1
+#endif
 
 namespace engine {
 
@@ -78,6 +82,88 @@ __m128i OverLanes(__m128i premultiplied, __m128i inverse, __m128i d) {
 }
 #endif
 
+#if defined(STOCKROOM_BLEND_AVX2)
+// The same lanes eight pixels at a time, where the processor has AVX2 (asked once).
+#define STOCKROOM_AVX2 __attribute__((target("avx2")))
+
+STOCKROOM_AVX2 __m256i Div255x(__m256i x) {
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+STOCKROOM_AVX2 __m256i OverLanesX(__m256i premultiplied, __m256i inverse, __m256i d) {
+    return _mm256_add_epi16(premultiplied, Div255x(_mm256_mullo_epi16(inverse, d)));
+}
+
+STOCKROOM_AVX2 void PrepareLanesX(__m256i s, __m256i mod, __m256i& premultiplied, __m256i& inverse) {
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i full = _mm256_set1_epi16(255);
+    __m256i m = Div255x(_mm256_mullo_epi16(s, mod));
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(m, 0xFF), 0xFF);
+    __m256i by = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, full));
+    premultiplied = Div255x(_mm256_mullo_epi16(m, by));
+    inverse = _mm256_sub_epi16(full, a);
+}
+
+// Blends the row's pixels eight at a time and returns how many it blended.
+STOCKROOM_AVX2 int BlendRowAvx2(const uint32_t* s, uint32_t* d, int width, Rgba8 mod, BlendTarget target) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i m = _mm256_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b, mod.a, mod.r,
+                                       mod.g, mod.b, mod.a, mod.r, mod.g, mod.b);
+    const __m256i keep =
+        target == BlendTarget::Argb8888 ? _mm256_set1_epi32(-1) : _mm256_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        bool transparent = _mm256_testz_si256(sp, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
+        if (transparent && target == BlendTarget::Argb8888) {
+            continue;
+        }
+        __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        if (transparent) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_and_si256(dp, keep));
+            continue;
+        }
+        __m256i pLo;
+        __m256i iLo;
+        __m256i pHi;
+        __m256i iHi;
+        PrepareLanesX(_mm256_unpacklo_epi8(sp, zero), m, pLo, iLo);
+        PrepareLanesX(_mm256_unpackhi_epi8(sp, zero), m, pHi, iHi);
+        __m256i lo = OverLanesX(pLo, iLo, _mm256_unpacklo_epi8(dp, zero));
+        __m256i hi = OverLanesX(pHi, iHi, _mm256_unpackhi_epi8(dp, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                            _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+    }
+    return x;
+}
+
+STOCKROOM_AVX2 int FillRowAvx2(uint32_t* d, int width, const Premultiplied& p, BlendTarget target) {
+    const __m256i zero = _mm256_setzero_si256();
+    auto lane = [](uint32_t v) { return static_cast<short>(v); };
+    const __m256i pre = _mm256_set_epi16(lane(p.a), lane(p.r), lane(p.g), lane(p.b), lane(p.a), lane(p.r),
+                                         lane(p.g), lane(p.b), lane(p.a), lane(p.r), lane(p.g), lane(p.b),
+                                         lane(p.a), lane(p.r), lane(p.g), lane(p.b));
+    const __m256i inv = _mm256_set1_epi16(lane(255 - p.a));
+    const __m256i keep =
+        target == BlendTarget::Argb8888 ? _mm256_set1_epi32(-1) : _mm256_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        __m256i lo = OverLanesX(pre, inv, _mm256_unpacklo_epi8(dp, zero));
+        __m256i hi = OverLanesX(pre, inv, _mm256_unpackhi_epi8(dp, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                            _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
+
 }  // namespace
 
 void BlendModulated(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
@@ -86,6 +172,11 @@ void BlendModulated(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPit
         const uint32_t* s = Row(src, srcPitch, y);
         uint32_t* d = Row(dst, dstPitch, y);
         int x = 0;
+#if defined(STOCKROOM_BLEND_AVX2)
+        if (HasAvx2()) {
+            x = BlendRowAvx2(s, d, width, mod, target);
+        }
+#endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         const __m128i m = _mm_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b);
@@ -126,6 +217,11 @@ void BlendFill(uint32_t* dst, int dstPitch, int width, int height, Rgba8 color, 
     for (int y = 0; y < height; ++y) {
         uint32_t* d = Row(dst, dstPitch, y);
         int x = 0;
+#if defined(STOCKROOM_BLEND_AVX2)
+        if (HasAvx2()) {
+            x = FillRowAvx2(d, width, p, target);
+        }
+#endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         const __m128i pre =
