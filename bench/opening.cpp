@@ -1,7 +1,9 @@
 // A board opening as a player meets it: the release game started headless at 1080 x 1920 with a
 // fresh data directory, through the first-run menu to Play, then stepped one frame at a time
 // until the board and its guide have settled. Each frame is timed from the step command to its
-// answer; the figures are the frames' mean, the slowest and how many miss a 60 Hz frame. The floor
+// answer; the time is the mean of the frames that fade the board in and deal it, the counters the
+// slowest frame of the opening and how many frames of one opening take longer than 16.7 ms (a
+// missed 60 Hz frame) and 8 ms. The floor
 // is the least a frame changing the whole screen must do: one plain blend of every pixel of it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -26,8 +28,10 @@ namespace {
 
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
-// From the tap on Play until the deal, the guide's dim and its hand have settled.
+// From the tap on Play until the deal, the guide's dim and its hand have settled; the first of
+// them fade the board in and deal it.
 constexpr int kOpeningFrames = 150;
+constexpr size_t kAnimatedFrames = 24;
 
 // One headless game under automation: a command line in, its JSON answer out.
 class Game {
@@ -135,10 +139,12 @@ bool OpenBoard(Game& game) {
 }
 
 void BM_BoardOpeningFrame(benchmark::State& state) {
-    std::vector<double> frames;
+    double slowest = 0;
+    int over = 0;
+    int overBudget = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         std::filesystem::path data = FreshDirectory();
+        std::vector<double> frames;
         bool opened = false;
         {
             Game game(data);
@@ -152,24 +158,23 @@ void BM_BoardOpeningFrame(benchmark::State& state) {
         }
         std::error_code ignored;
         std::filesystem::remove_all(data, ignored);
-        state.ResumeTiming();
         if (!opened) {
             state.SkipWithError("the game did not open its first board");
             return;
         }
+        double animated = 0;
+        for (size_t f = 0; f < frames.size(); ++f) {
+            animated += f < kAnimatedFrames ? frames[f] : 0;
+            slowest = std::max(slowest, frames[f]);
+            over += frames[f] > 1.0 / 60 ? 1 : 0;
+            overBudget += frames[f] > 0.008 ? 1 : 0;
+        }
+        state.SetIterationTime(animated / kAnimatedFrames);
     }
-    double total = 0;
-    double slowest = 0;
-    int over = 0;
-    for (double f : frames) {
-        total += f;
-        slowest = std::max(slowest, f);
-        over += f > 1.0 / 60 ? 1 : 0;
-    }
-    // The time of one frame, as the table reads it; the figures of the whole opening as counters.
-    state.SetIterationTime(total / static_cast<double>(frames.size()));
+    auto perOpening = [&](int n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
     state.counters["slowest ms"] = slowest * 1e3;
-    state.counters["frames > 16.7 ms"] = static_cast<double>(over) / static_cast<double>(state.iterations());
+    state.counters["frames > 16.7 ms"] = perOpening(over);
+    state.counters["frames > 8 ms"] = perOpening(overBudget);
     state.SetLabel("vs BM_PlainBlendWholeScreen");
 }
 BENCHMARK(BM_BoardOpeningFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
