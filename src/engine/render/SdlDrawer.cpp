@@ -29,6 +29,8 @@ constexpr int kMaxScreenSide = 8192;
 constexpr int kFarPixels = 1 << 16;
 // Scaled copies not drawn for this many frames are let go.
 constexpr int64_t kScaledKeepFrames = 120;
+// A scaled copy up to this share of the output is held for a second look before it is kept.
+constexpr size_t kHeldScaledShare = 16;
 // Opaque rectangles smaller than this hide too little to be worth checking others against.
 constexpr int64_t kMinCoverArea = 48 * 48;
 // Growing regions over items that must be drawn whole gives up after this many rounds.
@@ -310,6 +312,11 @@ SdlDrawer::~SdlDrawer() {
     }
 }
 
+size_t SdlDrawer::scaledTextureCount() const {
+    return static_cast<size_t>(
+        std::count_if(scaled_.begin(), scaled_.end(), [](const auto& s) { return s.second.kept; }));
+}
+
 size_t SdlDrawer::TextureBytes() const {
     size_t bytes = 0;
     for (const auto& [id, c] : cache_) {
@@ -318,7 +325,7 @@ size_t SdlDrawer::TextureBytes() const {
         }
     }
     for (const auto& [key, c] : scaled_) {
-        bytes += static_cast<size_t>(std::get<9>(key)) * std::get<10>(key) * 4;
+        bytes += ScaledBytes(key);
     }
     return bytes;
 }
@@ -442,16 +449,24 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
                                              const PixelRect& window) {
     ScaledKey key{image->id(), region.x, region.y, region.w,     region.h,     width,
                   height,      window.x, window.y, window.width, window.height};
+    // Only a size that holds from one frame to the next is worth keeping (not a scale tween); a
+    // picture gliding at fractional places may swap between two sizes a pixel apart.
     if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.kept = it->second.kept || it->second.lastUsed < frame_;
         it->second.lastUsed = frame_;
         return {it->second.texture, it->second.coverage};
     }
-    // Only a size that holds from one frame to the next is worth keeping (not a scale tween); a
-    // picture gliding at fractional places may swap between two sizes a pixel apart.
-    auto asked = requested_.find(key);
-    bool steady = asked != requested_.end() && asked->second < frame_ && asked->second >= frame_ - 2;
-    if (asked == requested_.end() || asked->second != frame_) {
-        requested_[key] = frame_;
+    // A small copy is held for the next two frames, which the opening of a board or a panel asks
+    // again, and kept if one of them does. A large one is made for this one copy, and kept when
+    // its size was asked for in one of the last two frames: held, a few of them would take screens.
+    bool held = ScaledBytes(key) <= outputBytes_ / kHeldScaledShare;
+    bool steady = false;
+    if (!held) {
+        auto asked = requested_.find(key);
+        steady = asked != requested_.end() && asked->second < frame_ && asked->second >= frame_ - 2;
+        if (asked == requested_.end() || asked->second != frame_) {
+            requested_[key] = frame_;
+        }
     }
     SDL_Texture* t = MakeTexture(renderer_, window.width, window.height, SDL_TEXTUREACCESS_STREAMING);
     if (t == nullptr) {
@@ -487,11 +502,11 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
         SDL_DestroyTexture(t);
         return {};
     }
-    if (!steady) {
+    if (!held && !steady) {
         return {t, coverage, true};
     }
     requested_.erase(key);
-    scaled_.emplace(key, Scaled{image, t, frame_, coverage});
+    scaled_.emplace(key, Scaled{image, t, frame_, coverage, steady});
     return {t, coverage};
 }
 
@@ -954,16 +969,43 @@ void SdlDrawer::DrawTriangles(const DrawList& frame, size_t firstItem, size_t la
     }
 }
 
-void SdlDrawer::DropStaleScaled() {
+// Copies of pictures that are gone, copies not drawn for a while, copies made for a size not asked
+// for again within two frames, and past a screen's worth of kept copies the least recently drawn
+// (a still screen draws nothing again, so what a later change needs is made then).
+void SdlDrawer::DropStaleScaled(size_t budget) {
+    bool sweep = frame_ % 30 == 0;
+    if (sweep) {
+        std::erase_if(requested_, [this](const auto& r) { return r.second < frame_ - 2; });
+    }
+    size_t kept = 0;
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->second.image.expired() || frame_ - it->second.lastUsed > kScaledKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+        const Scaled& c = it->second;
+        bool stale = c.kept ? sweep && (c.image.expired() || frame_ - c.lastUsed > kScaledKeepFrames)
+                            : c.lastUsed < frame_ - 1 || (sweep && c.image.expired());
+        if (stale) {
+            SDL_DestroyTexture(c.texture);
             it = scaled_.erase(it);
-        } else {
-            ++it;
+            continue;
+        }
+        kept += c.kept ? ScaledBytes(it->first) : 0;
+        ++it;
+    }
+    if (kept <= budget) {
+        return;
+    }
+    std::vector<std::pair<int64_t, ScaledKey>> idle;
+    for (const auto& [key, c] : scaled_) {
+        if (c.kept && c.lastUsed < frame_) {
+            idle.emplace_back(c.lastUsed, key);
         }
     }
-    std::erase_if(requested_, [this](const auto& r) { return r.second < frame_ - 2; });
+    std::sort(idle.begin(), idle.end());
+    for (size_t i = 0; i < idle.size() && kept > budget; ++i) {
+        auto it = scaled_.find(idle[i].second);
+        kept -= ScaledBytes(it->first);
+        SDL_DestroyTexture(it->second.texture);
+        scaled_.erase(it);
+    }
 }
 
 void SdlDrawer::DropDeadTextures() {
@@ -980,6 +1022,7 @@ void SdlDrawer::DropDeadTextures() {
 
 void SdlDrawer::Draw(const DrawList& frame) {
     ++frame_;
+    outputBytes_ = static_cast<size_t>(std::max(0, frame.size().x)) * std::max(0, frame.size().y) * 4;
     Describe(frame);
     FindChanges(frame);
     if (!region_.rects().empty()) {
@@ -997,9 +1040,7 @@ void SdlDrawer::Draw(const DrawList& frame) {
         DropDeadTextures();
         uploadedThisFrame_ = false;
     }
-    if (frame_ % 30 == 0) {
-        DropStaleScaled();
-    }
+    DropStaleScaled(outputBytes_);
 }
 
 }  // namespace engine

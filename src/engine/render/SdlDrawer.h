@@ -51,7 +51,8 @@ public:
 
     // Pictures known to the drawer (with a texture or drawn from their own pixels).
     size_t cachedTextureCount() const { return cache_.size(); }
-    size_t scaledTextureCount() const { return scaled_.size(); }
+    // Scaled copies kept for sizes drawn in more than one frame.
+    size_t scaledTextureCount() const;
     // Bytes of pixels in the textures and scaled copies the drawer holds.
     size_t TextureBytes() const;
     // What the last frame drew: none when nothing changed, the whole output when drawn whole.
@@ -81,7 +82,9 @@ private:
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
         Coverage coverage;
+        bool kept = false;  // asked for again in a later frame than the one that made it
     };
+    using ScaledMap = std::map<ScaledKey, Scaled>;
     struct Found {
         SDL_Texture* texture = nullptr;
         Coverage coverage;
@@ -126,7 +129,10 @@ private:
     void DrawTriangles(const DrawList& frame, size_t firstItem, size_t lastItem);
     void SetClip(const PixelRect& clip);
     void DropDeadTextures();
-    void DropStaleScaled();
+    void DropStaleScaled(size_t budget);
+    static size_t ScaledBytes(const ScaledKey& key) {
+        return static_cast<size_t>(std::get<9>(key)) * std::get<10>(key) * 4;
+    }
 
     SDL_Renderer* renderer_;
     SDL_Surface* direct_;
@@ -134,9 +140,10 @@ private:
     bool keepsPixels_ = false;
     std::optional<BlendTarget> ownBlend_;  // the direct surface's layout, when the drawer blends into it
     std::unordered_map<uint64_t, Cached> cache_;
-    std::map<ScaledKey, Scaled> scaled_;
+    ScaledMap scaled_;
+    std::map<ScaledKey, int64_t> requested_;  // large sizes asked for without a scaled copy, by frame
+    size_t outputBytes_ = 0;
     std::map<ScaledKey, bool> regionOpaque_;  // regions of pictures (drawn sizes 0)
-    std::map<ScaledKey, int64_t> requested_;  // sizes asked for without a scaled copy, by frame
     int64_t frame_ = 0;
     bool uploadedThisFrame_ = false;
 
