@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/render/ChangeFinder.h"
 #include "engine/render/LinearStretch.h"
 #include "engine/render/SdlLibrary.h"
 #include "engine/render/SoftBlend.h"
@@ -25,16 +25,11 @@ namespace {
 // Screens are at most this many pixels a side; triangles reaching further are cut to the target
 // before SDL draws them.
 constexpr int kMaxScreenSide = 8192;
-// Far off any screen.
-constexpr int kFarPixels = 1 << 16;
+constexpr int kFarPixels = ChangeFinder::kFarPixels;
 // Scaled copies not drawn for this many frames are let go.
 constexpr int64_t kScaledKeepFrames = 120;
 // A scaled copy up to this share of the output is held for a second look before it is kept.
 constexpr size_t kHeldScaledShare = 16;
-// Opaque rectangles smaller than this hide too little to be worth checking others against.
-constexpr int64_t kMinCoverArea = 48 * 48;
-// Growing regions over items that must be drawn whole gives up after this many rounds.
-constexpr int kMaxGrowRounds = 8;
 
 // A screen coordinate as a whole pixel, saturated far off any screen so that a huge transform
 // (a bone scaled a billion times) neither overflows an int nor any difference of two of them.
@@ -95,44 +90,6 @@ SdlDrawer::Coverage Scan(const void* pixels, int width, int height, int pitch) {
     }
     c.visible = x1 < 0 ? PixelRect{} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     return c;
-}
-
-// MurmurHash3's 64-bit block step: items are compared frame to frame by these hashes.
-uint64_t Mix(uint64_t h, uint64_t k) {
-    k *= 0x87c37b91114253d5ull;
-    k = (k << 31) | (k >> 33);
-    k *= 0x4cf5ad432745937full;
-    h ^= k;
-    h = (h << 27) | (h >> 37);
-    return h * 5 + 0x52dce729;
-}
-
-uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    // Four lanes side by side: one chain of multiplies would wait on itself for every word.
-    if (size >= 32) {
-        uint64_t lanes[4] = {h, h ^ 0x9e3779b97f4a7c15ull, h ^ 0xc2b2ae3d27d4eb4full,
-                             h ^ 0x165667b19e3779f9ull};
-        for (; size >= 32; size -= 32, p += 32) {
-            for (int i = 0; i < 4; ++i) {
-                uint64_t k = 0;
-                std::memcpy(&k, p + i * 8, 8);
-                lanes[i] = Mix(lanes[i], k);
-            }
-        }
-        h = Mix(Mix(Mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
-    }
-    for (; size >= 8; size -= 8, p += 8) {
-        uint64_t k = 0;
-        std::memcpy(&k, p, 8);
-        h = Mix(h, k);
-    }
-    if (size > 0) {
-        uint64_t k = 0;
-        std::memcpy(&k, p, size);
-        h = Mix(h, k);
-    }
-    return h;
 }
 
 // Where one upright quad lands and which pixels of its picture it shows (the whole picture, or a
@@ -259,33 +216,6 @@ void ClipTriangles(const SDL_Vertex* v, const int* idx, int count, const PixelRe
             }
         }
     }
-}
-
-// Every pixel the vertices may touch: their extent rounded outwards with a pixel to spare, as
-// rounding to whole pixels and linear filtering stay inside it.
-PixelRect Extent(const Vertex* v, size_t count) {
-    constexpr float kFar = kFarPixels;
-    float x0 = kFar;
-    float y0 = kFar;
-    float x1 = -kFar;
-    float y1 = -kFar;
-    for (size_t i = 0; i < count; ++i) {
-        glm::vec2 p = v[i].position;
-        if (std::isnan(p.x) || std::isnan(p.y)) {
-            return {-kFarPixels, -kFarPixels, 2 * kFarPixels, 2 * kFarPixels};
-        }
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    if (count == 0) {
-        return {};
-    }
-    auto clamp = [kFar](float f) { return static_cast<int>(std::clamp(f, -kFar, kFar)); };
-    int left = clamp(std::floor(x0)) - 1;
-    int top = clamp(std::floor(y0)) - 1;
-    return {left, top, clamp(std::ceil(x1)) + 1 - left, clamp(std::ceil(y1)) + 1 - top};
 }
 
 }  // namespace
@@ -510,91 +440,16 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
     return {t, coverage};
 }
 
-bool SdlDrawer::IsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
-    if (batch.indexCount % 6 != 0 || batch.vertexCount != batch.indexCount / 6 * 4) {
-        return false;
-    }
-    // Every quad as MeshSink lays rectangles out: top-left, top-right, bottom-right, bottom-left,
-    // over an upright region of the picture, in one colour.
-    for (size_t q = 0; q < batch.indexCount / 6; ++q) {
-        const int* i = idx + q * 6;
-        int k = static_cast<int>(q * 4);
-        if (i[0] != k || i[1] != k + 1 || i[2] != k + 2 || i[3] != k || i[4] != k + 2 || i[5] != k + 3) {
-            return false;
-        }
-        const Vertex* c = v + k;
-        bool upright = c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y &&
-                       c[0].position.x == c[3].position.x && c[1].position.x == c[2].position.x &&
-                       c[1].position.x > c[0].position.x && c[3].position.y > c[0].position.y;
-        // The picture's region must be upright too (a nine-patch cell, a partly filled bar).
-        bool uprightUv =
-            !batch.texture || (c[0].uv.y == c[1].uv.y && c[2].uv.y == c[3].uv.y && c[0].uv.x == c[3].uv.x &&
-                               c[1].uv.x == c[2].uv.x && c[1].uv.x > c[0].uv.x && c[3].uv.y > c[0].uv.y);
-        bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
-        if (!upright || !uprightUv || !oneColour) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void SdlDrawer::Describe(const DrawList& frame) {
-    const auto& batches = frame.batches();
-    const auto& vertices = frame.vertices();
-    const auto& indices = frame.indices();
-    rectBatches_.assign(batches.size(), 0);
-    if (software_) {
-        for (size_t b = 0; b < batches.size(); ++b) {
-            const DrawBatch& batch = batches[b];
-            rectBatches_[b] =
-                IsRects(batch, vertices.data() + batch.firstVertex, indices.data() + batch.firstIndex);
-        }
-    }
-    PixelRect screen{0, 0, frame.size().x, frame.size().y};
-    items_.clear();
-    for (const DrawItem& item : frame.items()) {
-        const DrawBatch& batch = batches[item.batch];
-        bool rects = rectBatches_[item.batch] != 0;
-        ItemState s;
-        s.graphicId = item.graphicId;
-        if (!items_.empty() && items_.back().graphicId == item.graphicId) {
-            s.ordinal = items_.back().ordinal + 1;
-        }
-        const Vertex* v = vertices.data() + item.firstVertex;
-        uint64_t h = Mix(batch.texture ? batch.texture->id() : 0, rects ? 1 : 2);
-        if (item.clip) {
-            h = Mix(h, (uint64_t(uint32_t(item.clip->x)) << 32) | uint32_t(item.clip->y));
-            h = Mix(h, (uint64_t(uint32_t(item.clip->width)) << 32) | uint32_t(item.clip->height));
-        }
-        h = Mix(h, (uint64_t(item.vertexCount) << 32) | item.indexCount);
-        h = MixBytes(h, v, item.vertexCount * sizeof(Vertex));
-        // A batch of rectangles has the indices of its quads in order, which its vertices already
-        // tell. Elsewhere indices count from the batch's first vertex, so they shift when an
-        // earlier item of the batch grows; counted from the item's own first vertex they do not.
-        if (!rects) {
-            auto offset = static_cast<int>(item.firstVertex - batch.firstVertex);
-            for (size_t i = 0; i < item.indexCount; ++i) {
-                h = Mix(h, static_cast<uint32_t>(indices[item.firstIndex + i] - offset));
-            }
-        }
-        s.hash = h;
-        PixelRect extent = Extent(v, item.vertexCount);
-        s.bounds = extent.Intersect(item.clip ? screen.Intersect(*item.clip) : screen);
-        s.clipExact = !software_ || rects;
-        items_.push_back(s);
-    }
-}
-
 // The rectangles that opaque items fill whole; only a frame that draws something needs them.
 void SdlDrawer::FindCovers(const DrawList& frame) {
     const auto& batches = frame.batches();
     PixelRect screen{0, 0, frame.size().x, frame.size().y};
-    covers_.clear();
-    for (size_t index = 0; index < items_.size(); ++index) {
+    changes_.ClearCovers();
+    for (size_t index = 0; index < changes_.items().size(); ++index) {
         const DrawItem& item = frame.items()[index];
-        const ItemState& s = items_[index];
+        const ChangeFinder::Item& s = changes_.items()[index];
         const DrawBatch& batch = batches[item.batch];
-        if (rectBatches_[item.batch] == 0 || s.bounds.empty()) {
+        if (!changes_.rectBatch(item.batch) || s.bounds.empty()) {
             continue;
         }
         const Vertex* v = frame.vertices().data() + item.firstVertex;
@@ -613,10 +468,7 @@ void SdlDrawer::FindCovers(const DrawList& frame) {
             if (batch.texture && !CopiesOpaque(batch.texture, base, region, dst, screen)) {
                 continue;
             }
-            PixelRect r = s.bounds.Intersect(PixelRect{dst.x, dst.y, dst.w, dst.h});
-            if (DirtyRegion::AreaOf(r) >= kMinCoverArea) {
-                covers_.push_back(Cover{index, r});
-            }
+            changes_.AddCover(index, s.bounds.Intersect(PixelRect{dst.x, dst.y, dst.w, dst.h}));
         }
     }
 }
@@ -652,101 +504,6 @@ bool SdlDrawer::CopiesOpaque(const std::shared_ptr<const PixelImage>& image, con
     return base.coverage.opaque || (it != scaled_.end() && it->second.coverage.opaque);
 }
 
-void SdlDrawer::FindChanges(const DrawList& frame) {
-    PixelRect screen{0, 0, frame.size().x, frame.size().y};
-    Rgba8 clear = Rgba8::From(frame.clearColor());
-    region_.Clear();
-    bool whole = whole_ || !keepsPixels_ || frame.size() != previousSize_ || !(clear == previousClear_);
-    whole_ = false;
-    previousSize_ = frame.size();
-    previousClear_ = clear;
-    if (whole) {
-        region_.Add(screen);
-        region_.Merge(screen);
-        return;
-    }
-    previousFirst_.clear();
-    bool mapped = false;
-    previousSeen_.assign(previous_.size(), 0);
-    constexpr size_t kNone = std::numeric_limits<size_t>::max();
-    size_t next = 0;
-    size_t highest = 0;
-    bool matchedAny = false;
-    for (const ItemState& s : items_) {
-        size_t p = kNone;
-        if (next < previous_.size() && previous_[next].graphicId == s.graphicId &&
-            previous_[next].ordinal == s.ordinal) {
-            p = next;
-        } else {
-            if (!mapped) {
-                for (size_t j = 0; j < previous_.size(); ++j) {
-                    if (previous_[j].ordinal == 0) {
-                        previousFirst_.emplace(previous_[j].graphicId, j);
-                    }
-                }
-                mapped = true;
-            }
-            if (auto f = previousFirst_.find(s.graphicId); f != previousFirst_.end()) {
-                size_t q = f->second + s.ordinal;
-                if (q < previous_.size() && previous_[q].graphicId == s.graphicId &&
-                    previous_[q].ordinal == s.ordinal) {
-                    p = q;
-                }
-            }
-        }
-        if (p == kNone || previousSeen_[p] != 0) {
-            region_.Add(s.bounds);
-            continue;
-        }
-        previousSeen_[p] = 1;
-        next = p + 1;
-        // Drawn before something it followed last frame: where the two overlap, the order changed.
-        bool reordered = matchedAny && p < highest;
-        highest = std::max(highest, p);
-        matchedAny = true;
-        if (reordered || previous_[p].hash != s.hash) {
-            region_.Add(s.bounds);
-            region_.Add(previous_[p].bounds);
-        }
-    }
-    for (size_t j = 0; j < previous_.size(); ++j) {
-        if (previousSeen_[j] == 0) {
-            region_.Add(previous_[j].bounds);
-        }
-    }
-    region_.Merge(screen);
-    CoverUnclippable(screen);
-}
-
-// SDL draws a scaled copy that a clip cuts from a clipped part of its source, and triangles that
-// make up a rectangle as such a copy: a region that reaches into such an item grows to hold all of
-// it, so that the item is drawn as it was when it was drawn whole.
-void SdlDrawer::CoverUnclippable(const PixelRect& screen) {
-    if (!software_) {
-        return;
-    }
-    for (int round = 0; round < kMaxGrowRounds; ++round) {
-        bool grown = false;
-        for (size_t r = 0; r < region_.rects().size(); ++r) {
-            for (const ItemState& s : items_) {
-                const PixelRect& area = region_.rects()[r];
-                if (!s.clipExact && !s.bounds.Intersect(area).empty() &&
-                    !DirtyRegion::Holds(area, s.bounds)) {
-                    region_.Grow(r, s.bounds);
-                    grown = true;
-                }
-            }
-        }
-        if (!grown) {
-            return;
-        }
-        region_.Merge(screen);
-    }
-    region_.Clear();
-    region_.Add(screen);
-    region_.Merge(screen);
-}
-
 void SdlDrawer::SetClip(const PixelRect& clip) {
     if (clip == clip_) {
         return;
@@ -758,23 +515,8 @@ void SdlDrawer::SetClip(const PixelRect& clip) {
 
 void SdlDrawer::DrawRegion(const DrawList& frame, const PixelRect& area) {
     // Start at the topmost opaque rectangle that fills the whole area: nothing below it shows.
-    size_t first = 0;
     bool covered = false;
-    for (auto c = covers_.rbegin(); c != covers_.rend(); ++c) {
-        if (DirtyRegion::Holds(c->rect, area)) {
-            first = c->item;
-            covered = true;
-            break;
-        }
-    }
-    regionCovers_.clear();
-    for (const Cover& c : covers_) {
-        if (c.item > first) {
-            if (PixelRect r = c.rect.Intersect(area); !r.empty()) {
-                regionCovers_.push_back(Cover{c.item, r});
-            }
-        }
-    }
+    size_t first = changes_.StartRegion(area, covered);
     if (!covered) {
         Rgba8 clear = Rgba8::From(frame.clearColor());
         SetClip(area);
@@ -795,19 +537,14 @@ void SdlDrawer::DrawRegion(const DrawList& frame, const PixelRect& area) {
             run = kNone;
         }
     };
-    for (size_t i = first; i < items_.size(); ++i) {
-        PixelRect visible = items_[i].bounds.Intersect(area);
-        bool hidden = visible.empty();
-        for (auto c = regionCovers_.rbegin(); !hidden && c != regionCovers_.rend() && c->item > i; ++c) {
-            hidden = DirtyRegion::Holds(c->rect, visible);
-        }
-        if (hidden) {
+    for (size_t i = first; i < changes_.items().size(); ++i) {
+        if (changes_.Hidden(i, area)) {
             continue;
         }
         ++drawnItems_;
         const DrawItem& item = items[i];
         PixelRect clip = item.clip ? area.Intersect(*item.clip) : area;
-        if (rectBatches_[item.batch] != 0) {
+        if (changes_.rectBatch(item.batch)) {
             flush();
             SetClip(clip);
             DrawRects(frame, item);
@@ -946,8 +683,8 @@ void SdlDrawer::DrawTriangles(const DrawList& frame, size_t firstItem, size_t la
     const auto* sv = reinterpret_cast<const SDL_Vertex*>(frame.vertices().data() + batch.firstVertex);
     const int* idx = frame.indices().data() + first.firstIndex;
     auto count = static_cast<int>(last.firstIndex + last.indexCount - first.firstIndex);
-    PixelRect extent = Extent(frame.vertices().data() + first.firstVertex,
-                              last.firstVertex + last.vertexCount - first.firstVertex);
+    PixelRect extent = ChangeFinder::Extent(frame.vertices().data() + first.firstVertex,
+                                            last.firstVertex + last.vertexCount - first.firstVertex);
     if (software_ && (extent.width > kMaxScreenSide || extent.height > kMaxScreenSide)) {
         clippedVertices_.clear();
         clippedIndices_.clear();
@@ -1023,19 +760,19 @@ void SdlDrawer::DropDeadTextures() {
 void SdlDrawer::Draw(const DrawList& frame) {
     ++frame_;
     outputBytes_ = static_cast<size_t>(std::max(0, frame.size().x)) * std::max(0, frame.size().y) * 4;
-    Describe(frame);
-    FindChanges(frame);
-    if (!region_.rects().empty()) {
+    changes_.Describe(frame, software_);
+    changes_.FindChanges(frame, !keepsPixels_);
+    if (!changes_.region().empty()) {
         FindCovers(frame);
     }
     clip_ = PixelRect{-1, -1, -1, -1};
     drawnItems_ = 0;
-    for (const PixelRect& area : region_.rects()) {
+    for (const PixelRect& area : changes_.region().rects()) {
         DrawRegion(frame, area);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
-    previous_.swap(items_);
+    changes_.Finish();
     if (uploadedThisFrame_) {
         DropDeadTextures();
         uploadedThisFrame_ = false;
