@@ -53,6 +53,49 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, int access) {
     return t;
 }
 
+// Whether SoftBlend gives this SDL's very pixels on a surface of `format`: SDL's blitters have
+// rounded differently from one version to the next, so a sample of its modulated blends and
+// blended fills is compared with ours, once for each layout.
+bool BlendsLikeSdl(Uint32 format, BlendTarget target) {
+    constexpr int kW = 64;
+    std::vector<uint32_t> src(kW);
+    std::vector<uint32_t> dst(kW);
+    for (uint32_t i = 0; i < kW; ++i) {
+        uint32_t a = i == 0 ? 0 : (i == 1 ? 255 : i * 4);
+        src[i] = (a << 24) | (i * 0x030507u & 0xFFFFFFu);
+        dst[i] = 0xFF000000u | (~i * 0x0b0d11u & 0xFFFFFFu);
+    }
+    const Rgba8 mods[] = {{0, 0, 0, 90}, {255, 255, 255, 128}, {200, 100, 50, 255}};
+    bool same = true;
+    for (Rgba8 mod : mods) {
+        std::vector<uint32_t> sdl = dst;
+        std::vector<uint32_t> ours = dst;
+        SDL_Surface* from =
+            SDL_CreateRGBSurfaceWithFormatFrom(src.data(), kW, 1, 32, kW * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), kW, 1, 32, kW * 4, format);
+        SDL_Renderer* fill = to != nullptr ? SDL_CreateSoftwareRenderer(to) : nullptr;
+        bool made = from != nullptr && to != nullptr && fill != nullptr;
+        if (made) {
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(from, mod.r, mod.g, mod.b);
+            SDL_SetSurfaceAlphaMod(from, mod.a);
+            made = SDL_BlitSurface(from, nullptr, to, nullptr) == 0;
+            SDL_SetRenderDrawBlendMode(fill, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(fill, mod.r, mod.g, mod.b, static_cast<Uint8>(mod.a / 2 + 1));
+            SDL_Rect half{kW / 2, 0, kW / 2, 1};
+            made = made && SDL_RenderFillRect(fill, &half) == 0 && SDL_RenderFlush(fill) == 0;
+        }
+        SDL_DestroyRenderer(fill);
+        SDL_FreeSurface(to);
+        SDL_FreeSurface(from);
+        BlendModulated(src.data(), kW * 4, ours.data(), kW * 4, kW, 1, mod, target);
+        BlendFill(ours.data() + kW / 2, kW * 4, kW / 2, 1,
+                  Rgba8{mod.r, mod.g, mod.b, static_cast<uint8_t>(mod.a / 2 + 1)}, target);
+        same = same && made && sdl == ours;
+    }
+    return same;
+}
+
 // Rows of `width` pixels, `pitch` bytes apart: whether every pixel is opaque, and the box that
 // holds every pixel that is not wholly transparent.
 SdlDrawer::Coverage Scan(const void* pixels, int width, int height, int pitch) {
@@ -224,11 +267,17 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Target target, SDL_Surface* direct)
     : renderer_(renderer), direct_(direct), keepsPixels_(target == Target::KeepsPixels) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (software_ && direct_ != nullptr && direct_->format->BytesPerPixel == 4) {
-        if (direct_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    if (software_ && direct_ != nullptr) {
+        static const bool argb = BlendsLikeSdl(SDL_PIXELFORMAT_ARGB8888, BlendTarget::Argb8888);
+        static const bool rgb = BlendsLikeSdl(SDL_PIXELFORMAT_RGB888, BlendTarget::Rgb888);
+        if (direct_->format->format == SDL_PIXELFORMAT_ARGB8888 && argb) {
             ownBlend_ = BlendTarget::Argb8888;
-        } else if (direct_->format->format == SDL_PIXELFORMAT_RGB888) {
+        } else if (direct_->format->format == SDL_PIXELFORMAT_RGB888 && rgb) {
             ownBlend_ = BlendTarget::Rgb888;
+        }
+        if (!ownBlend_) {
+            Log::Info("drawer: SDL's modulated blends are left to SDL on this surface (" +
+                      std::string(SDL_GetPixelFormatName(direct_->format->format)) + ")");
         }
     }
 }
