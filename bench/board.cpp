@@ -2,16 +2,18 @@
 // (300 running tweens), fresh (21 rows) and after 10,000 top-ups, measured against the fresh one;
 // one top-up (a row emptied, the board settled and refilled) likewise; and one pick from the tap
 // to its match step. Then the board as the game shows it, drawn offscreen at 1080 x 1920 with
-// every good gliding, against plain SDL drawing the same changed regions, and a frame where
+// every good gliding, against a plain blend of only the pixels that change, and a frame where
 // nothing moves.
 #include <benchmark/benchmark.h>
-
-#include <SDL.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "board/BoardPreview.h"
@@ -234,114 +236,204 @@ void BM_BoardFrameGliding(benchmark::State& state) {
         scene.world.Step(kFrame);
     }
     BoardCounters(state, scene.backend);
-    state.SetLabel("vs BM_RawSdlBoardChanges");
+    state.SetLabel("vs BM_PlainBlendBoardChanges");
 }
 BENCHMARK(BM_BoardFrameGliding)->Unit(benchmark::kMillisecond);
 
-// The floor for the frame above: plain SDL drawing, frame after frame of a recorded second of the
-// glide, the same changed regions (cleared, then every picture that reaches into them, already
-// scaled to the size it is drawn at), with nothing in between.
-void BM_RawSdlBoardChanges(benchmark::State& state) {
+// One picture or fill of a recorded frame, as the floor below needs it: the pixels it may change
+// (a picture's box of pixels that are not wholly transparent, rounded inwards where it is scaled)
+// and whether it hides what is below there.
+struct Layer {
+    engine::PixelRect box;
+    bool opaque = false;
+};
+
+// The box of a region of a picture holding its pixels that are not wholly transparent, and whether
+// every pixel there is opaque.
+Layer Trim(const engine::PixelImage& image, int x0, int y0, int x1, int y1) {
+    Layer l;
+    l.opaque = true;
+    int bx0 = x1;
+    int by0 = y1;
+    int bx1 = x0;
+    int by1 = y0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            uint32_t a = image.pixels()[static_cast<size_t>(y) * image.width() + x] >> 24;
+            l.opaque = l.opaque && a == 255;
+            if (a != 0) {
+                bx0 = std::min(bx0, x);
+                by0 = std::min(by0, y);
+                bx1 = std::max(bx1, x + 1);
+                by1 = std::max(by1, y + 1);
+            }
+        }
+    }
+    l.box = bx1 > bx0 ? engine::PixelRect{bx0, by0, bx1 - bx0, by1 - by0} : engine::PixelRect{};
+    return l;
+}
+
+// Every upright rectangle of a frame in draw order, as a layer on the screen.
+std::vector<Layer> Layers(const engine::DrawList& list) {
+    std::vector<Layer> layers;
+    std::map<std::tuple<const engine::PixelImage*, int, int, int, int>, Layer> trimmed;
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    for (const engine::DrawItem& item : list.items()) {
+        const engine::DrawBatch& batch = list.batches()[item.batch];
+        const engine::PixelImage* image = batch.texture.get();
+        for (size_t q = 0; q + 4 <= item.vertexCount; q += 4) {
+            const engine::Vertex* c = list.vertices().data() + item.firstVertex + q;
+            if (c[0].position.y != c[1].position.y || c[0].position.x != c[3].position.x) {
+                continue;  // not an upright rectangle: left out, so the floor only gets lower
+            }
+            engine::PixelRect dst{px(c[0].position.x), px(c[0].position.y), 0, 0};
+            dst.width = px(c[2].position.x) - dst.x;
+            dst.height = px(c[2].position.y) - dst.y;
+            if (item.clip) {
+                dst = dst.Intersect(*item.clip);
+            }
+            if (dst.empty()) {
+                continue;
+            }
+            if (image == nullptr) {
+                layers.push_back({dst, c[0].color.a == 255});
+                continue;
+            }
+            int u0 = px(c[0].uv.x * image->width());
+            int v0 = px(c[0].uv.y * image->height());
+            int u1 = px(c[2].uv.x * image->width());
+            int v1 = px(c[2].uv.y * image->height());
+            if (u0 < 0 || v0 < 0 || u1 > image->width() || v1 > image->height() || u1 <= u0 || v1 <= v0) {
+                continue;
+            }
+            auto key = std::tuple(image, u0, v0, u1, v1);
+            auto found = trimmed.find(key);
+            if (found == trimmed.end()) {
+                found = trimmed.emplace(key, Trim(*image, u0, v0, u1, v1)).first;
+            }
+            const Layer& t = found->second;
+            // The trimmed box scaled to where the rectangle is drawn, rounded inwards.
+            double sx = static_cast<double>(px(c[2].position.x) - px(c[0].position.x)) / (u1 - u0);
+            double sy = static_cast<double>(px(c[2].position.y) - px(c[0].position.y)) / (v1 - v0);
+            int bx0 = px(c[0].position.x) + static_cast<int>(std::ceil((t.box.x - u0) * sx));
+            int by0 = px(c[0].position.y) + static_cast<int>(std::ceil((t.box.y - v0) * sy));
+            int bx1 = px(c[0].position.x) + static_cast<int>(std::floor((t.box.x + t.box.width - u0) * sx));
+            int by1 = px(c[0].position.y) + static_cast<int>(std::floor((t.box.y + t.box.height - v0) * sy));
+            engine::PixelRect box = engine::PixelRect{bx0, by0, bx1 - bx0, by1 - by0}.Intersect(dst);
+            if (!box.empty()) {
+                layers.push_back({box, t.opaque && c[0].color.a == 255 && t.box.width == u1 - u0 &&
+                                           t.box.height == v1 - v0});
+            }
+        }
+    }
+    return layers;
+}
+
+// The floor for the frame above: of a recorded second of the glide, only the pixels that differ
+// from the frame before, which any drawing of it must change; over each, every picture and fill
+// that shows there from the topmost opaque one up, blended once each in plain C++ from one layer of
+// picture, frame after frame, with nothing in between. It draws no pixel the game need not change
+// and no layer an opaque one hides; it leaves out the opaque layer below (a copy, or the clear
+// colour) and anything drawn as triangles.
+void BM_PlainBlendBoardChanges(benchmark::State& state) {
     constexpr int kRecorded = 60;
-    struct Copy {
-        SDL_Texture* texture;  // null: a fill of the colour
-        SDL_Rect dst;
-        engine::Rgba8 color;
+    constexpr int kWidth = 1080;
+    struct Span {
+        int y, x0, x1;  // pixels x0 up to x1 of row y, blended once
     };
-    struct Frame {
-        std::vector<engine::PixelRect> regions;
-        std::vector<Copy> copies;
-    };
-    std::vector<Frame> frames;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::map<std::tuple<const engine::PixelImage*, int, int, int, int, int, int>, SDL_Texture*> made;
-    engine::Rgba8 clear{};
+    std::vector<std::vector<Span>> frames;
+    std::vector<uint32_t> screen;
+    int64_t changedPixels = 0;
     {
         DrawnBoard scene(true);
+        std::shared_ptr<engine::PixelImage> before = scene.backend.Capture();
         for (int f = 0; f < kRecorded; ++f) {
             scene.world.Step(kFrame);
-            const engine::DrawList& list = scene.pass.lastFrame();
-            clear = engine::Rgba8::From(list.clearColor());
-            Frame frame{scene.backend.drawer()->lastRedrawn(), {}};
-            for (const engine::DrawBatch& batch : list.batches()) {
-                const engine::PixelImage* image = batch.texture.get();
-                for (size_t q = 0; q < batch.vertexCount / 4; ++q) {
-                    const engine::Vertex* c = list.vertices().data() + batch.firstVertex + q * 4;
-                    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
-                    SDL_Rect dst{px(c[0].position.x), px(c[0].position.y), 0, 0};
-                    dst.w = px(c[2].position.x) - dst.x;
-                    dst.h = px(c[2].position.y) - dst.y;
-                    if (dst.w <= 0 || dst.h <= 0) {
+            std::shared_ptr<engine::PixelImage> after = scene.backend.Capture();
+            std::vector<Layer> layers = Layers(scene.pass.lastFrame());
+            std::vector<Span> spans;
+            const std::vector<uint32_t>& a = before->pixels();
+            const std::vector<uint32_t>& b = after->pixels();
+            std::vector<std::pair<int, int>> open;
+            std::vector<std::pair<int, int>> left;
+            for (int y = 0; y < after->height(); ++y) {
+                size_t row = static_cast<size_t>(y) * kWidth;
+                for (int x = 0; x < kWidth;) {
+                    if (a[row + x] == b[row + x]) {
+                        ++x;
                         continue;
                     }
-                    if (image == nullptr) {
-                        frame.copies.push_back({nullptr, dst, c[0].color});
-                        continue;
+                    int start = x;
+                    while (x < kWidth && a[row + x] != b[row + x]) {
+                        ++x;
                     }
-                    SDL_Rect region{px(c[0].uv.x * image->width()), px(c[0].uv.y * image->height()), 0, 0};
-                    region.w = px(c[2].uv.x * image->width()) - region.x;
-                    region.h = px(c[2].uv.y * image->height()) - region.y;
-                    if (region.w <= 0 || region.h <= 0) {
-                        continue;
+                    changedPixels += x - start;
+                    // From the top layer down, until opaque layers hide all of the run.
+                    open.assign(1, {start, x});
+                    for (auto l = layers.rbegin(); l != layers.rend() && !open.empty(); ++l) {
+                        const engine::PixelRect& box = l->box;
+                        if (y < box.y || y >= box.y + box.height) {
+                            continue;
+                        }
+                        left.clear();
+                        for (auto [o0, o1] : open) {
+                            int s0 = std::max(o0, box.x);
+                            int s1 = std::min(o1, box.x + box.width);
+                            if (s0 >= s1) {
+                                left.emplace_back(o0, o1);
+                                continue;
+                            }
+                            if (!l->opaque) {
+                                spans.push_back({y, s0, s1});
+                                left.emplace_back(o0, o1);
+                                continue;
+                            }
+                            if (o0 < s0) {
+                                left.emplace_back(o0, s0);
+                            }
+                            if (s1 < o1) {
+                                left.emplace_back(s1, o1);
+                            }
+                        }
+                        open.swap(left);
                     }
-                    auto key = std::tuple(image, region.x, region.y, region.w, region.h, dst.w, dst.h);
-                    SDL_Texture*& texture = made[key];
-                    if (texture == nullptr) {
-                        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
-                            const_cast<uint32_t*>(image->pixels().data()), image->width(), image->height(),
-                            32, image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
-                        SDL_Surface* sized =
-                            SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
-                        SDL_SoftStretchLinear(src, &region, sized, nullptr);
-                        texture = SDL_CreateTextureFromSurface(renderer, sized);
-                        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-                        SDL_FreeSurface(sized);
-                        SDL_FreeSurface(src);
-                    }
-                    frame.copies.push_back({texture, dst, c[0].color});
                 }
             }
-            frames.push_back(std::move(frame));
+            frames.push_back(std::move(spans));
+            before = after;
         }
+        screen = before->pixels();
+    }
+    std::vector<uint32_t> layer(screen.size());
+    uint32_t seed = 1;
+    for (uint32_t& p : layer) {
+        seed = seed * 1664525u + 1013904223u;
+        p = seed | 0x10000000u;
     }
     size_t next = 0;
-    int64_t area = 0;
+    int64_t blended = 0;
     for (auto _ : state) {
-        const Frame& frame = frames[next];
-        next = (next + 1) % frames.size();
-        for (const engine::PixelRect& r : frame.regions) {
-            SDL_Rect clip{r.x, r.y, r.width, r.height};
-            SDL_RenderSetClipRect(renderer, &clip);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-            SDL_RenderFillRect(renderer, &clip);
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            for (const Copy& copy : frame.copies) {
-                if (!SDL_HasIntersection(&copy.dst, &clip)) {
-                    continue;
-                }
-                if (copy.texture == nullptr) {
-                    SDL_SetRenderDrawColor(renderer, copy.color.r, copy.color.g, copy.color.b, copy.color.a);
-                    SDL_RenderFillRect(renderer, &copy.dst);
-                    continue;
-                }
-                SDL_SetTextureColorMod(copy.texture, copy.color.r, copy.color.g, copy.color.b);
-                SDL_SetTextureAlphaMod(copy.texture, copy.color.a);
-                SDL_RenderCopy(renderer, copy.texture, nullptr, &copy.dst);
+        for (const Span& r : frames[next]) {
+            size_t row = static_cast<size_t>(r.y) * kWidth;
+            uint32_t* d = screen.data() + row;
+            const uint32_t* s = layer.data() + row;
+            for (int x = r.x0; x < r.x1; ++x) {
+                uint32_t a = s[x] >> 24;
+                uint32_t rb = ((s[x] & 0xFF00FFu) * a + (d[x] & 0xFF00FFu) * (255 - a)) >> 8;
+                uint32_t g = ((s[x] & 0xFF00u) * a + (d[x] & 0xFF00u) * (255 - a)) >> 8;
+                d[x] = 0xFF000000u | (rb & 0xFF00FFu) | (g & 0xFF00u);
             }
-            area += engine::DirtyRegion::AreaOf(r);
+            blended += r.x1 - r.x0;
         }
-        SDL_RenderFlush(renderer);
+        next = (next + 1) % frames.size();
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
     }
-    for (auto& [key, texture] : made) {
-        SDL_DestroyTexture(texture);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    state.counters["redrawn Mpx"] = static_cast<double>(area) / 1e6 / static_cast<double>(state.iterations());
+    state.counters["changed Mpx"] = static_cast<double>(changedPixels) / 1e6 / kRecorded;
+    state.counters["blended Mpx"] =
+        static_cast<double>(blended) / 1e6 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RawSdlBoardChanges)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainBlendBoardChanges)->Unit(benchmark::kMillisecond);
 
 // A frame of the board where nothing moves: everything but drawing still runs, and nothing is drawn.
 void BM_BoardFrameStill(benchmark::State& state) {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/render/ChangeFinder.h"
 #include "engine/render/LinearStretch.h"
 #include "engine/render/SdlLibrary.h"
+#include "engine/render/SoftBlend.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -24,14 +25,11 @@ namespace {
 // Screens are at most this many pixels a side; triangles reaching further are cut to the target
 // before SDL draws them.
 constexpr int kMaxScreenSide = 8192;
-// Far off any screen.
-constexpr int kFarPixels = 1 << 16;
+constexpr int kFarPixels = ChangeFinder::kFarPixels;
 // Scaled copies not drawn for this many frames are let go.
 constexpr int64_t kScaledKeepFrames = 120;
-// Opaque rectangles smaller than this hide too little to be worth checking others against.
-constexpr int64_t kMinCoverArea = 48 * 48;
-// Growing regions over items that must be drawn whole gives up after this many rounds.
-constexpr int kMaxGrowRounds = 8;
+// A scaled copy up to this share of the output is held for a second look before it is kept.
+constexpr size_t kHeldScaledShare = 16;
 
 // A screen coordinate as a whole pixel, saturated far off any screen so that a huge transform
 // (a bone scaled a billion times) neither overflows an int nor any difference of two of them.
@@ -53,6 +51,49 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, int access) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
+}
+
+// Whether SoftBlend gives this SDL's very pixels on a surface of `format`: SDL's blitters have
+// rounded differently from one version to the next, so a sample of its modulated blends and
+// blended fills is compared with ours, once for each layout.
+bool BlendsLikeSdl(Uint32 format, BlendTarget target) {
+    constexpr int kW = 64;
+    std::vector<uint32_t> src(kW);
+    std::vector<uint32_t> dst(kW);
+    for (uint32_t i = 0; i < kW; ++i) {
+        uint32_t a = i == 0 ? 0 : (i == 1 ? 255 : i * 4);
+        src[i] = (a << 24) | (i * 0x030507u & 0xFFFFFFu);
+        dst[i] = 0xFF000000u | (~i * 0x0b0d11u & 0xFFFFFFu);
+    }
+    const Rgba8 mods[] = {{0, 0, 0, 90}, {255, 255, 255, 128}, {200, 100, 50, 255}};
+    bool same = true;
+    for (Rgba8 mod : mods) {
+        std::vector<uint32_t> sdl = dst;
+        std::vector<uint32_t> ours = dst;
+        SDL_Surface* from =
+            SDL_CreateRGBSurfaceWithFormatFrom(src.data(), kW, 1, 32, kW * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(sdl.data(), kW, 1, 32, kW * 4, format);
+        SDL_Renderer* fill = to != nullptr ? SDL_CreateSoftwareRenderer(to) : nullptr;
+        bool made = from != nullptr && to != nullptr && fill != nullptr;
+        if (made) {
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(from, mod.r, mod.g, mod.b);
+            SDL_SetSurfaceAlphaMod(from, mod.a);
+            made = SDL_BlitSurface(from, nullptr, to, nullptr) == 0;
+            SDL_SetRenderDrawBlendMode(fill, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(fill, mod.r, mod.g, mod.b, static_cast<Uint8>(mod.a / 2 + 1));
+            SDL_Rect half{kW / 2, 0, kW / 2, 1};
+            made = made && SDL_RenderFillRect(fill, &half) == 0 && SDL_RenderFlush(fill) == 0;
+        }
+        SDL_DestroyRenderer(fill);
+        SDL_FreeSurface(to);
+        SDL_FreeSurface(from);
+        BlendModulated(src.data(), kW * 4, ours.data(), kW * 4, kW, 1, mod, target);
+        BlendFill(ours.data() + kW / 2, kW * 4, kW / 2, 1,
+                  Rgba8{mod.r, mod.g, mod.b, static_cast<uint8_t>(mod.a / 2 + 1)}, target);
+        same = same && made && sdl == ours;
+    }
+    return same;
 }
 
 // Rows of `width` pixels, `pitch` bytes apart: whether every pixel is opaque, and the box that
@@ -92,44 +133,6 @@ SdlDrawer::Coverage Scan(const void* pixels, int width, int height, int pitch) {
     }
     c.visible = x1 < 0 ? PixelRect{} : PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     return c;
-}
-
-// MurmurHash3's 64-bit block step: items are compared frame to frame by these hashes.
-uint64_t Mix(uint64_t h, uint64_t k) {
-    k *= 0x87c37b91114253d5ull;
-    k = (k << 31) | (k >> 33);
-    k *= 0x4cf5ad432745937full;
-    h ^= k;
-    h = (h << 27) | (h >> 37);
-    return h * 5 + 0x52dce729;
-}
-
-uint64_t MixBytes(uint64_t h, const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    // Four lanes side by side: one chain of multiplies would wait on itself for every word.
-    if (size >= 32) {
-        uint64_t lanes[4] = {h, h ^ 0x9e3779b97f4a7c15ull, h ^ 0xc2b2ae3d27d4eb4full,
-                             h ^ 0x165667b19e3779f9ull};
-        for (; size >= 32; size -= 32, p += 32) {
-            for (int i = 0; i < 4; ++i) {
-                uint64_t k = 0;
-                std::memcpy(&k, p + i * 8, 8);
-                lanes[i] = Mix(lanes[i], k);
-            }
-        }
-        h = Mix(Mix(Mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
-    }
-    for (; size >= 8; size -= 8, p += 8) {
-        uint64_t k = 0;
-        std::memcpy(&k, p, 8);
-        h = Mix(h, k);
-    }
-    if (size > 0) {
-        uint64_t k = 0;
-        std::memcpy(&k, p, size);
-        h = Mix(h, k);
-    }
-    return h;
 }
 
 // Where one upright quad lands and which pixels of its picture it shows (the whole picture, or a
@@ -258,39 +261,25 @@ void ClipTriangles(const SDL_Vertex* v, const int* idx, int count, const PixelRe
     }
 }
 
-// Every pixel the vertices may touch: their extent rounded outwards with a pixel to spare, as
-// rounding to whole pixels and linear filtering stay inside it.
-PixelRect Extent(const Vertex* v, size_t count) {
-    constexpr float kFar = kFarPixels;
-    float x0 = kFar;
-    float y0 = kFar;
-    float x1 = -kFar;
-    float y1 = -kFar;
-    for (size_t i = 0; i < count; ++i) {
-        glm::vec2 p = v[i].position;
-        if (std::isnan(p.x) || std::isnan(p.y)) {
-            return {-kFarPixels, -kFarPixels, 2 * kFarPixels, 2 * kFarPixels};
-        }
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    if (count == 0) {
-        return {};
-    }
-    auto clamp = [kFar](float f) { return static_cast<int>(std::clamp(f, -kFar, kFar)); };
-    int left = clamp(std::floor(x0)) - 1;
-    int top = clamp(std::floor(y0)) - 1;
-    return {left, top, clamp(std::ceil(x1)) + 1 - left, clamp(std::ceil(y1)) + 1 - top};
-}
-
 }  // namespace
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Target target, SDL_Surface* direct)
     : renderer_(renderer), direct_(direct), keepsPixels_(target == Target::KeepsPixels) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_ && direct_ != nullptr) {
+        static const bool argb = BlendsLikeSdl(SDL_PIXELFORMAT_ARGB8888, BlendTarget::Argb8888);
+        static const bool rgb = BlendsLikeSdl(SDL_PIXELFORMAT_RGB888, BlendTarget::Rgb888);
+        if (direct_->format->format == SDL_PIXELFORMAT_ARGB8888 && argb) {
+            ownBlend_ = BlendTarget::Argb8888;
+        } else if (direct_->format->format == SDL_PIXELFORMAT_RGB888 && rgb) {
+            ownBlend_ = BlendTarget::Rgb888;
+        }
+        if (!ownBlend_) {
+            Log::Info("drawer: SDL's modulated blends are left to SDL on this surface (" +
+                      std::string(SDL_GetPixelFormatName(direct_->format->format)) + ")");
+        }
+    }
 }
 
 SdlDrawer::~SdlDrawer() {
@@ -302,6 +291,11 @@ SdlDrawer::~SdlDrawer() {
     }
 }
 
+size_t SdlDrawer::scaledTextureCount() const {
+    return static_cast<size_t>(
+        std::count_if(scaled_.begin(), scaled_.end(), [](const auto& s) { return s.second.kept; }));
+}
+
 size_t SdlDrawer::TextureBytes() const {
     size_t bytes = 0;
     for (const auto& [id, c] : cache_) {
@@ -310,7 +304,7 @@ size_t SdlDrawer::TextureBytes() const {
         }
     }
     for (const auto& [key, c] : scaled_) {
-        bytes += static_cast<size_t>(std::get<9>(key)) * std::get<10>(key) * 4;
+        bytes += ScaledBytes(key);
     }
     return bytes;
 }
@@ -366,6 +360,9 @@ bool SdlDrawer::BlitDirect(const std::shared_ptr<const PixelImage>& image, const
             return false;
         }
     }
+    if (!cover && BlendOwn(image->pixels().data(), image->width() * 4, from, dst, color)) {
+        return true;
+    }
     SDL_RenderFlush(renderer_);  // fills queued before this copy land first
     SDL_SetSurfaceColorMod(c->surface, color.r, color.g, color.b);
     SDL_SetSurfaceAlphaMod(c->surface, color.a);
@@ -377,6 +374,51 @@ bool SdlDrawer::BlitDirect(const std::shared_ptr<const PixelImage>& image, const
     return SDL_BlitSurface(c->surface, &source, direct_, &to) == 0;
 }
 
+// SDL blends a modulated copy one channel and one division at a time (a tinted shadow, a fading
+// group), several times slower than a plain blend: such copies onto the drawer's own surface are
+// blended here, to the very same pixels. A plain blend stays SDL's, whose own fast path it takes.
+bool SdlDrawer::BlendOwn(const uint32_t* pixels, int pitch, const SDL_Rect& from, const SDL_Rect& dst,
+                         Rgba8 color) {
+    if (!ownBlend_ || color == Rgba8{} || from.w != dst.w || from.h != dst.h) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);  // what is queued before this copy lands first
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) {
+        return false;
+    }
+    const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(pixels) +
+                                                        static_cast<ptrdiff_t>(from.y) * pitch) +
+                      from.x;
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<char*>(direct_->pixels) +
+                                            static_cast<ptrdiff_t>(dst.y) * direct_->pitch) +
+                dst.x;
+    BlendModulated(src, pitch, out, direct_->pitch, dst.w, dst.h, color, *ownBlend_);
+    if (SDL_MUSTLOCK(direct_)) {
+        SDL_UnlockSurface(direct_);
+    }
+    return true;
+}
+
+// A fill with alpha, as SDL's software renderer blends it but several times faster (the tutorial's
+// dim, a fading panel); `fill` is within the output and the clip.
+bool SdlDrawer::FillOwn(const SDL_Rect& fill, Rgba8 color) {
+    if (!ownBlend_) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) {
+        return false;
+    }
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<char*>(direct_->pixels) +
+                                            static_cast<ptrdiff_t>(fill.y) * direct_->pitch) +
+                fill.x;
+    BlendFill(out, direct_->pitch, fill.w, fill.h, color, *ownBlend_);
+    if (SDL_MUSTLOCK(direct_)) {
+        SDL_UnlockSurface(direct_);
+    }
+    return true;
+}
+
 // Every scaled draw is scaled first, also the ones that keep no copy: SDL scales a clipped copy
 // from a clipped part of its source, which samples it differently, and a region drawn again must
 // give the very pixels it gave before. `window` is the part of the scaled picture made: the whole,
@@ -386,16 +428,24 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
                                              const PixelRect& window) {
     ScaledKey key{image->id(), region.x, region.y, region.w,     region.h,     width,
                   height,      window.x, window.y, window.width, window.height};
+    // Only a size that holds from one frame to the next is worth keeping (not a scale tween); a
+    // picture gliding at fractional places may swap between two sizes a pixel apart.
     if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.kept = it->second.kept || it->second.lastUsed < frame_;
         it->second.lastUsed = frame_;
         return {it->second.texture, it->second.coverage};
     }
-    // Only a size that holds from one frame to the next is worth keeping (not a scale tween); a
-    // picture gliding at fractional places may swap between two sizes a pixel apart.
-    auto asked = requested_.find(key);
-    bool steady = asked != requested_.end() && asked->second < frame_ && asked->second >= frame_ - 2;
-    if (asked == requested_.end() || asked->second != frame_) {
-        requested_[key] = frame_;
+    // A small copy is held for the next two frames, which the opening of a board or a panel asks
+    // again, and kept if one of them does. A large one is made for this one copy, and kept when
+    // its size was asked for in one of the last two frames: held, a few of them would take screens.
+    bool held = ScaledBytes(key) <= outputBytes_ / kHeldScaledShare;
+    bool steady = false;
+    if (!held) {
+        auto asked = requested_.find(key);
+        steady = asked != requested_.end() && asked->second < frame_ && asked->second >= frame_ - 2;
+        if (asked == requested_.end() || asked->second != frame_) {
+            requested_[key] = frame_;
+        }
     }
     SDL_Texture* t = MakeTexture(renderer_, window.width, window.height, SDL_TEXTUREACCESS_STREAMING);
     if (t == nullptr) {
@@ -431,99 +481,24 @@ SdlDrawer::Found SdlDrawer::ScaledTextureFor(const std::shared_ptr<const PixelIm
         SDL_DestroyTexture(t);
         return {};
     }
-    if (!steady) {
+    if (!held && !steady) {
         return {t, coverage, true};
     }
     requested_.erase(key);
-    scaled_.emplace(key, Scaled{image, t, frame_, coverage});
+    scaled_.emplace(key, Scaled{image, t, frame_, coverage, steady});
     return {t, coverage};
-}
-
-bool SdlDrawer::IsRects(const DrawBatch& batch, const Vertex* v, const int* idx) {
-    if (batch.indexCount % 6 != 0 || batch.vertexCount != batch.indexCount / 6 * 4) {
-        return false;
-    }
-    // Every quad as MeshSink lays rectangles out: top-left, top-right, bottom-right, bottom-left,
-    // over an upright region of the picture, in one colour.
-    for (size_t q = 0; q < batch.indexCount / 6; ++q) {
-        const int* i = idx + q * 6;
-        int k = static_cast<int>(q * 4);
-        if (i[0] != k || i[1] != k + 1 || i[2] != k + 2 || i[3] != k || i[4] != k + 2 || i[5] != k + 3) {
-            return false;
-        }
-        const Vertex* c = v + k;
-        bool upright = c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y &&
-                       c[0].position.x == c[3].position.x && c[1].position.x == c[2].position.x &&
-                       c[1].position.x > c[0].position.x && c[3].position.y > c[0].position.y;
-        // The picture's region must be upright too (a nine-patch cell, a partly filled bar).
-        bool uprightUv =
-            !batch.texture || (c[0].uv.y == c[1].uv.y && c[2].uv.y == c[3].uv.y && c[0].uv.x == c[3].uv.x &&
-                               c[1].uv.x == c[2].uv.x && c[1].uv.x > c[0].uv.x && c[3].uv.y > c[0].uv.y);
-        bool oneColour = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
-        if (!upright || !uprightUv || !oneColour) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void SdlDrawer::Describe(const DrawList& frame) {
-    const auto& batches = frame.batches();
-    const auto& vertices = frame.vertices();
-    const auto& indices = frame.indices();
-    rectBatches_.assign(batches.size(), 0);
-    if (software_) {
-        for (size_t b = 0; b < batches.size(); ++b) {
-            const DrawBatch& batch = batches[b];
-            rectBatches_[b] =
-                IsRects(batch, vertices.data() + batch.firstVertex, indices.data() + batch.firstIndex);
-        }
-    }
-    PixelRect screen{0, 0, frame.size().x, frame.size().y};
-    items_.clear();
-    for (const DrawItem& item : frame.items()) {
-        const DrawBatch& batch = batches[item.batch];
-        bool rects = rectBatches_[item.batch] != 0;
-        ItemState s;
-        s.graphicId = item.graphicId;
-        if (!items_.empty() && items_.back().graphicId == item.graphicId) {
-            s.ordinal = items_.back().ordinal + 1;
-        }
-        const Vertex* v = vertices.data() + item.firstVertex;
-        uint64_t h = Mix(batch.texture ? batch.texture->id() : 0, rects ? 1 : 2);
-        if (item.clip) {
-            h = Mix(h, (uint64_t(uint32_t(item.clip->x)) << 32) | uint32_t(item.clip->y));
-            h = Mix(h, (uint64_t(uint32_t(item.clip->width)) << 32) | uint32_t(item.clip->height));
-        }
-        h = Mix(h, (uint64_t(item.vertexCount) << 32) | item.indexCount);
-        h = MixBytes(h, v, item.vertexCount * sizeof(Vertex));
-        // A batch of rectangles has the indices of its quads in order, which its vertices already
-        // tell. Elsewhere indices count from the batch's first vertex, so they shift when an
-        // earlier item of the batch grows; counted from the item's own first vertex they do not.
-        if (!rects) {
-            auto offset = static_cast<int>(item.firstVertex - batch.firstVertex);
-            for (size_t i = 0; i < item.indexCount; ++i) {
-                h = Mix(h, static_cast<uint32_t>(indices[item.firstIndex + i] - offset));
-            }
-        }
-        s.hash = h;
-        PixelRect extent = Extent(v, item.vertexCount);
-        s.bounds = extent.Intersect(item.clip ? screen.Intersect(*item.clip) : screen);
-        s.clipExact = !software_ || rects;
-        items_.push_back(s);
-    }
 }
 
 // The rectangles that opaque items fill whole; only a frame that draws something needs them.
 void SdlDrawer::FindCovers(const DrawList& frame) {
     const auto& batches = frame.batches();
     PixelRect screen{0, 0, frame.size().x, frame.size().y};
-    covers_.clear();
-    for (size_t index = 0; index < items_.size(); ++index) {
+    changes_.ClearCovers();
+    for (size_t index = 0; index < changes_.items().size(); ++index) {
         const DrawItem& item = frame.items()[index];
-        const ItemState& s = items_[index];
+        const ChangeFinder::Item& s = changes_.items()[index];
         const DrawBatch& batch = batches[item.batch];
-        if (rectBatches_[item.batch] == 0 || s.bounds.empty()) {
+        if (!changes_.rectBatch(item.batch) || s.bounds.empty()) {
             continue;
         }
         const Vertex* v = frame.vertices().data() + item.firstVertex;
@@ -542,10 +517,7 @@ void SdlDrawer::FindCovers(const DrawList& frame) {
             if (batch.texture && !CopiesOpaque(batch.texture, base, region, dst, screen)) {
                 continue;
             }
-            PixelRect r = s.bounds.Intersect(PixelRect{dst.x, dst.y, dst.w, dst.h});
-            if (DirtyRegion::AreaOf(r) >= kMinCoverArea) {
-                covers_.push_back(Cover{index, r});
-            }
+            changes_.AddCover(index, s.bounds.Intersect(PixelRect{dst.x, dst.y, dst.w, dst.h}));
         }
     }
 }
@@ -581,101 +553,6 @@ bool SdlDrawer::CopiesOpaque(const std::shared_ptr<const PixelImage>& image, con
     return base.coverage.opaque || (it != scaled_.end() && it->second.coverage.opaque);
 }
 
-void SdlDrawer::FindChanges(const DrawList& frame) {
-    PixelRect screen{0, 0, frame.size().x, frame.size().y};
-    Rgba8 clear = Rgba8::From(frame.clearColor());
-    region_.Clear();
-    bool whole = whole_ || !keepsPixels_ || frame.size() != previousSize_ || !(clear == previousClear_);
-    whole_ = false;
-    previousSize_ = frame.size();
-    previousClear_ = clear;
-    if (whole) {
-        region_.Add(screen);
-        region_.Merge(screen);
-        return;
-    }
-    previousFirst_.clear();
-    bool mapped = false;
-    previousSeen_.assign(previous_.size(), 0);
-    constexpr size_t kNone = std::numeric_limits<size_t>::max();
-    size_t next = 0;
-    size_t highest = 0;
-    bool matchedAny = false;
-    for (const ItemState& s : items_) {
-        size_t p = kNone;
-        if (next < previous_.size() && previous_[next].graphicId == s.graphicId &&
-            previous_[next].ordinal == s.ordinal) {
-            p = next;
-        } else {
-            if (!mapped) {
-                for (size_t j = 0; j < previous_.size(); ++j) {
-                    if (previous_[j].ordinal == 0) {
-                        previousFirst_.emplace(previous_[j].graphicId, j);
-                    }
-                }
-                mapped = true;
-            }
-            if (auto f = previousFirst_.find(s.graphicId); f != previousFirst_.end()) {
-                size_t q = f->second + s.ordinal;
-                if (q < previous_.size() && previous_[q].graphicId == s.graphicId &&
-                    previous_[q].ordinal == s.ordinal) {
-                    p = q;
-                }
-            }
-        }
-        if (p == kNone || previousSeen_[p] != 0) {
-            region_.Add(s.bounds);
-            continue;
-        }
-        previousSeen_[p] = 1;
-        next = p + 1;
-        // Drawn before something it followed last frame: where the two overlap, the order changed.
-        bool reordered = matchedAny && p < highest;
-        highest = std::max(highest, p);
-        matchedAny = true;
-        if (reordered || previous_[p].hash != s.hash) {
-            region_.Add(s.bounds);
-            region_.Add(previous_[p].bounds);
-        }
-    }
-    for (size_t j = 0; j < previous_.size(); ++j) {
-        if (previousSeen_[j] == 0) {
-            region_.Add(previous_[j].bounds);
-        }
-    }
-    region_.Merge(screen);
-    CoverUnclippable(screen);
-}
-
-// SDL draws a scaled copy that a clip cuts from a clipped part of its source, and triangles that
-// make up a rectangle as such a copy: a region that reaches into such an item grows to hold all of
-// it, so that the item is drawn as it was when it was drawn whole.
-void SdlDrawer::CoverUnclippable(const PixelRect& screen) {
-    if (!software_) {
-        return;
-    }
-    for (int round = 0; round < kMaxGrowRounds; ++round) {
-        bool grown = false;
-        for (size_t r = 0; r < region_.rects().size(); ++r) {
-            for (const ItemState& s : items_) {
-                const PixelRect& area = region_.rects()[r];
-                if (!s.clipExact && !s.bounds.Intersect(area).empty() &&
-                    !DirtyRegion::Holds(area, s.bounds)) {
-                    region_.Grow(r, s.bounds);
-                    grown = true;
-                }
-            }
-        }
-        if (!grown) {
-            return;
-        }
-        region_.Merge(screen);
-    }
-    region_.Clear();
-    region_.Add(screen);
-    region_.Merge(screen);
-}
-
 void SdlDrawer::SetClip(const PixelRect& clip) {
     if (clip == clip_) {
         return;
@@ -687,23 +564,8 @@ void SdlDrawer::SetClip(const PixelRect& clip) {
 
 void SdlDrawer::DrawRegion(const DrawList& frame, const PixelRect& area) {
     // Start at the topmost opaque rectangle that fills the whole area: nothing below it shows.
-    size_t first = 0;
     bool covered = false;
-    for (auto c = covers_.rbegin(); c != covers_.rend(); ++c) {
-        if (DirtyRegion::Holds(c->rect, area)) {
-            first = c->item;
-            covered = true;
-            break;
-        }
-    }
-    regionCovers_.clear();
-    for (const Cover& c : covers_) {
-        if (c.item > first) {
-            if (PixelRect r = c.rect.Intersect(area); !r.empty()) {
-                regionCovers_.push_back(Cover{c.item, r});
-            }
-        }
-    }
+    size_t first = changes_.StartRegion(area, covered);
     if (!covered) {
         Rgba8 clear = Rgba8::From(frame.clearColor());
         SetClip(area);
@@ -724,19 +586,14 @@ void SdlDrawer::DrawRegion(const DrawList& frame, const PixelRect& area) {
             run = kNone;
         }
     };
-    for (size_t i = first; i < items_.size(); ++i) {
-        PixelRect visible = items_[i].bounds.Intersect(area);
-        bool hidden = visible.empty();
-        for (auto c = regionCovers_.rbegin(); !hidden && c != regionCovers_.rend() && c->item > i; ++c) {
-            hidden = DirtyRegion::Holds(c->rect, visible);
-        }
-        if (hidden) {
+    for (size_t i = first; i < changes_.items().size(); ++i) {
+        if (changes_.Hidden(i, area)) {
             continue;
         }
         ++drawnItems_;
         const DrawItem& item = items[i];
         PixelRect clip = item.clip ? area.Intersect(*item.clip) : area;
-        if (rectBatches_[item.batch] != 0) {
+        if (changes_.rectBatch(item.batch)) {
             flush();
             SetClip(clip);
             DrawRects(frame, item);
@@ -778,6 +635,9 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
             dst = SDL_Rect{fill.x, fill.y, fill.width, fill.height};
             // Opaque colour needs no blending, which costs the software renderer dearly.
             Rgba8 col = c[0].color;
+            if (col.a < 255 && FillOwn(dst, col)) {
+                continue;
+            }
             SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRect(renderer_, &dst);
@@ -826,6 +686,21 @@ void SdlDrawer::DrawRects(const DrawList& frame, const DrawItem& item) {
         if (fromPicture) {
             t.texture = Upload(batch.texture).texture;
         }
+        if (t.texture != nullptr && !cover && pixelForPixel && ownBlend_ && !(c[0].color == Rgba8{})) {
+            // A scaled copy of the software renderer is a surface whose pixels a lock hands over.
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(t.texture, nullptr, &pixels, &pitch) == 0) {
+                bool drawn = BlendOwn(static_cast<const uint32_t*>(pixels), pitch, from, dst, c[0].color);
+                SDL_UnlockTexture(t.texture);
+                if (drawn) {
+                    if (t.temporary) {
+                        SDL_DestroyTexture(t.texture);
+                    }
+                    continue;
+                }
+            }
+        }
         if (t.texture != nullptr) {
             SDL_SetTextureBlendMode(t.texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(t.texture, c[0].color.r, c[0].color.g, c[0].color.b);
@@ -857,8 +732,8 @@ void SdlDrawer::DrawTriangles(const DrawList& frame, size_t firstItem, size_t la
     const auto* sv = reinterpret_cast<const SDL_Vertex*>(frame.vertices().data() + batch.firstVertex);
     const int* idx = frame.indices().data() + first.firstIndex;
     auto count = static_cast<int>(last.firstIndex + last.indexCount - first.firstIndex);
-    PixelRect extent = Extent(frame.vertices().data() + first.firstVertex,
-                              last.firstVertex + last.vertexCount - first.firstVertex);
+    PixelRect extent = ChangeFinder::Extent(frame.vertices().data() + first.firstVertex,
+                                            last.firstVertex + last.vertexCount - first.firstVertex);
     if (software_ && (extent.width > kMaxScreenSide || extent.height > kMaxScreenSide)) {
         clippedVertices_.clear();
         clippedIndices_.clear();
@@ -880,16 +755,43 @@ void SdlDrawer::DrawTriangles(const DrawList& frame, size_t firstItem, size_t la
     }
 }
 
-void SdlDrawer::DropStaleScaled() {
+// Copies of pictures that are gone, copies not drawn for a while, copies made for a size not asked
+// for again within two frames, and past a screen's worth of kept copies the least recently drawn
+// (a still screen draws nothing again, so what a later change needs is made then).
+void SdlDrawer::DropStaleScaled(size_t budget) {
+    bool sweep = frame_ % 30 == 0;
+    if (sweep) {
+        std::erase_if(requested_, [this](const auto& r) { return r.second < frame_ - 2; });
+    }
+    size_t kept = 0;
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->second.image.expired() || frame_ - it->second.lastUsed > kScaledKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+        const Scaled& c = it->second;
+        bool stale = c.kept ? sweep && (c.image.expired() || frame_ - c.lastUsed > kScaledKeepFrames)
+                            : c.lastUsed < frame_ - 1 || (sweep && c.image.expired());
+        if (stale) {
+            SDL_DestroyTexture(c.texture);
             it = scaled_.erase(it);
-        } else {
-            ++it;
+            continue;
+        }
+        kept += c.kept ? ScaledBytes(it->first) : 0;
+        ++it;
+    }
+    if (kept <= budget) {
+        return;
+    }
+    std::vector<std::pair<int64_t, ScaledKey>> idle;
+    for (const auto& [key, c] : scaled_) {
+        if (c.kept && c.lastUsed < frame_) {
+            idle.emplace_back(c.lastUsed, key);
         }
     }
-    std::erase_if(requested_, [this](const auto& r) { return r.second < frame_ - 2; });
+    std::sort(idle.begin(), idle.end());
+    for (size_t i = 0; i < idle.size() && kept > budget; ++i) {
+        auto it = scaled_.find(idle[i].second);
+        kept -= ScaledBytes(it->first);
+        SDL_DestroyTexture(it->second.texture);
+        scaled_.erase(it);
+    }
 }
 
 void SdlDrawer::DropDeadTextures() {
@@ -906,26 +808,25 @@ void SdlDrawer::DropDeadTextures() {
 
 void SdlDrawer::Draw(const DrawList& frame) {
     ++frame_;
-    Describe(frame);
-    FindChanges(frame);
-    if (!region_.rects().empty()) {
+    outputBytes_ = static_cast<size_t>(std::max(0, frame.size().x)) * std::max(0, frame.size().y) * 4;
+    changes_.Describe(frame, software_);
+    changes_.FindChanges(frame, !keepsPixels_);
+    if (!changes_.region().empty()) {
         FindCovers(frame);
     }
     clip_ = PixelRect{-1, -1, -1, -1};
     drawnItems_ = 0;
-    for (const PixelRect& area : region_.rects()) {
+    for (const PixelRect& area : changes_.region().rects()) {
         DrawRegion(frame, area);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
-    previous_.swap(items_);
+    changes_.Finish();
     if (uploadedThisFrame_) {
         DropDeadTextures();
         uploadedThisFrame_ = false;
     }
-    if (frame_ % 30 == 0) {
-        DropStaleScaled();
-    }
+    DropStaleScaled(outputBytes_);
 }
 
 }  // namespace engine

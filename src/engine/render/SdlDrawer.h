@@ -4,12 +4,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/DirtyRegion.h"
+#include "engine/render/ChangeFinder.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/SoftBlend.h"
 
 namespace engine {
 
@@ -22,12 +24,11 @@ namespace engine {
 // later frames copy it pixel for pixel. Every copy reaches SDL clipped to the target, so that SDL
 // never scales a picture into a temporary as large as the picture is drawn.
 //
-// When the target keeps its pixels from one frame to the next, only what changed is drawn: each
-// item of the frame is compared with the last frame's (vertices, picture, clip and place in the
-// order), the places of those that moved, changed, appeared or vanished are joined into a few
-// rectangles, and each rectangle is drawn again whole, from the topmost opaque rectangle that
-// covers it, passing over what a later opaque rectangle hides. A frame where nothing changed
-// draws nothing.
+// When the target keeps its pixels from one frame to the next, only what changed is drawn
+// (ChangeFinder works out where from the draw lists; the drawer tells it which rectangles are
+// opaque): each rectangle is drawn again whole, from the topmost opaque rectangle that covers it,
+// passing over what a later opaque rectangle hides. A frame where nothing changed draws nothing.
+// Modulated copies and blended fills onto the drawer's own surface are blended by SoftBlend.
 class SdlDrawer {
 public:
     enum class Target {
@@ -45,15 +46,16 @@ public:
 
     void Draw(const DrawList& frame);
     // The target lost its pixels (made anew, reset by the driver): the next frame is drawn whole.
-    void Invalidate() { whole_ = true; }
+    void Invalidate() { changes_.Invalidate(); }
 
     // Pictures known to the drawer (with a texture or drawn from their own pixels).
     size_t cachedTextureCount() const { return cache_.size(); }
-    size_t scaledTextureCount() const { return scaled_.size(); }
+    // Scaled copies kept for sizes drawn in more than one frame.
+    size_t scaledTextureCount() const;
     // Bytes of pixels in the textures and scaled copies the drawer holds.
     size_t TextureBytes() const;
     // What the last frame drew: none when nothing changed, the whole output when drawn whole.
-    const std::vector<PixelRect>& lastRedrawn() const { return region_.rects(); }
+    const std::vector<PixelRect>& lastRedrawn() const { return changes_.region().rects(); }
     // Items the last frame drew, counted once for each rectangle they were drawn in.
     size_t lastDrawnItems() const { return drawnItems_; }
 
@@ -79,73 +81,53 @@ private:
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
         Coverage coverage;
+        bool kept = false;  // asked for again in a later frame than the one that made it
     };
+    using ScaledMap = std::map<ScaledKey, Scaled>;
     struct Found {
         SDL_Texture* texture = nullptr;
         Coverage coverage;
         bool temporary = false;  // made for this one copy
     };
 
-    // One item of a frame as the comparison with the next frame needs it.
-    struct ItemState {
-        uint64_t graphicId = 0;
-        uint32_t ordinal = 0;  // among the items of its graphic
-        uint64_t hash = 0;
-        PixelRect bounds;       // every pixel it may touch, clipped
-        bool clipExact = true;  // draws the same pixels however it is clipped
-    };
-    // A rectangle that an opaque item fills whole, hiding what is below.
-    struct Cover {
-        size_t item = 0;
-        PixelRect rect;
-    };
-
     Cached* Entry(const std::shared_ptr<const PixelImage>& image);
     Found Upload(const std::shared_ptr<const PixelImage>& image);
     bool BlitDirect(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& from, const SDL_Rect& dst,
                     Rgba8 color, bool cover);
+    bool BlendOwn(const uint32_t* pixels, int pitch, const SDL_Rect& from, const SDL_Rect& dst, Rgba8 color);
+    bool FillOwn(const SDL_Rect& fill, Rgba8 color);
     void Release(Cached& c);
     bool RegionOpaque(const PixelImage& image, const Coverage& whole, const SDL_Rect& region);
     bool CopiesOpaque(const std::shared_ptr<const PixelImage>& image, const Found& base,
                       const SDL_Rect& region, const SDL_Rect& dst, const PixelRect& target);
     Found ScaledTextureFor(const std::shared_ptr<const PixelImage>& image, const SDL_Rect& region, int width,
                            int height, const PixelRect& window);
-    // Whether the batch is upright rectangles (of one colour, or each a region of its picture),
-    // which the software renderer draws as fills and copies far faster than as triangles.
-    static bool IsRects(const DrawBatch& batch, const Vertex* v, const int* idx);
-    void Describe(const DrawList& frame);
+    // Tells the change finder the rectangles that opaque items fill whole.
     void FindCovers(const DrawList& frame);
-    void FindChanges(const DrawList& frame);
-    void CoverUnclippable(const PixelRect& screen);
     void DrawRegion(const DrawList& frame, const PixelRect& area);
     void DrawRects(const DrawList& frame, const DrawItem& item);
     void DrawTriangles(const DrawList& frame, size_t firstItem, size_t lastItem);
     void SetClip(const PixelRect& clip);
     void DropDeadTextures();
-    void DropStaleScaled();
+    void DropStaleScaled(size_t budget);
+    static size_t ScaledBytes(const ScaledKey& key) {
+        return static_cast<size_t>(std::get<9>(key)) * std::get<10>(key) * 4;
+    }
 
     SDL_Renderer* renderer_;
     SDL_Surface* direct_;
     bool software_ = false;
     bool keepsPixels_ = false;
+    std::optional<BlendTarget> ownBlend_;  // the direct surface's layout, when the drawer blends into it
     std::unordered_map<uint64_t, Cached> cache_;
-    std::map<ScaledKey, Scaled> scaled_;
+    ScaledMap scaled_;
+    std::map<ScaledKey, int64_t> requested_;  // large sizes asked for without a scaled copy, by frame
+    size_t outputBytes_ = 0;
     std::map<ScaledKey, bool> regionOpaque_;  // regions of pictures (drawn sizes 0)
-    std::map<ScaledKey, int64_t> requested_;  // sizes asked for without a scaled copy, by frame
     int64_t frame_ = 0;
     bool uploadedThisFrame_ = false;
 
-    std::vector<char> rectBatches_;  // per batch of the frame being drawn
-    std::vector<ItemState> items_;
-    std::vector<ItemState> previous_;
-    std::unordered_map<uint64_t, size_t> previousFirst_;  // graphic id to its first item there
-    std::vector<char> previousSeen_;
-    std::vector<Cover> covers_;
-    std::vector<Cover> regionCovers_;
-    DirtyRegion region_;
-    glm::ivec2 previousSize_{0, 0};
-    Rgba8 previousClear_{0, 0, 0, 0};
-    bool whole_ = true;
+    ChangeFinder changes_;
     PixelRect clip_;
     size_t drawnItems_ = 0;
     std::vector<SDL_Vertex> clippedVertices_;  // triangles cut to the target, when they reach far past it
