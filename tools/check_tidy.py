@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs clang-tidy, as .clang-tidy configures it, over our files of a build's compile database.
 
-Usage: check_tidy.py BUILD_DIR [--jobs N] [--cache DIR]
+Usage: check_tidy.py BUILD_DIR [--jobs N] [--cache DIR] [--root ROOT]
 
 Files run in parallel. A file's result is kept in the cache (~/.cache/stockroom-tidy, or
 $XDG_CACHE_HOME/stockroom-tidy), keyed by a hash of its preprocessed text (every header it
@@ -109,7 +109,10 @@ def check(entry, build_dir, root, identity, cache):
         except (OSError, ValueError):
             pass
     result = tidy(entry, build_dir)
-    if key:
+    # A run that ended without a finding to show for it (a crash, no memory) may go another way
+    # next time: it is not kept.
+    found = any(DIAGNOSTIC.match(line) for line in result["output"].splitlines())
+    if key and (result["status"] == 0 or found):
         store(cache, key, result)
     return result, False
 
@@ -129,8 +132,10 @@ def main():
     parser.add_argument("build_dir", type=pathlib.Path)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--cache", type=pathlib.Path, default=cache_home())
+    parser.add_argument("--root", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent,
+                        help="the source tree whose src, tests, bench and tools are checked")
     args = parser.parse_args()
-    root = pathlib.Path(__file__).resolve().parent.parent
+    root = args.root.resolve()
     for tool in ("clang-tidy", "clang++"):
         if shutil.which(tool) is None:
             print(f"check_tidy: {tool} is not installed (scripts/bootstrap installs it)", file=sys.stderr)
