@@ -1,22 +1,39 @@
 #!/usr/bin/env python3
 """Prints one table from Google Benchmark JSON files: each figure, its baseline and the ratio.
 
-A benchmark names its baseline in its label ("vs BM_Other"), a benchmark of the same program run
-in the same session. Repeated benchmarks are shown by their median."""
+Each benchmark keeps its arguments in its name (`BM_EndlessBoardFrame/0` and `/1000` are two rows);
+what Google Benchmark appends for how it ran (`iterations:20`, `repeats:5`, `real_time`, ...) is
+dropped. A benchmark names its baseline in its label ("vs BM_Other"), a benchmark of the same
+program run in the same session: with the same arguments when the baseline has them, else the
+baseline without arguments. Repeated benchmarks are shown by their median."""
 import json
 import sys
 
 UNITS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+# The parts of a run's name that say how it ran, not what it measured.
+RUN_SETTINGS = ("iterations:", "repeats:", "threads:", "min_time:", "min_warmup_time:")
+TIME_KINDS = ("real_time", "manual_time", "process_time")
+
+
+def benchmark_name(run):
+    """The run's name with its arguments, without the settings it ran under."""
+    parts = run.get("run_name", run["name"]).split("/")
+    return "/".join([parts[0]] + [p for p in parts[1:] if not p.startswith(RUN_SETTINGS) and p not in TIME_KINDS])
 
 
 def figures(path):
     with open(path) as f:
         runs = json.load(f)["benchmarks"]
     by_name = {}
+    medians = set()
     for run in runs:
-        if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
+        name = benchmark_name(run)
+        if run.get("run_type") == "aggregate":
+            if run.get("aggregate_name") != "median":
+                continue
+            medians.add(name)
+        elif name in medians:
             continue
-        name = run.get("run_name", run["name"]).split("/")[0]
         if run.get("error_occurred"):
             by_name[name] = {"ms": None, "label": run.get("error_message", "failed"), "counters": {}}
             continue
@@ -27,6 +44,17 @@ def figures(path):
         by_name[name] = {"ms": run["real_time"] * UNITS[run["time_unit"]], "label": run.get("label", ""),
                          "counters": counters}
     return by_name
+
+
+def baseline(name, label, found):
+    """The benchmark the label names, given the arguments of `name` when it has a run with them."""
+    if not label.startswith("vs "):
+        return ""
+    base = label[3:].strip()
+    arguments = name.partition("/")[2]
+    if arguments and "/" not in base and f"{base}/{arguments}" in found:
+        return f"{base}/{arguments}"
+    return base
 
 
 def show(ms):
@@ -42,7 +70,7 @@ def main(paths):
         found = figures(path)
         for name, fig in found.items():
             label = fig["label"]
-            base = label[3:].strip() if label.startswith("vs ") else ""
+            base = baseline(name, label, found)
             base_ms = found.get(base, {}).get("ms") if base else None
             ratio = f"{fig['ms'] / base_ms:.2f}x" if fig["ms"] and base_ms else ""
             counters = ", ".join(f"{k} {v:.4g}" for k, v in fig["counters"].items())

@@ -15,7 +15,7 @@ namespace stockroom {
 
 // The test ad network's ad on screen: a full-screen overlay above every window that blocks the
 // game beneath, with a countdown and a close button ("@CloseAd").
-class TestAdOverlay : public AdOverlay {
+class TestAdOverlay final : public AdOverlay {
 public:
     ~TestAdOverlay() override;
     void Open(const std::string& format, float countdown, std::function<void()> onClose) override;

@@ -36,6 +36,7 @@ int WheelOdds::Draw(engine::Random& random) {
 }
 
 std::string WheelOdds::OddsText(int index) {
+    // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): the fixed weights above sum to 100.
     return std::to_string(Prizes[index].weight * 100 / TotalWeight()) + "%";
 }
 

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,55 +38,120 @@ std::string ErrorTail(const std::filesystem::path& file) {
     return text.size() > kTail ? "..." + text.substr(text.size() - kTail) : text;
 }
 
-std::vector<nlohmann::json> RunSession(const std::string& script, const std::string& extraFlags = "") {
+// One command of a session and the name its answer is read by; a command whose answer the test
+// does not read has no name.
+struct Command {
+    std::string name;
+    std::string line;
+};
+
+// A session's commands in order. Answers are read by name, so a command added to a script moves
+// no other answer.
+class Script {
+public:
+    Script(std::initializer_list<Command> commands) : commands_(commands) {}
+
+    Script operator+(const Script& more) const {
+        Script joined = *this;
+        joined.commands_.insert(joined.commands_.end(), more.commands_.begin(), more.commands_.end());
+        return joined;
+    }
+    std::string Text() const {
+        std::string text;
+        for (const auto& c : commands_) {
+            text += c.line + "\n";
+        }
+        return text;
+    }
+    // The commands the game answers: up to and including the first quit.
+    size_t Answered() const {
+        for (size_t i = 0; i < commands_.size(); ++i) {
+            auto parsed = nlohmann::json::parse(commands_[i].line, nullptr, false);
+            if (parsed.is_object() && parsed.value("cmd", "") == "quit") {
+                return i + 1;
+            }
+        }
+        return commands_.size();
+    }
+    const std::vector<Command>& commands() const { return commands_; }
+
+private:
+    std::vector<Command> commands_;
+};
+
+// A session's answers, each under the name of its command.
+class Answers {
+public:
+    Answers(const Script& script, std::vector<nlohmann::json> lines)
+        : lines_(std::move(lines)), expected_(script.Answered()) {
+        const auto& commands = script.commands();
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (!commands[i].name.empty() && !index_.emplace(commands[i].name, i).second) {
+                ADD_FAILURE() << "two commands of the script are named '" << commands[i].name << "'";
+            }
+        }
+    }
+
+    // True when every command up to a quit was answered, and nothing after it.
+    bool Complete() const { return lines_.size() == expected_; }
+    nlohmann::json& operator[](const std::string& name) {
+        auto at = index_.find(name);
+        if (at == index_.end() || at->second >= lines_.size()) {
+            ADD_FAILURE() << "no answer to the command named '" << name << "'\n" << Joined();
+            missing_ = nlohmann::json();
+            return missing_;
+        }
+        return lines_[at->second];
+    }
+    const std::vector<nlohmann::json>& all() const { return lines_; }
+    // Every answer, one per line, for a failure's message.
+    std::string Joined() const {
+        std::string text;
+        for (const auto& a : lines_) {
+            text += a.dump() + "\n";
+        }
+        return text;
+    }
+
+private:
+    std::vector<nlohmann::json> lines_;
+    size_t expected_;
+    std::map<std::string, size_t> index_;
+    nlohmann::json missing_;
+};
+
+Answers RunSession(const Script& script, const std::string& extraFlags = "") {
     auto dir = std::filesystem::temp_directory_path() / ("stockroom-session-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "commands.jsonl") << script;
+    std::ofstream(dir / "commands.jsonl") << script.Text();
     std::string command = std::string(STOCKROOM_APP_PATH) +
                           " --headless --automation --dt 0.1 --screen 540x960 " + "--data-dir " +
                           (dir / "data").string() + " " + extraFlags + " < " +
                           (dir / "commands.jsonl").string() + " 2>" + (dir / "stderr.txt").string();
-    std::vector<nlohmann::json> answers;
+    std::vector<nlohmann::json> lines;
     FILE* out = ::popen(command.c_str(), "r");
     char line[65536];
     while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) {
-        answers.push_back(nlohmann::json::parse(line));
+        lines.push_back(nlohmann::json::parse(line));
     }
     int status = out != nullptr ? ::pclose(out) : -1;
     EXPECT_EQ(status, 0) << ErrorTail(dir / "stderr.txt");
     std::filesystem::remove_all(dir);
-    return answers;
-}
-
-// Every answer of a session, one per line, for a failure's message.
-std::string Joined(const std::vector<nlohmann::json>& answers) {
-    std::string text;
-    for (const auto& a : answers) {
-        text += a.dump() + "\n";
-    }
-    return text;
+    return Answers(script, std::move(lines));
 }
 
 // Past the loading bar and both presses of the menu's first-run hint: the menu, ready for taps.
-// Three commands, answered by three lines.
-std::string ToMenu() {
-    return R"({"cmd":"wait","seconds":6})"
-           "\n"
-           R"({"cmd":"tap","target":"@Next"})"
-           "\n"
-           R"({"cmd":"tap","target":"@Next"})"
-           "\n";
+Script ToMenu() {
+    return {{"", R"({"cmd":"wait","seconds":6})"},
+            {"", R"({"cmd":"tap","target":"@Next"})"},
+            {"", R"({"cmd":"tap","target":"@Next"})"}};
 }
-constexpr size_t kToMenuAnswers = 3;
 
-// On from the menu into the first level, its board laid out. Five commands in all.
-std::string ToFirstBoard() {
-    return ToMenu() + R"({"cmd":"tap","target":"@Play"})"
-                      "\n"
-                      R"({"cmd":"wait","seconds":1.5})"
-                      "\n";
+// On from the menu into the first level, its board laid out.
+Script ToFirstBoard() {
+    return ToMenu() +
+           Script{{"", R"({"cmd":"tap","target":"@Play"})"}, {"", R"({"cmd":"wait","seconds":1.5})"}};
 }
-constexpr size_t kToFirstBoardAnswers = kToMenuAnswers + 2;
 
 extern "C" char** environ;
 
@@ -147,8 +214,13 @@ public:
             toApp_[1] = -1;
         }
     }
+    // Sends the script and reads the answers that arrive within the wait.
+    Answers Run(const Script& script, std::chrono::seconds wait) {
+        Send(script.Text());
+        return Answers(script, Read(script.Answered(), wait));
+    }
     // The answers that arrive within the wait, up to `count`.
-    std::vector<nlohmann::json> Answers(size_t count, std::chrono::seconds wait) {
+    std::vector<nlohmann::json> Read(size_t count, std::chrono::seconds wait) {
         auto deadline = std::chrono::steady_clock::now() + wait;
         std::vector<nlohmann::json> answers;
         while (answers.size() < count) {
@@ -202,213 +274,155 @@ private:
 // answered then, not only once a later one comes.
 TEST(AutomationSession, AWindowRunAnswersEveryCommandOfOneWrite) {
     WindowSession session;
-    session.Send(R"({"cmd":"wait","seconds":5.5})"
-                 "\n"
-                 R"({"cmd":"tap","target":"@Play"})"
-                 "\n"
-                 R"({"cmd":"prefs"})"
-                 "\n");
-    auto answers = session.Answers(3, std::chrono::seconds(30));
-    ASSERT_EQ(answers.size(), 3u);
-    EXPECT_EQ(answers[1]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/@Play");
-    EXPECT_EQ(answers[2]["prefs"]["GAME_GUIDE_YM"], 0);
+    auto answers = session.Run({{"", R"({"cmd":"wait","seconds":5.5})"},
+                                {"play", R"({"cmd":"tap","target":"@Play"})"},
+                                {"prefs", R"({"cmd":"prefs"})"}},
+                               std::chrono::seconds(30));
+    ASSERT_TRUE(answers.Complete()) << answers.Joined();
+    EXPECT_EQ(answers["play"]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/@Play");
+    EXPECT_EQ(answers["prefs"]["prefs"]["GAME_GUIDE_YM"], 0);
 
-    session.Send(R"({"cmd":"quit"})"
-                 "\n");
-    EXPECT_EQ(session.Answers(1, std::chrono::seconds(30)).size(), 1u);
+    EXPECT_TRUE(session.Run({{"", R"({"cmd":"quit"})"}}, std::chrono::seconds(30)).Complete());
     session.CloseInput();
     EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
 }
 
 TEST(AutomationSession, PlaysFromTheLoadingSceneIntoTheMenuAndTapsItsButtons) {
-    auto answers =
-        RunSession(R"({"cmd":"step","frames":1})"
-                   "\n"
-                   R"({"cmd":"find","target":"Percent"})"
-                   "\n"
-                   R"({"cmd":"wait","seconds":5.5})"
-                   "\n"
-                   R"({"cmd":"tap","target":"@Next"})"
-                   "\n"
-                   R"({"cmd":"bogus"})"
-                   "\n"
-                   R"({"cmd":"tap","target":"Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next"})"
-                   "\n"
-                   R"({"cmd":"find","target":"TxHint"})"
-                   "\n"
-                   R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"num"})"
-                   "\n"
-                   R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"nope"})"
-                   "\n"
-                   R"({"cmd":"tap","target":"@Play"})"
-                   "\n"
-                   R"({"cmd":"prefs"})"
-                   "\n"
-                   R"({"cmd":"quit"})"
-                   "\n"
-                   R"({"cmd":"step","frames":1})"
-                   "\n");
-    ASSERT_EQ(answers.size(), 12u);  // nothing is read after quit
-    EXPECT_EQ(answers[0]["frame"], 1);
-    EXPECT_EQ(answers[1]["objects"][0]["text"], "0%");
-    auto rect = answers[1]["objects"][0]["rect"];
+    auto answers = RunSession({
+        {"first frame", R"({"cmd":"step","frames":1})"},
+        {"percent", R"({"cmd":"find","target":"Percent"})"},
+        {"", R"({"cmd":"wait","seconds":5.5})"},
+        {"hint by name", R"({"cmd":"tap","target":"@Next"})"},
+        {"bogus", R"({"cmd":"bogus"})"},
+        {"hint by path", R"({"cmd":"tap","target":"Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next"})"},
+        {"hint", R"({"cmd":"find","target":"TxHint"})"},
+        {"field", R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"num"})"},
+        {"no field", R"({"cmd":"get","target":"Zhu","component":"Zhu","field":"nope"})"},
+        {"play", R"({"cmd":"tap","target":"@Play"})"},
+        {"prefs", R"({"cmd":"prefs"})"},
+        {"quit", R"({"cmd":"quit"})"},
+        {"after quit", R"({"cmd":"step","frames":1})"},
+    });
+    ASSERT_TRUE(answers.Complete()) << "nothing is read after quit\n" << answers.Joined();
+    EXPECT_EQ(answers["first frame"]["frame"], 1);
+    EXPECT_EQ(answers["percent"]["objects"][0]["text"], "0%");
+    auto rect = answers["percent"]["objects"][0]["rect"];
     ASSERT_EQ(rect.size(), 4u);
     EXPECT_GT(rect[2].get<double>(), 0);
     // The first press completes the typing hint, the second finishes it.
-    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next");
-    EXPECT_EQ(answers[4]["ok"], false);
-    EXPECT_EQ(answers[5]["ok"], true);
-    EXPECT_EQ(answers[6]["objects"][0]["active"], false);
-    EXPECT_EQ(answers[7]["value"], 2);
-    EXPECT_EQ(answers[8]["ok"], false);
-    EXPECT_EQ(answers[9]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/@Play");
-    EXPECT_EQ(answers[10]["prefs"]["First"], 1);
-    EXPECT_EQ(answers[10]["prefs"]["GAME_GUIDE_YM"], 0);
-    EXPECT_EQ(answers[11]["ok"], true);
+    EXPECT_EQ(answers["hint by name"]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/TxHint/@Next");
+    EXPECT_EQ(answers["bogus"]["ok"], false);
+    EXPECT_EQ(answers["hint by path"]["ok"], true);
+    EXPECT_EQ(answers["hint"]["objects"][0]["active"], false);
+    EXPECT_EQ(answers["field"]["value"], 2);
+    EXPECT_EQ(answers["no field"]["ok"], false);
+    EXPECT_EQ(answers["play"]["hit"], "Canvas/UIRoot/Layers/PanelLayer/Zhu/Safe/@Play");
+    EXPECT_EQ(answers["prefs"]["prefs"]["First"], 1);
+    EXPECT_EQ(answers["prefs"]["prefs"]["GAME_GUIDE_YM"], 0);
+    EXPECT_EQ(answers["quit"]["ok"], true);
 }
 
 // The lucky wheel's free spin, then an ad spin: the tap that closes the test ad destroys the
 // button it hit, and the answer still names it. Seeded, since some prizes of the free spin open a
 // window over the wheel that would take the second tap.
 TEST(AutomationSession, SpinsTheLuckyWheelFreeThenForAnAd) {
-    auto answers = RunSession(ToMenu() + R"({"cmd":"tap","target":"@LuckyGame"})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":0.5})"
-                                         "\n"
-                                         R"({"cmd":"tap","target":"@Spin"})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":4})"
-                                         "\n"
-                                         R"({"cmd":"tap","target":"@Spin"})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":1.5})"
-                                         "\n"
-                                         R"({"cmd":"tap","target":"@CloseAd"})"
-                                         "\n"
-                                         R"({"cmd":"prefs"})"
-                                         "\n"
-                                         R"({"cmd":"quit"})"
-                                         "\n",
+    auto answers = RunSession(ToMenu() + Script{{"", R"({"cmd":"tap","target":"@LuckyGame"})"},
+                                                {"", R"({"cmd":"wait","seconds":0.5})"},
+                                                {"free spin", R"({"cmd":"tap","target":"@Spin"})"},
+                                                {"", R"({"cmd":"wait","seconds":4})"},
+                                                {"", R"({"cmd":"tap","target":"@Spin"})"},
+                                                {"", R"({"cmd":"wait","seconds":1.5})"},
+                                                {"close ad", R"({"cmd":"tap","target":"@CloseAd"})"},
+                                                {"prefs", R"({"cmd":"prefs"})"},
+                                                {"quit", R"({"cmd":"quit"})"}},
                               "--ad-fill 1 --ad-latency 0.5 --ad-countdown 1 --seed 1");
-    ASSERT_EQ(answers.size(), 12u) << Joined(answers);
-    EXPECT_EQ(answers[5]["hit"], "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Safe/Area/Window/@Spin");
-    ASSERT_TRUE(answers[9]["hit"].is_string()) << Joined(answers);
-    std::string closed = answers[9]["hit"].get<std::string>();
+    ASSERT_TRUE(answers.Complete()) << answers.Joined();
+    EXPECT_EQ(answers["free spin"]["hit"],
+              "Canvas/UIRoot/Layers/WindowLayer/LuckyWheel/Safe/Area/Window/@Spin");
+    ASSERT_TRUE(answers["close ad"]["hit"].is_string()) << answers.Joined();
+    std::string closed = answers["close ad"]["hit"].get<std::string>();
     EXPECT_EQ(closed.substr(closed.rfind('/') + 1), "@CloseAd");
-    auto prefs = answers[10]["prefs"];
+    auto prefs = answers["prefs"]["prefs"];
     EXPECT_TRUE(prefs.contains("LuckyFreeSpin"));
     EXPECT_EQ(prefs["LuckyAdSpins"], 1);
-    EXPECT_EQ(answers[11]["ok"], true);
+    EXPECT_EQ(answers["quit"]["ok"], true);
 }
 
 // A rewarded ad on screen while the window cannot be seen: its countdown waits, as the whole game
 // does, and goes on from where it stood; the reward comes only after the ad has been watched.
 TEST(AutomationSession, AnUnseenWindowHoldsTheGameAndItsAdUntilItIsSeenAgain) {
-    auto answers = RunSession(ToMenu() + R"({"cmd":"tap","target":"@LuckyGame"})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":0.5})"
-                                         "\n"
-                                         R"({"cmd":"tap","target":"@Spin"})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":4})"
-                                         "\n"
-                                         R"({"cmd":"tap","target":"@Spin"})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":1.2})"
-                                         "\n"
-                                         R"({"cmd":"focus","visible":false})"
-                                         "\n"
-                                         R"({"cmd":"step","frames":0})"
-                                         "\n"
-                                         R"({"cmd":"find","target":"Countdown"})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":30})"
-                                         "\n"
-                                         R"({"cmd":"find","target":"Countdown"})"
-                                         "\n"
-                                         R"({"cmd":"focus","visible":true})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":3})"
-                                         "\n"
-                                         R"({"cmd":"find","target":"Countdown"})"
-                                         "\n"
-                                         R"({"cmd":"tap","target":"@CloseAd"})"
-                                         "\n"
-                                         R"({"cmd":"prefs"})"
-                                         "\n"
-                                         R"({"cmd":"focus","visible":"no"})"
-                                         "\n",
-                              "--ad-fill 1 --ad-latency 0.5 --ad-countdown 2 --seed 1");
-    ASSERT_EQ(answers.size(), kToMenuAnswers + 17) << Joined(answers);
-    const auto* a = &answers[kToMenuAnswers];
-    EXPECT_EQ(a[6], (nlohmann::json{{"ok", true}}));
-    const double pausedAt = a[7]["time"].get<double>();
-    EXPECT_EQ(a[9]["time"], pausedAt) << "no time passes while the game cannot be seen";
-    EXPECT_GT(a[9]["frame"].get<int64_t>(), a[7]["frame"].get<int64_t>() + 250) << "but its frames run";
-    EXPECT_EQ(a[8]["objects"][0]["text"], "Reward in 1 s");
-    EXPECT_EQ(a[10]["objects"][0]["text"], "Reward in 1 s");
-    EXPECT_EQ(a[11], (nlohmann::json{{"ok", true}}));
-    EXPECT_GT(a[12]["time"].get<double>(), pausedAt + 2.9);
-    EXPECT_EQ(a[13]["objects"][0]["text"], "Reward earned! Close the ad");
-    EXPECT_EQ(a[15]["prefs"]["LuckyAdSpins"], 1);
-    EXPECT_EQ(a[16]["ok"], false);
+    auto answers =
+        RunSession(ToMenu() + Script{{"", R"({"cmd":"tap","target":"@LuckyGame"})"},
+                                     {"", R"({"cmd":"wait","seconds":0.5})"},
+                                     {"", R"({"cmd":"tap","target":"@Spin"})"},
+                                     {"", R"({"cmd":"wait","seconds":4})"},
+                                     {"", R"({"cmd":"tap","target":"@Spin"})"},
+                                     {"", R"({"cmd":"wait","seconds":1.2})"},
+                                     {"hide", R"({"cmd":"focus","visible":false})"},
+                                     {"hidden", R"({"cmd":"step","frames":0})"},
+                                     {"countdown hidden", R"({"cmd":"find","target":"Countdown"})"},
+                                     {"hidden wait", R"({"cmd":"wait","seconds":30})"},
+                                     {"countdown later", R"({"cmd":"find","target":"Countdown"})"},
+                                     {"show", R"({"cmd":"focus","visible":true})"},
+                                     {"seen wait", R"({"cmd":"wait","seconds":3})"},
+                                     {"countdown seen", R"({"cmd":"find","target":"Countdown"})"},
+                                     {"", R"({"cmd":"tap","target":"@CloseAd"})"},
+                                     {"prefs", R"({"cmd":"prefs"})"},
+                                     {"bad focus", R"({"cmd":"focus","visible":"no"})"}},
+                   "--ad-fill 1 --ad-latency 0.5 --ad-countdown 2 --seed 1");
+    ASSERT_TRUE(answers.Complete()) << answers.Joined();
+    EXPECT_EQ(answers["hide"], (nlohmann::json{{"ok", true}}));
+    const double pausedAt = answers["hidden"]["time"].get<double>();
+    EXPECT_EQ(answers["hidden wait"]["time"], pausedAt) << "no time passes while the game cannot be seen";
+    EXPECT_GT(answers["hidden wait"]["frame"].get<int64_t>(), answers["hidden"]["frame"].get<int64_t>() + 250)
+        << "but its frames run";
+    EXPECT_EQ(answers["countdown hidden"]["objects"][0]["text"], "Reward in 1 s");
+    EXPECT_EQ(answers["countdown later"]["objects"][0]["text"], "Reward in 1 s");
+    EXPECT_EQ(answers["show"], (nlohmann::json{{"ok", true}}));
+    EXPECT_GT(answers["seen wait"]["time"].get<double>(), pausedAt + 2.9);
+    EXPECT_EQ(answers["countdown seen"]["objects"][0]["text"], "Reward earned! Close the ad");
+    EXPECT_EQ(answers["prefs"]["prefs"]["LuckyAdSpins"], 1);
+    EXPECT_EQ(answers["bad focus"]["ok"], false);
 }
 
 // Escape, or a phone's Back, steps back: it closes the window on top through its close button and
 // does nothing on the main menu itself. Keys are named as SDL names them.
 TEST(AutomationSession, EscapeClosesTheWindowOnTopAndLeavesTheMenuAsItIs) {
-    auto answers = RunSession(ToMenu() + R"({"cmd":"key","key":"Escape"})"
-                                         "\n"
-                                         R"({"cmd":"tree"})"
-                                         "\n"
-                                         R"({"cmd":"tap","target":"@SignIn"})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":1})"
-                                         "\n"
-                                         R"({"cmd":"find","target":"UISignIn"})"
-                                         "\n"
-                                         R"({"cmd":"key","key":"AC Back"})"
-                                         "\n"
-                                         R"({"cmd":"wait","seconds":1})"
-                                         "\n"
-                                         R"({"cmd":"find","target":"UISignIn"})"
-                                         "\n"
-                                         R"({"cmd":"key","key":"No Such Key"})"
-                                         "\n"
-                                         R"({"cmd":"key"})"
-                                         "\n");
-    ASSERT_EQ(answers.size(), kToMenuAnswers + 10) << Joined(answers);
-    const auto* a = &answers[kToMenuAnswers];
-    EXPECT_EQ(a[0], (nlohmann::json{{"ok", true}}));
-    const std::string tree = a[1].dump();
+    auto answers = RunSession(ToMenu() + Script{{"escape on the menu", R"({"cmd":"key","key":"Escape"})"},
+                                                {"menu", R"({"cmd":"tree"})"},
+                                                {"", R"({"cmd":"tap","target":"@SignIn"})"},
+                                                {"", R"({"cmd":"wait","seconds":1})"},
+                                                {"sign-in open", R"({"cmd":"find","target":"UISignIn"})"},
+                                                {"back", R"({"cmd":"key","key":"AC Back"})"},
+                                                {"", R"({"cmd":"wait","seconds":1})"},
+                                                {"sign-in closed", R"({"cmd":"find","target":"UISignIn"})"},
+                                                {"unknown key", R"({"cmd":"key","key":"No Such Key"})"},
+                                                {"no key", R"({"cmd":"key"})"}});
+    ASSERT_TRUE(answers.Complete()) << answers.Joined();
+    EXPECT_EQ(answers["escape on the menu"], (nlohmann::json{{"ok", true}}));
+    const std::string tree = answers["menu"].dump();
     EXPECT_EQ(tree.find("\"WindowLayer\""), std::string::npos) << "no window opened over the menu";
-    EXPECT_EQ(a[4]["objects"][0]["activeInHierarchy"], true);
-    EXPECT_EQ(a[5], (nlohmann::json{{"ok", true}}));
-    EXPECT_TRUE(a[7]["objects"].empty()) << a[7];
-    EXPECT_EQ(a[8]["error"], "SDL knows no key named 'No Such Key'");
-    EXPECT_EQ(a[9]["error"], "missing \"key\"");
+    EXPECT_EQ(answers["sign-in open"]["objects"][0]["activeInHierarchy"], true);
+    EXPECT_EQ(answers["back"], (nlohmann::json{{"ok", true}}));
+    EXPECT_TRUE(answers["sign-in closed"]["objects"].empty()) << answers["sign-in closed"];
+    EXPECT_EQ(answers["unknown key"]["error"], "SDL knows no key named 'No Such Key'");
+    EXPECT_EQ(answers["no key"]["error"], "missing \"key\"");
 }
 
 // F11 takes the window to the desktop's full screen; the layout meets the new shape as it meets
 // any resize. (SDL's dummy video driver gives its display's size, and does not come back from it.)
 TEST(AutomationSession, F11TakesTheWindowFullScreen) {
     WindowSession session;
-    session.Send(R"({"cmd":"step","frames":2})"
-                 "\n"
-                 R"({"cmd":"find","target":"Canvas"})"
-                 "\n"
-                 R"({"cmd":"key","key":"F11"})"
-                 "\n"
-                 R"({"cmd":"step","frames":3})"
-                 "\n"
-                 R"({"cmd":"find","target":"Canvas"})"
-                 "\n"
-                 R"({"cmd":"quit"})"
-                 "\n");
-    auto answers = session.Answers(6, std::chrono::seconds(60));
-    ASSERT_EQ(answers.size(), 6u) << session.ErrorOutput();
-    EXPECT_EQ(answers[1]["objects"][0]["rect"][2], 540);
-    EXPECT_NE(answers[4]["objects"][0]["rect"][2], 540) << answers[4];
+    auto answers = session.Run({{"", R"({"cmd":"step","frames":2})"},
+                                {"window", R"({"cmd":"find","target":"Canvas"})"},
+                                {"", R"({"cmd":"key","key":"F11"})"},
+                                {"", R"({"cmd":"step","frames":3})"},
+                                {"full screen", R"({"cmd":"find","target":"Canvas"})"},
+                                {"", R"({"cmd":"quit"})"}},
+                               std::chrono::seconds(60));
+    ASSERT_TRUE(answers.Complete()) << session.ErrorOutput();
+    EXPECT_EQ(answers["window"]["objects"][0]["rect"][2], 540);
+    EXPECT_NE(answers["full screen"]["objects"][0]["rect"][2], 540) << answers["full screen"];
     session.CloseInput();
     EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
 }
@@ -416,29 +430,21 @@ TEST(AutomationSession, F11TakesTheWindowFullScreen) {
 // In a window the focus command goes through SDL's own queue, as the window system's events do.
 TEST(AutomationSession, AWindowThatLosesTheFocusHoldsTheGame) {
     WindowSession session({"--dt", "0.1"});
-    session.Send(R"({"cmd":"focus","visible":false})"
-                 "\n"
-                 R"({"cmd":"step","frames":0})"
-                 "\n"
-                 R"({"cmd":"wait","seconds":10})"
-                 "\n"
-                 R"({"cmd":"tree"})"
-                 "\n"
-                 R"({"cmd":"focus","visible":true})"
-                 "\n"
-                 R"({"cmd":"wait","seconds":6})"
-                 "\n"
-                 R"({"cmd":"tree"})"
-                 "\n"
-                 R"({"cmd":"quit"})"
-                 "\n");
-    auto answers = session.Answers(8, std::chrono::seconds(60));
-    ASSERT_EQ(answers.size(), 8u) << session.ErrorOutput();
+    auto answers = session.Run({{"", R"({"cmd":"focus","visible":false})"},
+                                {"hidden", R"({"cmd":"step","frames":0})"},
+                                {"hidden wait", R"({"cmd":"wait","seconds":10})"},
+                                {"hidden tree", R"({"cmd":"tree"})"},
+                                {"", R"({"cmd":"focus","visible":true})"},
+                                {"seen wait", R"({"cmd":"wait","seconds":6})"},
+                                {"seen tree", R"({"cmd":"tree"})"},
+                                {"", R"({"cmd":"quit"})"}},
+                               std::chrono::seconds(60));
+    ASSERT_TRUE(answers.Complete()) << session.ErrorOutput();
     // Frames go on between commands in a window: only the clock shows the pause.
-    EXPECT_EQ(answers[2]["time"], answers[1]["time"]);
-    EXPECT_EQ(answers[3]["scene"], "Loading") << "the five-second loading bar waits";
-    EXPECT_GE(answers[5]["time"].get<double>(), answers[1]["time"].get<double>() + 6);
-    EXPECT_EQ(answers[6]["scene"], "Game");
+    EXPECT_EQ(answers["hidden wait"]["time"], answers["hidden"]["time"]);
+    EXPECT_EQ(answers["hidden tree"]["scene"], "Loading") << "the five-second loading bar waits";
+    EXPECT_GE(answers["seen wait"]["time"].get<double>(), answers["hidden"]["time"].get<double>() + 6);
+    EXPECT_EQ(answers["seen tree"]["scene"], "Game");
     session.CloseInput();
     EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
 }
@@ -450,34 +456,28 @@ TEST(AutomationSession, AWebviewCommandThatTimesOutSurvivesTheLateAnswer) {
     const char* given = std::getenv("ASAN_OPTIONS");
     const std::string previous = given != nullptr ? given : "";
     ASSERT_EQ(::setenv("ASAN_OPTIONS", (previous + ":detect_stack_use_after_return=1").c_str(), 1), 0);
-    auto answers = RunSession(R"({"cmd":"wait","seconds":6})"
-                              "\n"
-                              R"({"cmd":"tap","target":"MoneuyCashOut"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":1})"
-                              "\n"
-                              R"({"cmd":"webview","script":"document.readyState"})"
-                              "\n"
-                              R"j({"cmd":"webview","script":"new Promise(r=>setTimeout(()=>r(1),1500))"})j"
-                              "\n"
-                              R"j({"cmd":"webview","script":"new Promise(r=>setTimeout(()=>r(2),3000))"})j"
-                              "\n"
-                              R"({"cmd":"step","frames":10})"
-                              "\n",
-                              "--command-timeout 2");
+    auto answers = RunSession(
+        {{"", R"({"cmd":"wait","seconds":6})"},
+         {"", R"({"cmd":"tap","target":"MoneuyCashOut"})"},
+         {"", R"({"cmd":"wait","seconds":1})"},
+         {"ready", R"({"cmd":"webview","script":"document.readyState"})"},
+         {"in time", R"j({"cmd":"webview","script":"new Promise(r=>setTimeout(()=>r(1),1500))"})j"},
+         {"too late", R"j({"cmd":"webview","script":"new Promise(r=>setTimeout(()=>r(2),3000))"})j"},
+         {"after", R"({"cmd":"step","frames":10})"}},
+        "--command-timeout 2");
     if (given != nullptr) {
         ::setenv("ASAN_OPTIONS", previous.c_str(), 1);
     } else {
         ::unsetenv("ASAN_OPTIONS");
     }
-    ASSERT_EQ(answers.size(), 7u);
-    EXPECT_EQ(answers[3]["ok"], true) << answers[3];
-    EXPECT_EQ(answers[4]["result"], 1) << answers[4];
+    ASSERT_TRUE(answers.Complete()) << answers.Joined();
+    EXPECT_EQ(answers["ready"]["ok"], true) << answers["ready"];
+    EXPECT_EQ(answers["in time"]["result"], 1) << answers["in time"];
     // Given up after 2 s; the first script's answer arrived meanwhile, the second's never does
     // before the view closes at exit.
-    EXPECT_EQ(answers[5]["ok"], false);
-    EXPECT_EQ(answers[5]["error"], "the page did not answer within 2 s");
-    EXPECT_EQ(answers[6]["ok"], true);
+    EXPECT_EQ(answers["too late"]["ok"], false);
+    EXPECT_EQ(answers["too late"]["error"], "the page did not answer within 2 s");
+    EXPECT_EQ(answers["after"]["ok"], true);
 }
 
 // A step may not run past the command's wall-time bound, and a signal to end the game stops a
@@ -485,25 +485,24 @@ TEST(AutomationSession, AWebviewCommandThatTimesOutSurvivesTheLateAnswer) {
 TEST(AutomationSession, LongStepsStopAtTheirWallTimeBoundOrAtASignal) {
     {
         WindowSession session({"--headless", "--command-timeout", "0.3"});
-        session.Send(R"({"cmd":"step","frames":1000000})"
-                     "\n");
-        auto answers = session.Answers(1, std::chrono::seconds(30));
-        ASSERT_EQ(answers.size(), 1u);
-        EXPECT_EQ(answers[0]["ok"], false);
-        EXPECT_NE(answers[0]["error"].get<std::string>().find(
+        auto answers =
+            session.Run({{"step", R"({"cmd":"step","frames":1000000})"}}, std::chrono::seconds(30));
+        ASSERT_TRUE(answers.Complete());
+        EXPECT_EQ(answers["step"]["ok"], false);
+        EXPECT_NE(answers["step"]["error"].get<std::string>().find(
                       "stopped at the command's bound of 0.3 s of wall time"),
                   std::string::npos)
-            << answers[0];
+            << answers["step"];
     }
     WindowSession session({"--headless"});
     session.Send(R"({"cmd":"wait","seconds":6})"
                  "\n"
                  R"({"cmd":"step","frames":1000000})"
                  "\n");
-    ASSERT_EQ(session.Answers(1, std::chrono::seconds(30)).size(), 1u);
+    ASSERT_EQ(session.Read(1, std::chrono::seconds(30)).size(), 1u);
     ::usleep(300000);
     session.Signal(SIGTERM);
-    auto answers = session.Answers(1, std::chrono::seconds(30));
+    auto answers = session.Read(1, std::chrono::seconds(30));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_NE(answers[0]["error"].get<std::string>().find("stopped by a signal"), std::string::npos)
         << answers[0];
@@ -512,12 +511,12 @@ TEST(AutomationSession, LongStepsStopAtTheirWallTimeBoundOrAtASignal) {
 
 // A line over the limit is answered with an error and the commands after it still run.
 TEST(AutomationSession, ALineOverTheLimitIsAnsweredAndTheNextCommandRuns) {
-    auto answers = RunSession(R"({"cmd":"webview","script":")" + std::string(2 << 20, 'x') + "\"}\n" +
-                              R"({"cmd":"step","frames":1})" + "\n");
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[0]["ok"], false);
-    EXPECT_EQ(answers[0]["error"], "a command is longer than 1048576 bytes");
-    EXPECT_EQ(answers[1]["frame"], 1);
+    auto answers = RunSession({{"long", R"({"cmd":"webview","script":")" + std::string(2 << 20, 'x') + "\"}"},
+                               {"next", R"({"cmd":"step","frames":1})"}});
+    ASSERT_TRUE(answers.Complete());
+    EXPECT_EQ(answers["long"]["ok"], false);
+    EXPECT_EQ(answers["long"]["error"], "a command is longer than 1048576 bytes");
+    EXPECT_EQ(answers["next"]["frame"], 1);
 }
 
 // A board whose pictures cannot be loaded ends the game with an error, not an abort.
@@ -542,45 +541,30 @@ TEST(Executable, ABoardPreviewWithADamagedPictureEndsWithAnError) {
 }
 
 TEST(AutomationSession, ATapThatClosesAWindowAnswersWithTheButtonItHit) {
-    auto answers = RunSession(R"({"cmd":"wait","seconds":5.5})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Shop"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":0.5})"
-                              "\n"
-                              R"({"cmd":"tap","target":"@Close"})"
-                              "\n"
-                              R"({"cmd":"wait","seconds":0.5})"
-                              "\n"
-                              R"({"cmd":"find","target":"Sp"})"
-                              "\n"
-                              R"({"cmd":"quit"})"
-                              "\n");
-    ASSERT_EQ(answers.size(), 7u);
-    EXPECT_EQ(answers[3]["hit"], "Canvas/UIRoot/Layers/WindowLayer/Sp/Safe/Area/Window/@Close");
-    EXPECT_TRUE(answers[5]["objects"].empty());  // the shop is gone
+    auto answers = RunSession({{"", R"({"cmd":"wait","seconds":5.5})"},
+                               {"", R"({"cmd":"tap","target":"@Shop"})"},
+                               {"", R"({"cmd":"wait","seconds":0.5})"},
+                               {"close", R"({"cmd":"tap","target":"@Close"})"},
+                               {"", R"({"cmd":"wait","seconds":0.5})"},
+                               {"shop", R"({"cmd":"find","target":"Sp"})"},
+                               {"", R"({"cmd":"quit"})"}});
+    ASSERT_TRUE(answers.Complete()) << answers.Joined();
+    EXPECT_EQ(answers["close"]["hit"], "Canvas/UIRoot/Layers/WindowLayer/Sp/Safe/Area/Window/@Close");
+    EXPECT_TRUE(answers["shop"]["objects"].empty());  // the shop is gone
 }
 
 TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
     const std::string good =
         "Canvas/UIRoot/Layers/PanelLayer/GameNr/Board/Safe/Column/View/Rows/0/Shelf0/Item0/button";
-    auto answers = RunSession(R"({"cmd":"board"})"
-                              "\n" +
-                              ToFirstBoard() +
-                              R"({"cmd":"board"})"
-                              "\n"
-                              R"({"cmd":"tap","target":")" +
-                              good +
-                              R"("})"
-                              "\n"
-                              R"({"cmd":"board"})"
-                              "\n"
-                              R"({"cmd":"quit"})"
-                              "\n");
-    ASSERT_EQ(answers.size(), 10u);
-    EXPECT_EQ(answers[0], nlohmann::json::parse(R"({"ok":true,"board":null})"));
+    auto answers = RunSession(Script{{"no board", R"({"cmd":"board"})"}} + ToFirstBoard() +
+                              Script{{"board", R"({"cmd":"board"})"},
+                                     {"tap", R"({"cmd":"tap","target":")" + good + R"("})"},
+                                     {"after", R"({"cmd":"board"})"},
+                                     {"", R"({"cmd":"quit"})"}});
+    ASSERT_TRUE(answers.Complete()) << answers.Joined();
+    EXPECT_EQ(answers["no board"], nlohmann::json::parse(R"({"ok":true,"board":null})"));
 
-    const nlohmann::json& board = answers[6]["board"];
+    const nlohmann::json& board = answers["board"]["board"];
     EXPECT_EQ(board["level"], 1);
     EXPECT_EQ(board["slots"], 7);
     EXPECT_EQ(board["mask"], false);
@@ -605,8 +589,8 @@ TEST(AutomationSession, TheBoardCommandReadsTheBoardAndAGoodsPathTakesATap) {
     // The rows above the board's view are out of a finger's reach.
     EXPECT_LT(pickable, 45);
 
-    EXPECT_EQ(answers[7]["hit"], good);
-    const nlohmann::json& after = answers[8]["board"];
+    EXPECT_EQ(answers["tap"]["hit"], good);
+    const nlohmann::json& after = answers["after"]["board"];
     EXPECT_EQ(after["bar"], nlohmann::json::array({0}));
     EXPECT_EQ(after["mask"], true);
     EXPECT_EQ(after["goods"][0]["state"], "bar");
@@ -647,21 +631,22 @@ TEST(AutomationSession, APickMovesTheGoodInTheFrameOfTheTap) {
         std::filesystem::temp_directory_path() / ("stockroom-tapframe-" + std::to_string(::getpid()));
     std::filesystem::create_directories(shots);
     auto shot = [&](const char* name) {
-        return R"({"cmd":"screenshot","path":")" + (shots / name).string() + "\"}\n";
+        return R"({"cmd":"screenshot","path":")" + (shots / name).string() + "\"}";
     };
-    auto find = [](const std::string& target) { return R"({"cmd":"find","target":")" + target + "\"}\n"; };
-    auto answers = RunSession(ToFirstBoard() +
-                              R"({"cmd":"wait","seconds":6})"
-                              "\n" +
-                              find(good) + shot("still.png") +
-                              R"({"cmd":"step","frames":1})"
-                              "\n" +
-                              shot("before.png") + R"({"cmd":"tap","target":")" + good + "\"}\n" +
-                              shot("tapped.png") + find(inBar) +
-                              R"({"cmd":"quit"})"
-                              "\n");
-    ASSERT_EQ(answers.size(), 14u) << Joined(answers);
-    EXPECT_EQ(answers[10]["hit"], good);
+    auto find = [](const std::string& target) { return R"({"cmd":"find","target":")" + target + "\"}"; };
+    auto answers = RunSession(ToFirstBoard() + Script{
+                                                   {"", R"({"cmd":"wait","seconds":6})"},
+                                                   {"good before", find(good)},
+                                                   {"", shot("still.png")},
+                                                   {"", R"({"cmd":"step","frames":1})"},
+                                                   {"", shot("before.png")},
+                                                   {"tap", R"({"cmd":"tap","target":")" + good + "\"}"},
+                                                   {"", shot("tapped.png")},
+                                                   {"in bar", find(inBar)},
+                                                   {"", R"({"cmd":"quit"})"},
+                                               });
+    ASSERT_TRUE(answers.Complete()) << answers.Joined();
+    EXPECT_EQ(answers["tap"]["hit"], good);
     auto still = ReadShot(shots / "still.png");
     auto before = ReadShot(shots / "before.png");
     auto tapped = ReadShot(shots / "tapped.png");
@@ -671,9 +656,9 @@ TEST(AutomationSession, APickMovesTheGoodInTheFrameOfTheTap) {
         << "the board was not still before the tap";
 
     // Rects are in screen pixels from the top left.
-    const nlohmann::json& from = answers[6]["objects"][0]["rect"];
-    ASSERT_EQ(answers[12]["objects"].size(), 1u) << Joined(answers);
-    const nlohmann::json& to = answers[12]["objects"][0]["rect"];
+    const nlohmann::json& from = answers["good before"]["objects"][0]["rect"];
+    ASSERT_EQ(answers["in bar"]["objects"].size(), 1u) << answers.Joined();
+    const nlohmann::json& to = answers["in bar"]["objects"][0]["rect"];
     EXPECT_NE(from, to) << "the good had not moved by the end of the tap's frame";
     const int x0 = to[0].get<int>();
     const int y0 = to[1].get<int>();
@@ -686,10 +671,8 @@ TEST(AutomationSession, APickMovesTheGoodInTheFrameOfTheTap) {
 // The run seed deals the board: the same seed twice gives the same board, another seed another.
 TEST(AutomationSession, TheSeedDealsTheBoard) {
     auto boardOf = [](const std::string& seed) {
-        auto answers = RunSession(ToFirstBoard() + R"({"cmd":"board"})"
-                                                   "\n",
-                                  "--seed " + seed);
-        return answers.size() == kToFirstBoardAnswers + 1 ? answers.back()["board"] : nlohmann::json();
+        auto answers = RunSession(ToFirstBoard() + Script{{"board", R"({"cmd":"board"})"}}, "--seed " + seed);
+        return answers.Complete() ? answers["board"]["board"] : nlohmann::json();
     };
     nlohmann::json first = boardOf("7");
     ASSERT_TRUE(first.is_object());
@@ -702,26 +685,24 @@ TEST(AutomationSession, TheSeedDealsTheBoard) {
 TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
     const std::string kGuide = "Canvas/UIRoot/Layers/PanelLayer/GameNr/Guide";
     WindowSession session({"--headless", "--dt", "0.1"});
-    auto ask = [&](const std::string& lines, size_t count) {
-        session.Send(lines);
-        auto answers = session.Answers(count, std::chrono::seconds(60));
-        EXPECT_EQ(answers.size(), count) << lines;
-        for (const auto& a : answers) {
+    auto ask = [&](const Script& script) {
+        auto answers = session.Run(script, std::chrono::seconds(60));
+        EXPECT_TRUE(answers.Complete()) << script.Text() << answers.Joined();
+        for (const auto& a : answers.all()) {
             EXPECT_EQ(a["ok"], true) << a;
         }
         return answers;
     };
     auto find = [&](const std::string& target) {
-        auto answers = ask(R"({"cmd":"find","target":")" + target + "\"}\n", 1);
-        return answers.empty() ? nlohmann::json() : answers[0]["objects"][0];
+        auto answers = ask({{"find", R"({"cmd":"find","target":")" + target + "\"}"}});
+        return answers.Complete() ? answers["find"]["objects"][0] : nlohmann::json();
     };
-    ask(ToFirstBoard(), kToFirstBoardAnswers);
-    auto board = ask(R"({"cmd":"board"})"
-                     "\n",
-                     1);
-    ASSERT_EQ(board.size(), 1u);
+    const auto tap = [](const std::string& target) { return R"({"cmd":"tap","target":")" + target + "\"}"; };
+    ask(ToFirstBoard());
+    auto board = ask({{"board", R"({"cmd":"board"})"}});
+    ASSERT_TRUE(board.Complete());
     std::vector<std::string> tutorial;
-    for (const auto& good : board[0]["board"]["goods"]) {
+    for (const auto& good : board["board"]["board"]["goods"]) {
         if (good["guide"].get<bool>()) {
             tutorial.push_back(good["path"].get<std::string>());
         }
@@ -730,77 +711,58 @@ TEST(AutomationSession, TheFirstLevelRunsTheWholeGuide) {
     EXPECT_EQ(find("Canvas/TopBar/Bottom/Frame/Level")["text"], "Level 1");
     // The dim covers the top bar as it covers the board: the cash counter, the settings and
     // Escape, which would press the settings, reach nothing before the last step.
-    auto early = ask(R"({"cmd":"tap","target":"CashCounter"})"
-                     "\n"
-                     R"({"cmd":"tap","target":"SetUpButton"})"
-                     "\n"
-                     R"({"cmd":"key","key":"Escape"})"
-                     "\n"
-                     R"({"cmd":"wait","seconds":1})"
-                     "\n"
-                     R"({"cmd":"prefs"})"
-                     "\n",
-                     5);
-    ASSERT_EQ(early.size(), 5u);
-    EXPECT_EQ(early[0]["hit"], "Canvas/TopBar/Shield");
-    EXPECT_EQ(early[1]["hit"], "Canvas/TopBar/Shield");
-    EXPECT_FALSE(early[4]["prefs"].contains("IsGuide"));
+    auto early = ask({{"counter", tap("CashCounter")},
+                      {"settings", tap("SetUpButton")},
+                      {"", R"({"cmd":"key","key":"Escape"})"},
+                      {"", R"({"cmd":"wait","seconds":1})"},
+                      {"prefs", R"({"cmd":"prefs"})"}});
+    ASSERT_TRUE(early.Complete());
+    EXPECT_EQ(early["counter"]["hit"], "Canvas/TopBar/Shield");
+    EXPECT_EQ(early["settings"]["hit"], "Canvas/TopBar/Shield");
+    EXPECT_FALSE(early["prefs"]["prefs"].contains("IsGuide"));
     EXPECT_FALSE(find("SetUp")["activeInHierarchy"] == true);
     EXPECT_FALSE(find("Cs")["activeInHierarchy"] == true);
     for (const std::string& path : tutorial) {
-        auto tap =
-            ask(R"({"cmd":"tap","target":")" + path + "\"}\n" + R"({"cmd":"wait","seconds":0.5})" + "\n", 2);
-        ASSERT_EQ(tap.size(), 2u);
-        EXPECT_EQ(tap[0]["hit"], path);
+        auto picked = ask({{"tap", tap(path)}, {"", R"({"cmd":"wait","seconds":0.5})"}});
+        ASSERT_TRUE(picked.Complete());
+        EXPECT_EQ(picked["tap"]["hit"], path);
     }
-    ask(R"({"cmd":"wait","seconds":10})"
-        "\n",
-        1);
+    ask({{"", R"({"cmd":"wait","seconds":10})"}});
     EXPECT_EQ(
         find(kGuide + "/Tips/Content")["text"],
         "The money earned by eliminating each\nlevel will be accumulated here.You can withdraw real cash "
         "after passing the level!");
 
-    auto mask =
-        ask(R"({"cmd":"tap","target":")" + kGuide + "/Tips\"}\n" + R"({"cmd":"wait","seconds":5})" + "\n", 2);
-    ASSERT_EQ(mask.size(), 2u);
-    EXPECT_EQ(mask[0]["hit"], "Canvas/UIRoot/Layers/PanelLayer/GameNr/Guide/Dim");
+    auto mask = ask({{"tap", tap(kGuide + "/Tips")}, {"", R"({"cmd":"wait","seconds":5})"}});
+    ASSERT_TRUE(mask.Complete());
+    EXPECT_EQ(mask["tap"]["hit"], "Canvas/UIRoot/Layers/PanelLayer/GameNr/Guide/Dim");
     EXPECT_EQ(find(kGuide + "/Tips/Content")["text"],
               "Click here to withdraw your money earned in this level.");
     EXPECT_EQ(find(kGuide + "/Dim/Step4")["activeInHierarchy"], true);
 
-    auto counter = ask(R"({"cmd":"tap","target":"Canvas/TopBar/CashCounter/Icon"})"
-                       "\n"
-                       R"({"cmd":"wait","seconds":0.5})"
-                       "\n"
-                       R"({"cmd":"prefs"})"
-                       "\n",
-                       3);
-    ASSERT_EQ(counter.size(), 3u);
-    EXPECT_EQ(counter[0]["hit"], "Canvas/TopBar/CashCounter/Icon");
+    auto counter = ask({{"tap", tap("Canvas/TopBar/CashCounter/Icon")},
+                        {"", R"({"cmd":"wait","seconds":0.5})"},
+                        {"prefs", R"({"cmd":"prefs"})"}});
+    ASSERT_TRUE(counter.Complete());
+    EXPECT_EQ(counter["tap"]["hit"], "Canvas/TopBar/CashCounter/Icon");
     EXPECT_EQ(find("Cs")["activeInHierarchy"], true);
     EXPECT_EQ(find(kGuide)["active"], false);
-    EXPECT_EQ(counter[2]["prefs"]["IsGuide"], 1);
-    EXPECT_EQ(counter[2]["prefs"]["GAME_GUIDE_YMWS"], 0);
+    EXPECT_EQ(counter["prefs"]["prefs"]["IsGuide"], 1);
+    EXPECT_EQ(counter["prefs"]["prefs"]["GAME_GUIDE_YMWS"], 0);
 
     // With the tutorial over, Escape closes the cash window, then opens the settings, which hold
     // the way home, then closes them.
-    const std::string kEscape = R"({"cmd":"key","key":"Escape"})"
-                                "\n"
-                                R"({"cmd":"wait","seconds":1})"
-                                "\n";
-    ask(kEscape, 2);
+    const Script escape = {{"", R"({"cmd":"key","key":"Escape"})"}, {"", R"({"cmd":"wait","seconds":1})"}};
+    ask(escape);
     EXPECT_FALSE(find("Cs")["activeInHierarchy"] == true);
-    ask(kEscape, 2);
+    ask(escape);
     EXPECT_EQ(find("SetUp")["activeInHierarchy"], true);
     EXPECT_EQ(find("@Home")["activeInHierarchy"], true);
-    ask(kEscape, 2);
+    ask(escape);
     EXPECT_FALSE(find("SetUp")["activeInHierarchy"] == true);
     EXPECT_EQ(find("GameNr")["activeInHierarchy"], true);
 
-    ask(R"({"cmd":"quit"})"
-        "\n",
-        1);
+    ask({{"", R"({"cmd":"quit"})"}});
     EXPECT_EQ(session.Wait(), 0) << session.ErrorOutput();
     std::ifstream log(session.dir() / "stderr.txt");
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

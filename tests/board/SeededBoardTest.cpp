@@ -19,7 +19,10 @@ std::string Layout(const stockroom::GameControl& board) {
     for (const auto& row : board.rowItems) {
         text += "|";
         for (const auto& shelf : row->shelves) {
-            text += " " + std::to_string(shelf->columnIndex) + "+" + std::to_string(shelf->columnCount) + ":";
+            // Appended piece by piece: GCC 12 at -O3 takes `" " + std::to_string(...)` for an
+            // overlapping copy (-Wrestrict), which it is not.
+            text.append(" ").append(std::to_string(shelf->columnIndex));
+            text.append("+").append(std::to_string(shelf->columnCount)).append(":");
             for (const auto& good : shelf->gameItems) {
                 text += std::to_string(static_cast<int>(good->cardType)) + ",";
             }

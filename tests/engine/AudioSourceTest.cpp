@@ -53,15 +53,16 @@ public:
     void Release(uint64_t voice) override { log_.push_back(Voice(voice) + " release"); }
     void SetPaused(bool paused) override { log_.push_back(paused ? "pause" : "resume"); }
 
-    // Voices by order of first appearance, so the log does not depend on instance ids.
+    // Voices by order of first appearance, so the log does not depend on instance ids. Appended:
+    // GCC 12 at -O3 takes `"v" + std::to_string(i)` for an overlapping copy (-Wrestrict).
     std::string Voice(uint64_t id) {
         for (size_t i = 0; i < ids_.size(); ++i) {
             if (ids_[i] == id) {
-                return "v" + std::to_string(i);
+                return std::string("v").append(std::to_string(i));
             }
         }
         ids_.push_back(id);
-        return "v" + std::to_string(ids_.size() - 1);
+        return std::string("v").append(std::to_string(ids_.size() - 1));
     }
 
 private:
@@ -274,7 +275,8 @@ TEST(AudioDevice, TwoSourcesSoundOnTheirOwnChannels) {
 
     std::vector<AudioSource*> many;
     for (int i = 0; i < 12; ++i) {
-        many.push_back(GameObject::Create("s" + std::to_string(i))->AddComponent<AudioSource>());
+        many.push_back(
+            GameObject::Create(std::string("s").append(std::to_string(i)))->AddComponent<AudioSource>());
         many.back()->SetClip(fx->clip());
         many.back()->Play();
     }

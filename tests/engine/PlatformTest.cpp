@@ -196,6 +196,7 @@ TEST(PlatformDeviceId, AnInvalidFileIsKeptAsideAndReplaced) {
 // A library opened at run time fails loudly, naming what is missing.
 TEST(SharedLibrary, MissingLibrariesAndSymbolsAreNamed) {
     try {
+        // NOLINTNEXTLINE(bugprone-unused-raii): only the throw matters.
         engine::SharedLibrary("libstockroom-absent.so.9");
         FAIL() << "expected an error";
     } catch (const std::runtime_error& error) {

@@ -51,7 +51,7 @@ TEST(PrefsDurability, EveryAcknowledgedSetSurvivesSigkill) {
         try {
             PlayerPrefs::Open(dir.Path());
             for (int32_t i = 0; i < 1'000'000; ++i) {
-                PlayerPrefs::SetInt("k" + std::to_string(i), i);
+                PlayerPrefs::SetInt(std::string("k").append(std::to_string(i)), i);
                 PlayerPrefs::SetString("last", std::to_string(i));
                 if (::write(pipeFds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) {
                     ::_exit(2);
@@ -82,7 +82,8 @@ TEST(PrefsDurability, EveryAcknowledgedSetSurvivesSigkill) {
     CapturingLogSink log;
     PlayerPrefs::Open(dir.Path());
     for (int32_t i = 0; i <= acked; ++i) {
-        ASSERT_EQ(PlayerPrefs::GetInt("k" + std::to_string(i), -1), i) << "lost acknowledged key k" << i;
+        ASSERT_EQ(PlayerPrefs::GetInt(std::string("k").append(std::to_string(i)), -1), i)
+            << "lost acknowledged key k" << i;
     }
     EXPECT_GE(std::stoi(PlayerPrefs::GetString("last", "-1")), acked);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);

@@ -58,7 +58,9 @@ TEST_P(TimeScaleTest, DelayedCallsCountScaledTime) {
 INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
                          ::testing::Values(TimeScaleCase{1.0f, 4}, TimeScaleCase{0.5f, 8},
                                            TimeScaleCase{0.0f, -1}),
-                         [](const auto& info) { return "x" + std::to_string(int(info.param.scale * 100)); });
+                         [](const auto& info) {
+                             return std::string("x").append(std::to_string(int(info.param.scale * 100)));
+                         });
 
 // Asks for a delayed call from its Update, in the frame it is told to.
 class LateCaller : public Behaviour {

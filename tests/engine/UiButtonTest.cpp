@@ -52,6 +52,7 @@ TEST(Delegate, BoundMethodsCompareByObjectAndMethod) {
 TEST(Delegate, LambdasCompareByKeyOrOnlyWithTheirCopies) {
     int calls = 0;
     Delegate<void()> plain([&] { ++calls; });
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested.
     Delegate<void()> copy = plain;
     EXPECT_EQ(plain, copy);
     EXPECT_NE(plain, Delegate<void()>([&] { ++calls; }));

@@ -291,7 +291,8 @@ TEST(WebViewChromiumMissing, WithoutABrowserInitFailsWithAClearError) {
          {Case{"/nonexistent/chromium", nullptr, "'/nonexistent/chromium' is not an executable file"},
           Case{"", "/nonexistent", "no browser found"}}) {
         SCOPED_TRACE(c.expected);
-        std::string oldPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
+        const char* path = getenv("PATH");
+        std::string oldPath = path != nullptr ? path : "";
         if (c.path != nullptr) {
             setenv("PATH", c.path, 1);
         }

@@ -26,6 +26,7 @@ constexpr const char* kTexts[] = {
     "Click goods to move them to the bottom\nslot.",
     "Keep clicking! 3 identical goods will be\neliminated.",
     "Every time you eliminate you can get a\nlot of Cash.",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one long text, split to fit the line.
     "The money earned by eliminating each\nlevel will be accumulated here.You can withdraw real cash after "
     "passing "
     "the level!",

@@ -46,6 +46,7 @@ public:
         return *this;
     }
     ~TaskCompletionSource() {
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete): this source's own reference keeps the state.
         if (--state_->producers == 0 && !state_->IsCompleted()) {
             state_->SetFailure(std::make_exception_ptr(
                 OperationCanceledError("the completion source was dropped before it completed")));

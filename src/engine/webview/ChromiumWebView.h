@@ -25,7 +25,7 @@ namespace engine {
 // can resolve no host name but localhost. A page keeps to the directory of the address it was
 // loaded from: every other navigation and sub-resource is refused, and messages are taken only
 // from a top-level document at that very address.
-class ChromiumWebView : public WebView {
+class ChromiumWebView final : public WebView {
 public:
     struct Settings {
         // A path, or a program name looked up on PATH; empty tries chromium, chromium-browser and

@@ -9,7 +9,8 @@ FakeWebView::FakeWebView(std::string bindingName, bool initializeOnInit)
 
 FakeWebView::~FakeWebView() {
     StopPumping();
-    Close();
+    // A subclass is gone by now: this class's own Close is the one that can run.
+    FakeWebView::Close();
 }
 
 void FakeWebView::Init(const WebViewOptions& options) {
