@@ -6,6 +6,11 @@ and may not use one another:
 
     tools/check_layers.py ROOT engine panels services board ads,cashout screens app
 
+With --within LAYER the tiers are the folders of src/LAYER/ instead, and only that layer's own
+includes are checked (its tests may use all of it):
+
+    tools/check_layers.py --within engine ROOT util,platform async core ...
+
 A file of src/<layer>/ may include its own layer and the layers below it. A test of
 tests/<layer>/ may include the same, its own layer's test files, the shared helpers at the top of
 tests/support/, and the helpers of tests/support/<layer>/ for its own layer or one below it. A
@@ -22,7 +27,8 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".in"}
 
 
 class Layers:
-    def __init__(self, tiers):
+    def __init__(self, tiers, within=None):
+        self.within = within
         self.tier = {}
         self.lowest = tiers[0].split(",")[0]
         for index, group in enumerate(tiers):
@@ -31,6 +37,7 @@ class Layers:
                     raise SystemExit(f"check_layers: bad layer order {' '.join(tiers)}")
                 self.tier[name] = index
         self.order = " < ".join(" | ".join(group.split(",")) for group in tiers)
+        self.kind = "layer" if within is None else f"tier of {within}"
 
     def may_use(self, user, used):
         return user == used or self.tier[used] < self.tier[user]
@@ -46,6 +53,10 @@ def zone_of(path, root, layers):
     try:
         parts = path.relative_to(root).parts
     except ValueError:
+        return None, None
+    if layers.within is not None:
+        if len(parts) >= 4 and parts[:2] == ("src", layers.within) and parts[2] in layers.tier:
+            return "src", parts[2]
         return None, None
     if len(parts) >= 3 and parts[0] == "src" and parts[1] in layers.tier:
         return "src", parts[1]
@@ -94,9 +105,11 @@ def fault(kind, layer, used_kind, used_layer, layers):
 
 def check(root, layers):
     problems = []
-    for directory in sorted(p for p in (root / "src").iterdir() if p.is_dir()):
+    base = root / "src" if layers.within is None else root / "src" / layers.within
+    for directory in sorted(p for p in base.iterdir() if p.is_dir()):
         if directory.name not in layers.tier:
-            problems.append(f"src/{directory.name}: error: not a layer of the order {layers.order}")
+            place = directory.relative_to(root)
+            problems.append(f"{place}: error: not a {layers.kind} of the order {layers.order}")
     files = [p for top in ("src", "tests") for p in (root / top).rglob("*")]
     for path in sorted(p for p in files if p.suffix in SOURCE_SUFFIXES and p.is_file()):
         path = path.resolve()
@@ -126,20 +139,25 @@ def check(root, layers):
 
 
 def main(argv):
+    within = None
+    if len(argv) >= 3 and argv[1] == "--within":
+        within = argv[2]
+        argv = argv[:1] + argv[3:]
     if len(argv) < 3:
         print(__doc__.strip().splitlines()[0], file=sys.stderr)
-        print("usage: check_layers.py ROOT LAYER... (lowest first, tier-mates joined by commas)",
-              file=sys.stderr)
+        print("usage: check_layers.py [--within LAYER] ROOT LAYER... "
+              "(lowest first, tier-mates joined by commas)", file=sys.stderr)
         return 2
     root = pathlib.Path(argv[1]).resolve()
-    layers = Layers(argv[2:])
+    layers = Layers(argv[2:], within)
     problems = check(root, layers)
+    order = "layer order" if within is None else f"order of {within}'s tiers"
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) break the layer order, lowest first: {layers.order}")
+        print(f"{len(problems)} include(s) break the {order}, lowest first: {layers.order}")
         return 1
-    print(f"every include keeps the layer order {layers.order}")
+    print(f"every include keeps the {order} {layers.order}")
     return 0
 
 

@@ -41,6 +41,20 @@ class CheckLayersTest(unittest.TestCase):
             self.faults("low", "left", "high"),
         )
 
+    def test_within_a_layer_its_folders_are_the_tiers(self):
+        within = check_layers.Layers(["base", "top"], within="high")
+        self.assertEqual(
+            check_layers.check(ROOT, within),
+            [
+                'src/high/base/Base.h:3: error: includes "high/top/Top.h" (src/high/top/Top.h): '
+                "base sits below top and may not use it",
+            ],
+        )
+        self.assertIn(
+            "src/high/top: error: not a tier of high of the order base",
+            check_layers.check(ROOT, check_layers.Layers(["base"], within="high")),
+        )
+
     def test_main_exits_one_on_a_fault(self):
         self.assertEqual(check_layers.main(["check_layers.py", str(ROOT), "low", "left,right", "high"]), 1)
 
