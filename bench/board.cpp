@@ -26,7 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/OffscreenRenderBackend.h"
-#include "engine/render/RenderPass.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 
 using namespace engine;
 

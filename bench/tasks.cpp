@@ -4,7 +4,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/async/WhenAll.h"
 #include "engine/core/World.h"
 

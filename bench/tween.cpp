@@ -108,14 +108,14 @@ BENCHMARK(BM_RawEasingLoop)->Unit(benchmark::kMicrosecond);
 template <class Start>
 void AdvanceTweens(benchmark::State& state, World& world, Start start) {
     start(0, 2);
-    world.tweens().Clear();
-    world.tweens().Advance(kFrame);
+    TweenManager::Of(world).Clear();
+    TweenManager::Of(world).Advance(kFrame);
     int64_t before = liveBytes;
     start(0, kTweens);
-    world.tweens().Advance(kFrame);
+    TweenManager::Of(world).Advance(kFrame);
     int64_t bytes = liveBytes - before;
     for (auto _ : state) {
-        world.tweens().Advance(kFrame);
+        TweenManager::Of(world).Advance(kFrame);
     }
     state.counters["bytes per tween"] = static_cast<double>(bytes) / kTweens;
     state.SetLabel("vs BM_RawEasingLoop");

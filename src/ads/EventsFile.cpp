@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
 
 namespace stockroom {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 
 namespace stockroom {
 namespace {

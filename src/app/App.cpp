@@ -39,19 +39,20 @@
 #include "cashout/LocalWebView.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/render/ScenePictures.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 #include "engine/platform/Directories.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenRenderBackend.h"
-#include "engine/render/RenderPass.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowRenderBackend.h"
 #include "engine/serial/ClassInfo.h"
@@ -99,7 +100,7 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() {
     // Pictures still decoding for a screen that will never show are not waited for.
     if (world_) {
-        world_->context().catalogue().CancelPrefetches();
+        engine::AssetCatalogue::Of(world_->context()).CancelPrefetches();
     }
     // The recorded run's clock reads the world, so it goes before the world does.
     if (recorder_ || replay_ || options_.clockMs) {
@@ -142,7 +143,7 @@ bool App::SetUp() {
     engine::AssetCatalogue::Main().SetRoot(engine::Directories::Assets());
     // The first scene's pictures (the menu's large background) decode while the game sets up.
     if (!options_.boardPreview) {
-        engine::SceneFiles::PrefetchPictures(kFirstScene, engine::AssetCatalogue::Main());
+        engine::ScenePictures::Prefetch(kFirstScene, engine::AssetCatalogue::Main());
     }
     try {
         engine::PlayerPrefs::Open(engine::Directories::Data());

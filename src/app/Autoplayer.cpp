@@ -15,7 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"

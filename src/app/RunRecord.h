@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/RectTransform.h"
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 
 #include "app/StoreSnapshot.h"
 #include "engine/core/World.h"
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 #include "engine/render/Screen.h"
 #include "engine/util/Log.h"
 

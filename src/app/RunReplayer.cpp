@@ -1,7 +1,7 @@
 #include "app/RunReplayer.h"
 
 #include "engine/core/World.h"
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 #include "engine/render/Screen.h"
 
 namespace app {

@@ -14,7 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"

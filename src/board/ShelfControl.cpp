@@ -9,7 +9,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 

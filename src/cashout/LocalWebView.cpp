@@ -8,7 +8,7 @@
 
 #include "cashout/TxInfo.h"
 #include "cashout/WebViewMessage.h"
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"

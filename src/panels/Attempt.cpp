@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/core/World.h"
 #include "engine/util/Log.h"
 

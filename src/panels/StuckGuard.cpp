@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/util/Log.h"
 #include "panels/Attempt.h"
 #include "panels/UIFrame.h"

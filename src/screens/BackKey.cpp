@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/World.h"
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 #include "engine/input/Keyboard.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/Canvas.h"

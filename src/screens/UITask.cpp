@@ -4,7 +4,7 @@
 
 #include "engine/render/ColorSerialTraits.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tweens.h"
 #include "panels/UGUIButtonEvent.h"

@@ -15,11 +15,12 @@
 #include "engine/assets/BytesAsset.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/render/ScenePictures.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/async/OperationCanceledError.h"
 #include "engine/async/Task.h"
 #include "engine/core/World.h"
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/serial/ReadContext.h"
 #include "engine/util/Log.h"
 #include "support/TempDir.h"
@@ -325,7 +326,7 @@ TEST(AssetCatalogue, ADeepSceneIsRefusedByItsLoadAndThePrefetchBeforeIt) {
     std::ofstream(root / "scenes" / "Deep.scene")
         << std::string(depth, '[') << "\"Pictures/a.png\"" << std::string(depth, ']');
     AssetCatalogue catalogue(root.Path());
-    engine::SceneFiles::PrefetchPictures("Deep", catalogue);
+    engine::ScenePictures::Prefetch("Deep", catalogue);
     engine::World world;
     engine::CapturingLogSink log;
     EXPECT_FALSE(engine::SceneFiles::Load(world, "Deep", catalogue));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/assets/AssetCatalogue.h"
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 #include "engine/core/World.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/Directories.h"

@@ -2,7 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/render/RenderPass.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"

@@ -206,7 +206,7 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivors) {
 }  // namespace
 
 #include "engine/async/Task.h"
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/serial/ClassRegistry.h"
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/serial/PrefabBuilder.h"
 #include "engine/serial/PrefabData.h"
 #include "engine/serial/PrefabWriter.h"

@@ -17,7 +17,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenRenderBackend.h"
-#include "engine/render/RenderPass.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/RectMask.h"

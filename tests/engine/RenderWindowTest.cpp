@@ -8,7 +8,7 @@
 #include "UiTestSupport.h"
 #include "engine/platform/Files.h"
 #include "engine/render/OffscreenRenderBackend.h"
-#include "engine/render/RenderPass.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WindowRenderBackend.h"
 #include "engine/render/WindowRendererChoice.h"

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/serial/ClassRegistry.h"
+#include "engine/serial/TreeReadContext.h"
 
 namespace {
 
@@ -80,16 +82,23 @@ TEST(SerialClass, FindsClassesByShortAndQualifiedNameAndListsInheritedFields) {
     EXPECT_FALSE(byShort->FindField("Data")->serialized());
 }
 
+// Sets a field as automation does: references are paths from the scene's roots.
+void SetInScene(const engine::ClassInfo& cls, engine::Component& component, std::string_view field,
+                const Json& value) {
+    engine::TreeReadContext scene = engine::TreeReadContext::ForScene(engine::AssetCatalogue::Main());
+    cls.SetJson(component, field, value, scene);
+}
+
 TEST(SerialClass, SetsFieldsByNameFromJsonAndRefusesWrongTypes) {
     engine::World world;
     auto* object = engine::GameObject::Create("Thing");
     auto* d = object->AddComponent<SerialChild>();
     const engine::ClassInfo& cls = ClassRegistry::RequireOf(*d);
 
-    cls.SetJson(*d, "count", 7);
-    cls.SetJson(*d, "kind", 19);
-    cls.SetJson(*d, "points", Json::parse("[[1, 2], [3, 4]]"));
-    cls.SetJson(*d, "tint", "#ff000080");
+    SetInScene(cls, *d, "count", 7);
+    SetInScene(cls, *d, "kind", 19);
+    SetInScene(cls, *d, "points", Json::parse("[[1, 2], [3, 4]]"));
+    SetInScene(cls, *d, "tint", "#ff000080");
     EXPECT_EQ(d->count, 7);
     EXPECT_EQ(d->kind, Kind::Cash);
     ASSERT_EQ(d->points.size(), 2u);
@@ -118,7 +127,7 @@ TEST(SerialClass, SetsFieldsByNameFromJsonAndRefusesWrongTypes) {
     };
     for (const Case& c : cases) {
         try {
-            cls.SetJson(*d, c.field, c.value);
+            SetInScene(cls, *d, c.field, c.value);
             ADD_FAILURE() << c.field << " accepted " << c.value.dump();
         } catch (const SerialError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -191,11 +200,11 @@ TEST(SerialClass, ReferencesSetByNameArePathsFromTheSceneRoots) {
     auto* d = canvas->AddComponent<SerialChild>();
     auto* target = second->AddComponent<SerialChild>();
     const engine::ClassInfo& cls = ClassRegistry::RequireOf(*d);
-    cls.SetJson(*d, "ref", "Canvas/#1:SerialChild");
+    SetInScene(cls, *d, "ref", "Canvas/#1:SerialChild");
     EXPECT_EQ(d->ref.Get(), target);
     EXPECT_EQ(cls.GetJson(*d, "ref"), "Canvas/#1:SerialChild");
-    EXPECT_THROW(cls.SetJson(*d, "ref", "Canvas/#2:SerialChild"), SerialError);
-    EXPECT_THROW(cls.SetJson(*d, "ref", "Canvas:RectTransform"), SerialError);
+    EXPECT_THROW(SetInScene(cls, *d, "ref", "Canvas/#2:SerialChild"), SerialError);
+    EXPECT_THROW(SetInScene(cls, *d, "ref", "Canvas:RectTransform"), SerialError);
     EXPECT_EQ(d->ref.Get(), target);
 }
 

@@ -16,7 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/render/RenderPass.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/ui/Canvas.h"
 
 using namespace engine;

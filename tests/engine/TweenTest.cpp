@@ -337,7 +337,7 @@ TEST_F(TweenTest, CallbacksMayKillCompleteOrClearAnything) {
     EXPECT_FALSE(s.IsActive());
 
     // Everything dropped from inside an update callback, including the running tween.
-    Linear(1, 1).OnUpdate([&] { world.tweens().Clear(); });
+    Linear(1, 1).OnUpdate([&] { TweenManager::Of(world).Clear(); });
     Linear(1, 1);
     Frames(1);
     EXPECT_EQ(Tweens::ActiveCount(), 0u);

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"
 #include "engine/util/Log.h"

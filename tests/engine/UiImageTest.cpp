@@ -5,7 +5,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/render/RenderPass.h"
+#include "engine/ui/RenderPass.h"
 
 using namespace engine;
 using uitest::UiScene;

@@ -8,7 +8,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/serial/ClassRegistry.h"
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/serial/PrefabWriter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/CutoutOverlay.h"

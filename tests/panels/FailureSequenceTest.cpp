@@ -10,7 +10,7 @@
 
 #include "PanelTestSupport.h"
 #include "engine/async/CancellationTokenSource.h"
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 #include "panels/UIFrame.h"
 
 using engine::Ref;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/assets/PrefabAsset.h"
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/core/RectTransform.h"
 #include "engine/serial/ClassBuilder.h"
 #include "panels/PanelLayer.h"

@@ -8,7 +8,7 @@
 
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/core/World.h"
 #include "engine/util/Log.h"
 #include "panels/StuckGuard.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RewardWindowsTestSupport.h"
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "WindowsTestSupport.h"
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/tween/Tweens.h"

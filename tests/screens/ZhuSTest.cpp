@@ -6,7 +6,7 @@
 #include "ads/MaxControl.h"
 #include "cashout/LocalWebView.h"
 #include "cashout/TxInfo.h"
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassBuilder.h"

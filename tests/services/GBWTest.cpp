@@ -6,7 +6,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

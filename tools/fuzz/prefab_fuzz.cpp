@@ -22,7 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/render/RenderPass.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/serial/ClassInfo.h"
 #include "engine/serial/PrefabBuilder.h"

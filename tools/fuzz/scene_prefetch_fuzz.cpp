@@ -1,4 +1,4 @@
-// Fuzz target for the picture prefetch of a scene file (SceneFiles::PrefetchPictures): the text
+// Fuzz target for the picture prefetch of a scene file (ScenePictures::Prefetch): the text
 // of "scenes/<name>.scene", walked for picture addresses whose decoding starts on worker threads
 // before the scene loads. Build and run: see README.md beside this file.
 //
@@ -24,6 +24,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/render/ScenePictures.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/Sprite.h"
 #include "engine/util/Log.h"
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(root.dir / engine::SceneFiles::AddressOf("Fuzz"),
           std::string_view(reinterpret_cast<const char*>(data), size));
     engine::AssetCatalogue catalogue(root.dir);
-    engine::SceneFiles::PrefetchPictures("Fuzz", catalogue);
+    engine::ScenePictures::Prefetch("Fuzz", catalogue);
     if (size % 2 == 1) {
         return 0;
     }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 #include "engine/platform/Directories.h"
 
 namespace engine {
@@ -41,8 +41,21 @@ AssetCatalogue::~AssetCatalogue() {
     CancelPrefetches();
 }
 
+namespace {
+
+struct MainCatalogue {
+    static constexpr ContextRank kContextRank = ContextRank::Catalogue;
+    AssetCatalogue catalogue;
+};
+
+}  // namespace
+
 AssetCatalogue& AssetCatalogue::Main() {
-    return EngineContext::Current().catalogue();
+    return Of(EngineContext::Current());
+}
+
+AssetCatalogue& AssetCatalogue::Of(EngineContext& context) {
+    return context.Slot<MainCatalogue>().catalogue;
 }
 
 std::filesystem::path AssetCatalogue::DefaultRoot() {

@@ -17,9 +17,11 @@
 #include "engine/assets/AssetType.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 
 namespace engine {
+
+class EngineContext;
 
 // The packaged assets, found by address: a relative path under the catalogue's root
 // ("UIPrefabs/Zhu.prefab", "Games101/tb_19.png"). A load reads the file and hands its bytes to
@@ -37,6 +39,8 @@ public:
 
     // The game's catalogue.
     static AssetCatalogue& Main();
+    // The main catalogue of a given run.
+    static AssetCatalogue& Of(EngineContext& context);
     // The game's default assets directory (Directories::DefaultAssets).
     static std::filesystem::path DefaultRoot();
 

@@ -18,9 +18,6 @@ public:
     // Adds the named scene's roots to `world`; false, with the reason logged, when the file is
     // missing or damaged (nothing of it is left in the scene then).
     static bool Load(World& world, const std::string& sceneName, AssetCatalogue& catalogue);
-    // Starts decoding, off the main thread, every picture the named scene's file names, so that
-    // they are ready or nearly so when the scene loads. Does nothing for a file it cannot read.
-    static void PrefetchPictures(const std::string& sceneName, AssetCatalogue& catalogue);
 };
 
 }  // namespace engine

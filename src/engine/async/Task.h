@@ -9,7 +9,6 @@
 
 #include "engine/async/OperationCanceledError.h"
 #include "engine/async/TaskState.h"
-#include "engine/core/Routine.h"
 
 namespace engine {
 
@@ -54,7 +53,7 @@ public:
 
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> awaiter) {
-        static_assert(!std::is_same_v<Promise, Routine::promise_type>,
+        static_assert(!requires { Promise::kResumedByTheWorld; },
                       "a routine is resumed by the world every frame and cannot wait for a task; "
                       "write the waiting code as a Task instead");
         state_->AddAwaiter(awaiter);

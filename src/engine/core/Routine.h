@@ -15,6 +15,8 @@ namespace engine {
 class Routine {
 public:
     struct promise_type {
+        // Tasks refuse to be awaited here (Task::await_suspend).
+        static constexpr bool kResumedByTheWorld = true;
         double waitSeconds = 0;  // seconds left to wait; < 0 means "next frame"
         int64_t waitFrame = 0;   // the frame in which a "next frame" wait began
         std::exception_ptr error;

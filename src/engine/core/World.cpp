@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/EngineContext.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -21,7 +20,6 @@ constexpr double kTimeEpsilon = 1e-6;
 
 World::World()
     : context_(std::make_unique<EngineContext>()),
-      tweens_(std::make_unique<TweenManager>()),
       tasks_(std::make_unique<TaskScheduler>(*this)),
       previous_(current) {
     current = this;
@@ -37,7 +35,9 @@ World::~World() {
     }
     routines_.clear();
     invokes_.clear();
-    tweens_->Clear();
+    if (tweens_) {
+        tweens_->Clear();
+    }
     tasks_->Shutdown();
     // While this world is still current: what its services hold may reach for it as it goes.
     context_.reset();
@@ -69,14 +69,18 @@ void World::Step(float unscaledDelta) {
     RunStarts();
     RunUpdates();
     RunPhaseHooks(FramePhase::Update, deltaTime_);
-    tweens_->Advance(deltaTime_);
+    if (tweens_) {
+        tweens_->Advance(deltaTime_);
+    }
     RunPhaseHooks(FramePhase::Tweens, deltaTime_);
     tasks_->Tick(deltaTime_);
     RunRoutines(deltaTime_);
     RunInvokes(deltaTime_);
     RunPhaseHooks(FramePhase::Timers, deltaTime_);
     // What the tweens' callbacks started for an earlier moment moves in this frame's picture too.
-    tweens_->StartLate();
+    if (tweens_) {
+        tweens_->StartLate();
+    }
     RunDestroys();
     if (scenePending_) {
         scenePending_ = false;

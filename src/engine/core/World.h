@@ -8,6 +8,7 @@
 #include <vector>
 #include "engine/util/Coroutine.h"
 
+#include "engine/core/FrameStage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -17,7 +18,6 @@ namespace engine {
 class Behaviour;
 class EngineContext;
 class TaskScheduler;
-class TweenManager;
 
 // The phases of one frame, in the order Step runs them.
 enum class FramePhase { Input, Update, Tweens, Timers, EndOfFrame, Render, Drawn };
@@ -83,7 +83,10 @@ public:
     void RemovePhaseHook(int id);
 
     EngineContext& context() { return *context_; }
-    TweenManager& tweens() { return *tweens_; }
+    // The tweens' stage, advanced in the tween phase; made by the tween module on first use
+    // (TweenManager::Of).
+    FrameStage* tweenStage() const { return tweens_.get(); }
+    void SetTweenStage(std::unique_ptr<FrameStage> stage) { tweens_ = std::move(stage); }
     TaskScheduler& tasks() { return *tasks_; }
 
     // Internal: used by objects, behaviours and routines.
@@ -155,7 +158,7 @@ private:
     std::string pendingScene_;
     bool scenePending_ = false;
 
-    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<FrameStage> tweens_;
     std::unique_ptr<TaskScheduler> tasks_;
     World* previous_ = nullptr;
 };

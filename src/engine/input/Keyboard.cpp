@@ -1,12 +1,12 @@
 #include "engine/input/Keyboard.h"
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 
 namespace engine {
 namespace {
 
 Keyboard::State& The() {
-    return EngineContext::Current().keyboard();
+    return EngineContext::Current().Slot<Keyboard::State>();
 }
 
 }  // namespace

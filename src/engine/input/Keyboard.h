@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/util/ContextRank.h"
+
 namespace engine {
 
 // Typed text and editing keys from the window, for whoever is taking them (a text field, the
@@ -33,6 +35,7 @@ public:
 
     // One run's receiver and back handler, kept by its EngineContext.
     struct State {
+        static constexpr ContextRank kContextRank = ContextRank::Keyboard;
         Receiver receiver;
         int id = 0;
         std::function<void()> back;

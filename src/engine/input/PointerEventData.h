@@ -8,7 +8,7 @@
 namespace engine {
 
 // What handlers learn about a pointer (a mouse or one finger). Positions are screen pixels,
-// origin top-left, y down; the canvas helpers give root-canvas units (y up).
+// origin top-left, y down (Canvas::ScreenToCanvas gives root-canvas units, y up).
 struct PointerEventData {
     int pointerId = 0;
     glm::vec2 position{0, 0};
@@ -17,9 +17,6 @@ struct PointerEventData {
     glm::vec2 scrollDelta{0, 0};  // wheel notches; y > 0 away from the user
     Ref<GameObject> hitObject;    // what the pointer was over when this event was sent
     bool dragging = false;
-
-    glm::vec2 CanvasPosition() const;
-    glm::vec2 CanvasDelta() const;
 };
 
 }  // namespace engine

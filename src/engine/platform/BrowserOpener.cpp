@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
 #include "engine/util/PercentEncoding.h"
 
@@ -18,7 +18,7 @@
 namespace engine {
 
 BrowserOpener& BrowserOpener::Current() {
-    State& state = EngineContext::Current().browserOpener();
+    State& state = EngineContext::Current().Slot<State>();
     if (BrowserOpener* opener = state.installed.load()) {
         return *opener;
     }
@@ -44,7 +44,7 @@ bool BrowserOpener::OpenAddressOrPage(const std::string& target) {
 }
 
 void BrowserOpener::SetCurrent(BrowserOpener* opener) {
-    EngineContext::Current().browserOpener().installed.store(opener);
+    EngineContext::Current().Slot<State>().installed.store(opener);
 }
 
 bool BrowserOpener::IsOpenableAddress(const std::string& address) {

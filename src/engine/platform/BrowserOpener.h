@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/util/ContextRank.h"
+
 namespace engine {
 
 // Opens a web address in the system's browser (or the store app that claims it), or a page the
@@ -41,6 +43,7 @@ public:
     // One run's openers, kept by its EngineContext: the installed one, and the system's, made
     // when first wanted.
     struct State {
+        static constexpr ContextRank kContextRank = ContextRank::BrowserOpener;
         std::atomic<BrowserOpener*> installed{nullptr};
         std::unique_ptr<BrowserOpener> system;
     };

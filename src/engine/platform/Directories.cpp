@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 
 namespace engine {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kAppDir = "stockroom";
 
 Directories::State& TheState() {
-    return EngineContext::Current().directories();
+    return EngineContext::Current().Slot<Directories::State>();
 }
 
 std::filesystem::path Home() {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/util/ContextRank.h"
+
 namespace engine {
 
 // Where the game finds its packaged resources and keeps its cache and the player's data. Each has
@@ -35,6 +37,7 @@ public:
 
     // One run's settings, kept by its EngineContext; an empty path is the default.
     struct State {
+        static constexpr ContextRank kContextRank = ContextRank::Directories;
         std::mutex mutex;
         std::filesystem::path assets;
         std::filesystem::path cache;

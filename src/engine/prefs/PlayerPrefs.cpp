@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 PlayerPrefs::State& TheState() {
-    return EngineContext::Current().prefs();
+    return EngineContext::Current().Slot<PlayerPrefs::State>();
 }
 
 // Using the store before the app opened it is a programming error, not a missing value: say so

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/ContextRank.h"
+
 namespace engine {
 
 class PrefsStore;
@@ -67,6 +69,7 @@ public:
 
     // What one run's store holds, kept by its EngineContext.
     struct State {
+        static constexpr ContextRank kContextRank = ContextRank::Prefs;
         // A transaction still open when its run ends is rolled back, as Close does.
         ~State();
         std::mutex mutex;

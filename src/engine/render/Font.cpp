@@ -5,16 +5,21 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/core/EngineContext.h"
 #include "engine/core/ViewChanges.h"
 #include "engine/render/SdlLibrary.h"
+#include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
 
 namespace engine {
 namespace {
 
+struct DefaultFontSlot {
+    static constexpr ContextRank kContextRank = ContextRank::DefaultFont;
+    std::shared_ptr<Font> font;
+};
+
 std::shared_ptr<Font>& DefaultFont() {
-    return EngineContext::Current().defaultFont();
+    return EngineContext::Current().Slot<DefaultFontSlot>().font;
 }
 
 TTF_Font* OpenFace(const std::vector<std::byte>& bytes, int pixelSize) {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
 
 namespace engine {
 namespace {
 
 Screen::State& TheState() {
-    return EngineContext::Current().screen();
+    return EngineContext::Current().Slot<Screen::State>();
 }
 
 Rect ClipToScreen(Rect r, int width, int height) {

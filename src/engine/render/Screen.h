@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/RectTransform.h"
+#include "engine/util/ContextRank.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ public:
 
     // What one run's screen holds, kept by its EngineContext.
     struct State {
+        static constexpr ContextRank kContextRank = ContextRank::Screen;
         int width = kDefaultWidth;
         int height = kDefaultHeight;
         Rect safeArea{0, 0, kDefaultWidth, kDefaultHeight};

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/input/InputModule.h"
+#include "engine/input/PointerInput.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/SdlKeys.h"
 #include "engine/platform/Files.h"
@@ -200,7 +200,7 @@ glm::vec2 WindowRenderBackend::ToPixels(float x, float y) const {
     return {x * out.x / std::max(ww, 1), y * out.y / std::max(wh, 1)};
 }
 
-bool WindowRenderBackend::PumpEvents(InputModule* input) {
+bool WindowRenderBackend::PumpEvents(PointerInput* input) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         if (visibility_.Handle(e) && onVisibility_) {
@@ -242,15 +242,15 @@ bool WindowRenderBackend::PumpEvents(InputModule* input) {
                     e.button.button == SDL_BUTTON_LEFT) {
                     glm::vec2 p = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     if (e.type == SDL_MOUSEBUTTONDOWN) {
-                        input->PointerDown(InputModule::kMousePointer, p);
+                        input->PointerDown(PointerInput::kMousePointer, p);
                     } else {
-                        input->PointerUp(InputModule::kMousePointer, p);
+                        input->PointerUp(PointerInput::kMousePointer, p);
                     }
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (input != nullptr && e.motion.which != SDL_TOUCH_MOUSEID) {
-                    input->PointerMove(InputModule::kMousePointer, ToPixels(static_cast<float>(e.motion.x),
+                    input->PointerMove(PointerInput::kMousePointer, ToPixels(static_cast<float>(e.motion.x),
                                                                             static_cast<float>(e.motion.y)));
                 }
                 break;

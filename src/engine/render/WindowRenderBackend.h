@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class InputModule;
+class PointerInput;
 
 struct WindowOptions {
     std::string title = "Stockroom";
@@ -49,7 +49,7 @@ public:
 
     // Drains SDL's event queue: pointer events go to `input` (may be null), size changes to the
     // Screen. Returns false once the window has been asked to close.
-    bool PumpEvents(InputModule* input);
+    bool PumpEvents(PointerInput* input);
     bool closeRequested() const { return closeRequested_; }
     // The smallest the window may be made, in screen points.
     static constexpr int kMinimumWidth = 360;

@@ -131,11 +131,6 @@ const FieldInfo& ClassInfo::Checked(const Component& component, std::string_view
     return RequireField(field);
 }
 
-void ClassInfo::SetJson(Component& component, std::string_view field, const Json& value) const {
-    TreeReadContext context = TreeReadContext::ForScene();
-    SetJson(component, field, value, context);
-}
-
 void ClassInfo::SetJson(Component& component, std::string_view field, const Json& value,
                         ReadContext& context) const {
     const FieldInfo& f = Checked(component, field);

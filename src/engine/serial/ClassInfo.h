@@ -80,9 +80,8 @@ public:
 
     // Fields by name on a live component of this class or a subclass. Every failure throws a
     // SerialError naming the class and the field; the field is left as it was.
-    // JSON values: references are paths from the scene's roots ("Canvas/Panel:Image"), assets
-    // are addresses in AssetCatalogue::Main().
-    void SetJson(Component& component, std::string_view field, const Json& value) const;
+    // JSON values are read through `context`: with TreeReadContext::ForScene, references are
+    // paths from the scene's roots ("Canvas/Panel:Image") and assets are addresses in its catalogue.
     void SetJson(Component& component, std::string_view field, const Json& value, ReadContext& context) const;
     Json GetJson(const Component& component, std::string_view field) const;
     // Typed values: the field's own C++ type, or an empty std::any for its default.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/RectTransform.h"
 #include "engine/serial/ClassInfo.h"

@@ -1,6 +1,5 @@
 #include "engine/serial/TreeReadContext.h"
 
-#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -16,13 +15,13 @@ TreeReadContext::TreeReadContext(GameObject& root, AssetCatalogue& catalogue, bo
 TreeReadContext::TreeReadContext(std::vector<GameObject*> roots, AssetCatalogue& catalogue)
     : ReadContext(false), roots_(std::move(roots)), catalogue_(&catalogue) {}
 
-TreeReadContext TreeReadContext::ForScene() {
+TreeReadContext TreeReadContext::ForScene(AssetCatalogue& catalogue) {
     World& world = World::Current();
     std::vector<GameObject*> roots;
     for (size_t i = 0; i < world.rootCount(); ++i) {
         roots.push_back(world.GetRoot(i));
     }
-    return TreeReadContext(std::move(roots), AssetCatalogue::Main());
+    return TreeReadContext(std::move(roots), catalogue);
 }
 
 Object* TreeReadContext::Outside(const Json& ref) const {

@@ -16,8 +16,8 @@ class TreeReadContext final : public ReadContext {
 public:
     TreeReadContext(GameObject& root, AssetCatalogue& catalogue, bool allowOutside);
     TreeReadContext(std::vector<GameObject*> roots, AssetCatalogue& catalogue);
-    // The current world's scene and the main catalogue.
-    static TreeReadContext ForScene();
+    // The current world's scene, its assets resolved in `catalogue`.
+    static TreeReadContext ForScene(AssetCatalogue& catalogue);
 
     AssetCatalogue& catalogue() override { return *catalogue_; }
     GameObject* ResolveObject(const Json& ref) override;

@@ -17,7 +17,7 @@ namespace engine {
 template <class Kind>
 Tween StartPooled(typename Kind::Context& context, uint64_t contextId, typename Kind::Value end,
                   float duration) {
-    return World::Current().tweens().Add(
+    return TweenManager::Current().Add(
         PooledTween<Kind>{PooledTiming(TweenNode::NewId(), contextId, duration), &context, {}, end});
 }
 

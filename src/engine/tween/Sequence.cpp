@@ -16,7 +16,7 @@ SequenceTween* Building(uint64_t id, const char* operation) {
     if (!World::HasCurrent()) {
         return nullptr;
     }
-    auto* sequence = dynamic_cast<SequenceTween*>(World::Current().tweens().Find(id));
+    auto* sequence = dynamic_cast<SequenceTween*>(TweenManager::Current().Find(id));
     if (sequence == nullptr || sequence->IsDone()) {
         Log::Error(std::string("Sequence::") + operation + ": the sequence is no longer active");
         return nullptr;
@@ -34,7 +34,7 @@ SequenceTween* Building(uint64_t id, const char* operation) {
 std::unique_ptr<TweenNode> Take(uint64_t sequenceId, Tween tween, const char* operation) {
     std::unique_ptr<TweenNode> node;
     if (tween.id() != sequenceId) {
-        node = World::Current().tweens().Detach(tween.id());
+        node = TweenManager::Current().Detach(tween.id());
     }
     if (node == nullptr) {
         Log::Error(std::string("Sequence::") + operation +

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 TweenManager* Manager(uint64_t id) {
-    return id != 0 && World::HasCurrent() ? &World::Current().tweens() : nullptr;
+    return id != 0 && World::HasCurrent() ? &TweenManager::Current() : nullptr;
 }
 
 TweenNode* Lookup(uint64_t id) {
@@ -70,7 +70,7 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::SetTarget(const Object* target) {
     uint64_t targetId = target != nullptr ? target->InstanceId() : 0;
     if (PooledTiming* t = LookupPooled(id_)) {
-        TweenExtras& extras = World::Current().tweens().ExtrasOf(*t);
+        TweenExtras& extras = TweenManager::Current().ExtrasOf(*t);
         extras.retargeted = true;
         extras.targetId = targetId;
     } else if (TweenNode* node = Lookup(id_)) {
@@ -81,7 +81,7 @@ Tween& Tween::SetTarget(const Object* target) {
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
     if (PooledTiming* t = LookupPooled(id_)) {
-        World::Current().tweens().ExtrasOf(*t).onComplete = std::move(callback);
+        TweenManager::Current().ExtrasOf(*t).onComplete = std::move(callback);
     } else if (TweenNode* node = Lookup(id_)) {
         node->SetOnComplete(std::move(callback));
     }
@@ -90,7 +90,7 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
     if (PooledTiming* t = LookupPooled(id_)) {
-        World::Current().tweens().ExtrasOf(*t).onUpdate = std::move(callback);
+        TweenManager::Current().ExtrasOf(*t).onUpdate = std::move(callback);
     } else if (TweenNode* node = Lookup(id_)) {
         node->SetOnUpdate(std::move(callback));
     }
@@ -99,7 +99,7 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
 
 void Tween::Kill(bool complete) {
     if (LookupPooled(id_) != nullptr || Lookup(id_) != nullptr) {
-        World::Current().tweens().Kill(id_, complete);
+        TweenManager::Current().Kill(id_, complete);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/tween/SequenceTween.h"
 #include "engine/tween/TweenNode.h"
 #include "engine/util/Log.h"
@@ -21,6 +22,17 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() {
     depth_ = 0;
     Clear();
+}
+
+TweenManager& TweenManager::Of(World& world) {
+    if (world.tweenStage() == nullptr) {
+        world.SetTweenStage(std::make_unique<TweenManager>());
+    }
+    return static_cast<TweenManager&>(*world.tweenStage());
+}
+
+TweenManager& TweenManager::Current() {
+    return Of(World::Current());
 }
 
 void TweenManager::Advance(float scaledDelta) {

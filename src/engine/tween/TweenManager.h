@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FrameStage.h"
 #include "engine/tween/PooledTiming.h"
 #include "engine/tween/PooledTween.h"
 #include "engine/tween/Tween.h"
@@ -14,6 +15,8 @@
 #include "engine/tween/TweenPoolBase.h"
 
 namespace engine {
+
+class World;
 
 class Object;
 class TweenNode;
@@ -26,23 +29,26 @@ class TweenNode;
 // move in it too when the world calls StartLate (see there), the rest from the next frame. Kills and
 // completions take effect at once; the killed tweens are dropped by the next Advance, which touches each
 // tween once.
-class TweenManager {
+class TweenManager final : public FrameStage {
 public:
     TweenManager();
-    ~TweenManager();
+    ~TweenManager() override;
+    // The world's tweens, made with its first tween.
+    static TweenManager& Of(World& world);
+    static TweenManager& Current();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    void Advance(float scaledDelta);
+    void Advance(float scaledDelta) override;
     // Gives the tweens made by this frame's tween callbacks their first step in this frame, as far
     // into their time as the moment the callback stands for lies before the end of the frame's
     // step (a sequence's opening callback, made in the frame's input, a whole frame; a completion,
     // its overshoot; TweenNode::CallbackLead), so that a motion started in a frame shows in that
     // frame's picture. Tweens made at the very end of the frame's time (update callbacks, timers)
     // and those made by this step's own callbacks start with the next frame, as before.
-    void StartLate();
+    void StartLate() override;
     // Drops every tween without completing it.
-    void Clear();
+    void Clear() override;
 
     Tween Add(std::unique_ptr<TweenNode> node);
     template <class Kind>

@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 TweenManager& Manager() {
-    return World::Current().tweens();
+    return TweenManager::Current();
 }
 
 template <class T>

@@ -128,7 +128,7 @@ void ScrollView::ScrollBy(glm::vec2 canvasDelta) {
 void ScrollView::OnBeginDrag(PointerEventData&) {}
 
 void ScrollView::OnDrag(PointerEventData& e) {
-    ScrollBy(e.CanvasDelta());
+    ScrollBy(Canvas::ScreenToCanvas(e.position) - Canvas::ScreenToCanvas(e.position - e.delta));
 }
 
 void ScrollView::OnEndDrag(PointerEventData&) {}

@@ -3,7 +3,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
+#include "engine/util/RandomStreams.h"
 
 namespace engine {
 namespace {
@@ -81,7 +82,7 @@ void Random::Seed(uint64_t seed) {
 }
 
 Random& Random::Engine() {
-    return EngineContext::Current().randomStreams().engine;
+    return EngineContext::Current().Slot<RandomStreams::State>().engine;
 }
 
 }  // namespace engine

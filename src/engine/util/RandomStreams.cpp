@@ -4,13 +4,13 @@
 #include <map>
 #include <string>
 
-#include "engine/core/EngineContext.h"
+#include "engine/util/EngineContext.h"
 
 namespace engine {
 namespace {
 
 RandomStreams::State& TheState() {
-    return EngineContext::Current().randomStreams();
+    return EngineContext::Current().Slot<RandomStreams::State>();
 }
 
 // splitmix64's finaliser: every input bit reaches every output bit, so seeds 1 and 2 give

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/util/ContextRank.h"
 #include "engine/util/Random.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ public:
 
     // One run's generators, kept by its EngineContext.
     struct State {
+        static constexpr ContextRank kContextRank = ContextRank::RandomStreams;
         uint64_t seed = ClockSeed();
         std::map<std::string, Random, std::less<>> streams;
         // Random::Engine().

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/input/PointerInput.h"
 
 namespace engine {
 
@@ -19,9 +20,8 @@ class World;
 // in the frame's input phase, in order: a press raycasts to the topmost raycast target and goes to
 // the nearest handler at or above it; a click is a press and a release over the same click handler
 // with no drag between. Positions are screen pixels, origin top-left.
-class InputModule {
+class InputModule final : public PointerInput {
 public:
-    static constexpr int kMousePointer = -1;
     // How far (reference units) a press must travel before it becomes a drag.
     static constexpr float kDragThreshold = 10;
 
@@ -31,11 +31,10 @@ public:
     InputModule(const InputModule&) = delete;
     InputModule& operator=(const InputModule&) = delete;
 
-    void PointerDown(int pointerId, glm::vec2 position);
-    void PointerMove(int pointerId, glm::vec2 position);
-    void PointerUp(int pointerId, glm::vec2 position);
-    // Wheel notches at a position; y > 0 away from the user.
-    void Scroll(glm::vec2 position, glm::vec2 delta);
+    void PointerDown(int pointerId, glm::vec2 position) override;
+    void PointerMove(int pointerId, glm::vec2 position) override;
+    void PointerUp(int pointerId, glm::vec2 position) override;
+    void Scroll(glm::vec2 position, glm::vec2 delta) override;
     // A press and release at one point.
     void Tap(glm::vec2 position, int pointerId = kMousePointer);
 

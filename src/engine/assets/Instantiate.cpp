@@ -1,4 +1,4 @@
-#include "engine/serial/Instantiate.h"
+#include "engine/assets/Instantiate.h"
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/PrefabAsset.h"

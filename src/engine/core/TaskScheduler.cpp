@@ -1,4 +1,4 @@
-#include "engine/async/TaskScheduler.h"
+#include "engine/core/TaskScheduler.h"
 
 #include <exception>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "engine/render/RenderPass.h"
+#include "engine/ui/RenderPass.h"
 
 #include "engine/core/ViewChanges.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "engine/input/InputModule.h"
+#include "engine/ui/InputModule.h"
 
 #include <exception>
 
