@@ -10,12 +10,12 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenRenderBackend.h"
-#include "engine/render/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RenderPass.h"
 
 using namespace engine;
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/assets/Instantiate.h"
 
 using namespace engine;
 

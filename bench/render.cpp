@@ -19,10 +19,10 @@
 #include "engine/render/Font.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenRenderBackend.h"
-#include "engine/ui/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;

@@ -4,8 +4,8 @@
 
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "engine/core/TaskScheduler.h"
 #include "engine/async/WhenAll.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/core/World.h"
 
 using namespace engine;

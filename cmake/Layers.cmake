@@ -4,6 +4,11 @@
 # so a call up the layers fails to link there.
 set(STOCKROOM_LAYER_TIERS engine panels services "board,ads,cashout" screens app)
 
+# The engine's own folders, lowest first, in the same form: a folder of src/engine uses only itself
+# and the folders of lower tiers (tools/check_layers.py --within engine). The engine is one library,
+# so only the include check holds it to this order.
+set(STOCKROOM_ENGINE_TIERS util platform prefs async core tween serial assets input render ui "webview,audio,anim")
+
 # The layers of tiers below `layer`'s, into `out`.
 function(stockroom_layers_below layer out)
     set(below "")

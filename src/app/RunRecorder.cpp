@@ -5,8 +5,8 @@
 
 #include "app/StoreSnapshot.h"
 #include "engine/core/World.h"
-#include "engine/ui/InputModule.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/InputModule.h"
 #include "engine/util/Log.h"
 
 namespace app {

@@ -1,8 +1,8 @@
 #include "app/RunReplayer.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/InputModule.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/InputModule.h"
 
 namespace app {
 

@@ -6,10 +6,10 @@
 #include "board/GameControl.h"
 #include "board/ItemControl.h"
 #include "board/RowItem.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/GameObject.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/assets/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 

@@ -8,13 +8,13 @@
 
 #include "cashout/TxInfo.h"
 #include "cashout/WebViewMessage.h"
-#include "engine/util/EngineContext.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/Directories.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
 #include "engine/util/PercentEncoding.h"
 #ifndef __EMSCRIPTEN__

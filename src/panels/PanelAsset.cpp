@@ -1,7 +1,7 @@
 #include "panels/PanelAsset.h"
 
-#include "engine/assets/PrefabAsset.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/PrefabAsset.h"
 #include "panels/UIBase.h"
 
 namespace stockroom {

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "engine/core/World.h"
-#include "engine/ui/InputModule.h"
 #include "engine/input/Keyboard.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputModule.h"
 #include "engine/ui/Raycaster.h"
 #include "panels/UIFrame.h"
 #include "panels/WindowLayer.h"

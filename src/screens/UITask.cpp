@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/assets/Instantiate.h"
 #include "engine/render/ColorSerialTraits.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/assets/Instantiate.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tweens.h"
 #include "panels/UGUIButtonEvent.h"

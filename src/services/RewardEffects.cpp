@@ -7,9 +7,9 @@
 #include <glm/vec2.hpp>
 
 #include "engine/anim/TrackEntry.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Object.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/assets/Instantiate.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"

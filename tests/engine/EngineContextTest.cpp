@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/assets/AssetCatalogue.h"
-#include "engine/util/EngineContext.h"
 #include "engine/core/World.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/Directories.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Font.h"
 #include "engine/render/Screen.h"
+#include "engine/util/EngineContext.h"
 #include "engine/util/RandomStreams.h"
 #include "support/TempDir.h"
 

@@ -2,9 +2,9 @@
 
 #include "UiTestSupport.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/ui/RenderPass.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 

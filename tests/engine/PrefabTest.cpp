@@ -8,12 +8,12 @@
 
 #include "SerialTestComponents.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/serial/ClassRegistry.h"
-#include "engine/assets/Instantiate.h"
 #include "engine/serial/PrefabBuilder.h"
 #include "engine/serial/PrefabData.h"
 #include "engine/serial/PrefabWriter.h"

@@ -8,10 +8,10 @@
 #include "UiTestSupport.h"
 #include "engine/platform/Files.h"
 #include "engine/render/OffscreenRenderBackend.h"
-#include "engine/ui/RenderPass.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WindowRenderBackend.h"
 #include "engine/render/WindowRendererChoice.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/util/Log.h"
 #include "support/TempDir.h"
 

@@ -11,12 +11,12 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
-#include "engine/assets/Instantiate.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/ui/RenderPass.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RenderPass.h"
 
 using namespace engine;
 

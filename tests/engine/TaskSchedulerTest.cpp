@@ -9,8 +9,8 @@
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "engine/core/TaskScheduler.h"
 #include "engine/async/WhenAll.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/core/World.h"
 #include "engine/util/Log.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/serial/ClassBuilder.h"
-#include "engine/assets/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"
 #include "engine/util/Log.h"

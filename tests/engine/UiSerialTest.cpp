@@ -6,9 +6,9 @@
 
 #include "UiTestSupport.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/serial/ClassRegistry.h"
-#include "engine/assets/Instantiate.h"
 #include "engine/serial/PrefabWriter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/CutoutOverlay.h"

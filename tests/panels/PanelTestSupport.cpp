@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/assets/PrefabAsset.h"
-#include "engine/core/TaskScheduler.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/serial/ClassBuilder.h"
 #include "panels/PanelLayer.h"
 #include "panels/UGUIButtonEvent.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "RewardWindowsTestSupport.h"
-#include "engine/ui/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputModule.h"
 #include "engine/ui/Text.h"
 #include "screens/SettlSta.h"
 #include "screens/UILevelCutscene.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "WindowsTestSupport.h"
-#include "engine/ui/InputModule.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputModule.h"
 #include "panels/ComponentBF.h"
 #include "panels/UILayerDeclaration.h"
 #include "panels/WindowLayer.h"

@@ -20,13 +20,13 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenRenderBackend.h"
-#include "engine/ui/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/serial/ClassInfo.h"
 #include "engine/serial/PrefabBuilder.h"
 #include "engine/serial/PrefabData.h"
 #include "engine/serial/SerialError.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/util/Log.h"
 
 using engine::GameObject;

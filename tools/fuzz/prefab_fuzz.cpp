@@ -22,7 +22,6 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/ui/RenderPass.h"
 #include "engine/render/Screen.h"
 #include "engine/serial/ClassInfo.h"
 #include "engine/serial/PrefabBuilder.h"
@@ -30,6 +29,7 @@
 #include "engine/serial/PrefabWriter.h"
 #include "engine/serial/SerialError.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RenderPass.h"
 #include "engine/util/Log.h"
 
 using engine::GameObject;

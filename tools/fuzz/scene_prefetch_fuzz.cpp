@@ -24,8 +24,8 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/SceneFiles.h"
-#include "engine/render/ScenePictures.h"
 #include "engine/render/PixelImage.h"
+#include "engine/render/ScenePictures.h"
 #include "engine/render/Sprite.h"
 #include "engine/util/Log.h"
 

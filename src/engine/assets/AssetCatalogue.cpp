@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/util/EngineContext.h"
 #include "engine/platform/Directories.h"
+#include "engine/util/EngineContext.h"
 
 namespace engine {
 namespace {

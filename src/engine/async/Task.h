@@ -53,9 +53,10 @@ public:
 
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> awaiter) {
-        static_assert(!requires { Promise::kResumedByTheWorld; },
-                      "a routine is resumed by the world every frame and cannot wait for a task; "
-                      "write the waiting code as a Task instead");
+        static_assert(
+            !requires { Promise::kResumedByTheWorld; },
+            "a routine is resumed by the world every frame and cannot wait for a task; "
+            "write the waiting code as a Task instead");
         state_->AddAwaiter(awaiter);
     }
 

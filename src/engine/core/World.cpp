@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/TaskScheduler.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/TaskScheduler.h"
 #include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
 

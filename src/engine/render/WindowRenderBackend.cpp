@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/input/PointerInput.h"
 #include "engine/input/Keyboard.h"
+#include "engine/input/PointerInput.h"
 #include "engine/input/SdlKeys.h"
 #include "engine/platform/Files.h"
 #include "engine/render/AcceleratedPresenter.h"
@@ -251,7 +251,7 @@ bool WindowRenderBackend::PumpEvents(PointerInput* input) {
             case SDL_MOUSEMOTION:
                 if (input != nullptr && e.motion.which != SDL_TOUCH_MOUSEID) {
                     input->PointerMove(PointerInput::kMousePointer, ToPixels(static_cast<float>(e.motion.x),
-                                                                            static_cast<float>(e.motion.y)));
+                                                                             static_cast<float>(e.motion.y)));
                 }
                 break;
             case SDL_MOUSEWHEEL:

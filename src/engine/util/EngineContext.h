@@ -80,8 +80,8 @@ private:
     }
     void* Keep(size_t index, ContextRank rank, Owned object);
 
-    std::vector<Held> held_;       // in the order they were made
-    std::vector<void*> byIndex_;   // by service type
+    std::vector<Held> held_;      // in the order they were made
+    std::vector<void*> byIndex_;  // by service type
     EngineContext* previous_ = nullptr;
 };
 
