@@ -23,7 +23,9 @@ def benchmark_name(run):
 
 def figures(path):
     with open(path) as f:
-        runs = json.load(f)["benchmarks"]
+        text = f.read()
+    # A program none of whose benchmarks a filter matched writes nothing at all.
+    runs = json.loads(text)["benchmarks"] if text.strip() else []
     by_name = {}
     medians = set()
     for run in runs:

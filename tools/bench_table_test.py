@@ -78,7 +78,11 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         path = pathlib.Path(folder) / "bench_x.json"
         path.write_text(json.dumps({"context": {}, "benchmarks": BENCHMARKS}))
-        result = subprocess.run([sys.executable, TABLE, str(path)], capture_output=True, text=True, check=False)
+        # A program whose benchmarks a filter left out writes an empty file, and adds no rows.
+        empty = pathlib.Path(folder) / "bench_y.json"
+        empty.write_text("")
+        result = subprocess.run([sys.executable, TABLE, str(empty), str(path)], capture_output=True, text=True,
+                                check=False)
     if result.returncode != 0:
         print(f"FAIL: bench_table.py exited with {result.returncode}\n{result.stderr}")
         return 1
