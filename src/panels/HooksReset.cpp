@@ -1,0 +1,36 @@
+#include "panels/HooksReset.h"
+
+#include "engine/util/EngineContext.h"
+#include "panels/UIFrame.h"
+
+namespace stockroom {
+
+void HooksReset::Claim() {
+    engine::EngineContext::Current().Slot<HooksReset>();
+}
+
+void HooksReset::Reset() {
+    UIFrame::StuckTime = 1.0f;
+    for (HookList<UIFrame::Action>* hook : {&UIFrame::OnStuckStart, &UIFrame::OnStuckEnd}) {
+        hook->Clear();
+    }
+    UIFrame::OnAssetRequest.Clear();
+    UIFrame::OnAssetRelease.Clear();
+    for (HookList<UIFrame::PanelHandler>* hook :
+         {&UIFrame::OnCreate, &UIFrame::OnRefresh, &UIFrame::OnBind, &UIFrame::OnUnbind, &UIFrame::OnShow,
+          &UIFrame::OnHide, &UIFrame::OnDied}) {
+        hook->Clear();
+    }
+    UIFrame::OnReceiveToastMessage.Clear();
+    UIFrame::OnReceiveRewardAnimation.Clear();
+}
+
+HooksReset::HooksReset() : inWorld_(&engine::EngineContext::Current() != &engine::EngineContext::Process()) {}
+
+HooksReset::~HooksReset() {
+    if (inWorld_) {
+        Reset();
+    }
+}
+
+}  // namespace stockroom
