@@ -10,14 +10,23 @@
 namespace stockroom {
 namespace {
 
+// Whether a world still alive has claimed the reset: worlds nest, so it is the outermost of them.
+bool worldClaimed = false;
+
 // Puts the cash-out state back when the run's context goes, so that a world's end leaves a fresh
-// run's values. The state keeps its static names, which callers read and assign directly; the
-// process's own context goes at exit, when nothing is left to start afresh.
+// run's values. The state keeps its static names, which callers read and assign directly. A world
+// made inside one that has claimed it shares the outer world's values and leaves them to the outer
+// world's end; the process's own context goes at exit, when nothing is left to start afresh.
 class RunReset {
 public:
-    RunReset() : inWorld_(&engine::EngineContext::Current() != &engine::EngineContext::Process()) {}
+    RunReset() {
+        const bool inWorld = &engine::EngineContext::Current() != &engine::EngineContext::Process();
+        resets_ = inWorld && !worldClaimed;
+        worldClaimed = worldClaimed || resets_;
+    }
     ~RunReset() {
-        if (inWorld_) {
+        if (resets_) {
+            worldClaimed = false;
             TxInfo::Reset();
         }
     }
@@ -25,7 +34,7 @@ public:
     RunReset& operator=(const RunReset&) = delete;
 
 private:
-    bool inWorld_;
+    bool resets_;
 };
 
 // Every way the run fills or stores the state passes here.

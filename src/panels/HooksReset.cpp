@@ -4,6 +4,12 @@
 #include "panels/UIFrame.h"
 
 namespace stockroom {
+namespace {
+
+// Whether a world still alive has claimed the reset: worlds nest, so it is the outermost of them.
+bool worldClaimed = false;
+
+}  // namespace
 
 void HooksReset::Claim() {
     engine::EngineContext::Current().Slot<HooksReset>();
@@ -25,10 +31,15 @@ void HooksReset::Reset() {
     UIFrame::OnReceiveRewardAnimation.Clear();
 }
 
-HooksReset::HooksReset() : inWorld_(&engine::EngineContext::Current() != &engine::EngineContext::Process()) {}
+HooksReset::HooksReset() {
+    const bool inWorld = &engine::EngineContext::Current() != &engine::EngineContext::Process();
+    resets_ = inWorld && !worldClaimed;
+    worldClaimed = worldClaimed || resets_;
+}
 
 HooksReset::~HooksReset() {
-    if (inWorld_) {
+    if (resets_) {
+        worldClaimed = false;
         Reset();
     }
 }

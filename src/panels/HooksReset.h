@@ -6,7 +6,8 @@ namespace stockroom {
 // UIFrame::OnCreate and set UIFrame::StuckTime directly), so their storage cannot move into the
 // run's context. This slot stands in: once claimed in a world, that world's end puts them back as
 // a run that never used the manager has them. Everything that keeps the manager's state claims it,
-// so a world that touched the manager leaves a fresh one.
+// so a world that touched the manager leaves a fresh one. A world made inside one that has claimed
+// it shares the outer world's hooks, and leaves them to the outer world's end.
 class HooksReset {
 public:
     // Makes this run's slot if it has none. The process's own context is left alone: it goes at
@@ -21,7 +22,7 @@ public:
     HooksReset& operator=(const HooksReset&) = delete;
 
 private:
-    bool inWorld_;
+    bool resets_;
 };
 
 }  // namespace stockroom
