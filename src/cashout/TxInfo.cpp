@@ -4,10 +4,43 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/JsonDepth.h"
+#include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
 
 namespace stockroom {
 namespace {
+
+// Whether a world still alive has claimed the reset: worlds nest, so it is the outermost of them.
+bool worldClaimed = false;
+
+// Puts the cash-out state back when the run's context goes, so that a world's end leaves a fresh
+// run's values. The state keeps its static names, which callers read and assign directly. A world
+// made inside one that has claimed it shares the outer world's values and leaves them to the outer
+// world's end; the process's own context goes at exit, when nothing is left to start afresh.
+class RunReset {
+public:
+    RunReset() {
+        const bool inWorld = &engine::EngineContext::Current() != &engine::EngineContext::Process();
+        resets_ = inWorld && !worldClaimed;
+        worldClaimed = worldClaimed || resets_;
+    }
+    ~RunReset() {
+        if (resets_) {
+            worldClaimed = false;
+            TxInfo::Reset();
+        }
+    }
+    RunReset(const RunReset&) = delete;
+    RunReset& operator=(const RunReset&) = delete;
+
+private:
+    bool resets_;
+};
+
+// Every way the run fills or stores the state passes here.
+void Claim() {
+    engine::EngineContext::Current().Slot<RunReset>();
+}
 
 // Reads a stored history. Returns false when any of it is unreadable; `records` then holds the
 // records that could be read, in order.
@@ -43,6 +76,7 @@ bool ParseHistory(const std::string& text, std::vector<Record>& records, std::st
 }  // namespace
 
 void TxInfo::LoadInfo() {
+    Claim();
     using engine::PlayerPrefs;
     Channel = PlayerPrefs::GetString(ChannelKey, DefaultChannel);
     Account = PlayerPrefs::GetString(AccountKey, "");
@@ -64,16 +98,19 @@ void TxInfo::LoadInfo() {
 }
 
 void TxInfo::SaveChannel() {
+    Claim();
     engine::PlayerPrefs::SetString(ChannelKey, Channel);
     engine::PlayerPrefs::Save();
 }
 
 void TxInfo::SaveAccount() {
+    Claim();
     engine::PlayerPrefs::SetString(AccountKey, Account);
     engine::PlayerPrefs::Save();
 }
 
 void TxInfo::SaveHistory() {
+    Claim();
     engine::PlayerPrefs::SetString(HistoryKey, HistoryJson());
     engine::PlayerPrefs::Save();
 }

@@ -10,8 +10,9 @@
 namespace stockroom {
 
 // The cash-out state the page reads and changes. Channel, account and history live in the
-// preferences store; the amount on offer lives only for the run. The page decides what an exchange
-// is; this class only records what it is told.
+// preferences store; the amount on offer lives only for the run. The values keep their static
+// names; a world that loaded or stored them puts them back to a fresh run's when it goes. The page
+// decides what an exchange is; this class only records what it is told.
 class TxInfo {
 public:
     static constexpr const char* ChannelKey = "TxInfo_Channel";
@@ -38,7 +39,7 @@ public:
     // The compact JSON array of History, exactly the text SaveHistory stores.
     static std::string HistoryJson();
 
-    // Back to the values of a fresh run, without listeners (tests, tools).
+    // Back to the values of a fresh run, without listeners (a new launch within one world).
     static void Reset();
 
 private:

@@ -8,18 +8,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/serial/ClassInfo.h"
 #include "engine/ui/Button.h"
+#include "engine/util/EngineContext.h"
+#include "panels/HooksReset.h"
 #include "panels/PanelHandlers.h"
 #include "panels/PanelType.h"
 #include "panels/TraExte.h"
 #include "panels/UGUIButtonEvent.h"
 #include "panels/UIBase.h"
-
 namespace stockroom {
 namespace {
 
+// Kept for the run: a new world starts with no records.
+struct Records {
+    std::unordered_map<uint64_t, std::vector<AutoBinBtn::Binding>> binds;
+};
+
 std::unordered_map<uint64_t, std::vector<AutoBinBtn::Binding>>& Binds() {
-    static std::unordered_map<uint64_t, std::vector<AutoBinBtn::Binding>> binds;
-    return binds;
+    HooksReset::Claim();
+    return engine::EngineContext::Current().Slot<Records>().binds;
 }
 
 char Folded(char c) {

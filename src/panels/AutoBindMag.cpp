@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "engine/serial/ClassInfo.h"
+#include "engine/util/EngineContext.h"
+#include "panels/HooksReset.h"
 #include "panels/PanelHandlers.h"
 #include "panels/PanelType.h"
 #include "panels/UIBase.h"
@@ -13,9 +15,14 @@
 namespace stockroom {
 namespace {
 
+// Kept for the run: a new world starts with no records.
+struct Records {
+    std::unordered_map<uint64_t, std::vector<AutoBindMag::Binding>> binds;
+};
+
 std::unordered_map<uint64_t, std::vector<AutoBindMag::Binding>>& Binds() {
-    static std::unordered_map<uint64_t, std::vector<AutoBindMag::Binding>> binds;
-    return binds;
+    HooksReset::Claim();
+    return engine::EngineContext::Current().Slot<Records>().binds;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "engine/serial/ClassInfo.h"
+#include "engine/util/EngineContext.h"
+#include "panels/HooksReset.h"
 #include "panels/PanelHandlers.h"
 #include "panels/PanelType.h"
 #include "panels/UIBase.h"
@@ -13,14 +15,20 @@
 namespace stockroom {
 namespace {
 
+// Kept for the run: a new world starts with no records.
+struct Records {
+    std::unordered_map<uint64_t, std::vector<AutoBindUITimer::Binding>> binds;
+    std::unordered_map<uint64_t, std::vector<DsTimePtr>> timers;
+};
+
 std::unordered_map<uint64_t, std::vector<AutoBindUITimer::Binding>>& Binds() {
-    static std::unordered_map<uint64_t, std::vector<AutoBindUITimer::Binding>> binds;
-    return binds;
+    HooksReset::Claim();
+    return engine::EngineContext::Current().Slot<Records>().binds;
 }
 
 std::unordered_map<uint64_t, std::vector<DsTimePtr>>& Timers() {
-    static std::unordered_map<uint64_t, std::vector<DsTimePtr>> timers;
-    return timers;
+    HooksReset::Claim();
+    return engine::EngineContext::Current().Slot<Records>().timers;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/util/Log.h"
 #include "panels/Attempt.h"
+#include "panels/HooksReset.h"
 #include "panels/UIFrame.h"
 
 namespace stockroom {
@@ -25,6 +26,7 @@ engine::Task<> Watch(float seconds, engine::CancellationToken token, std::shared
 }  // namespace
 
 StuckGuard::StuckGuard() {
+    HooksReset::Claim();
     Watch(UIFrame::StuckTime, source_.Token(), isStuck_).Forget();
 }
 

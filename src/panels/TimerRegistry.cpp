@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
+#include "panels/HooksReset.h"
 
 namespace stockroom {
 namespace {
@@ -18,9 +20,10 @@ struct Registry {
     bool passRunning = false;
 };
 
+// Kept for the run: a new world starts with no timers.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    HooksReset::Claim();
+    return engine::EngineContext::Current().Slot<Registry>();
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include "engine/core/Time.h"
 #include "engine/serial/ClassBuilder.h"
 #include "engine/ui/Canvas.h"
+#include "engine/util/EngineContext.h"
 #include "engine/util/Log.h"
 #include "panels/Attempt.h"
 #include "panels/AutoBinBtn.h"
 #include "panels/AutoBindMag.h"
 #include "panels/AutoBindUITimer.h"
 #include "panels/BaseExt.h"
+#include "panels/HooksReset.h"
 #include "panels/PanelLayer.h"
 #include "panels/StuckGuard.h"
 #include "panels/TimerRegistry.h"
@@ -48,9 +50,10 @@ struct State {
     std::map<std::string, HookList<UIFrame::MessageListener>> msgDict;
 };
 
+// Kept for the run, with the hooks' reset claimed before it so that it goes after it.
 State& TheState() {
-    static State state;
-    return state;
+    HooksReset::Claim();
+    return engine::EngineContext::Current().Slot<State>();
 }
 
 void Stretch(engine::RectTransform& t) {
@@ -835,18 +838,7 @@ Ref<engine::RectTransform> UIFrame::LayerRoot() {
 
 void UIFrame::ResetState() {
     TheState() = State();
-    StuckTime = 1.0f;
-    for (HookList<Action>* hook : {&OnStuckStart, &OnStuckEnd}) {
-        hook->Clear();
-    }
-    OnAssetRequest.Clear();
-    OnAssetRelease.Clear();
-    for (HookList<PanelHandler>* hook :
-         {&OnCreate, &OnRefresh, &OnBind, &OnUnbind, &OnShow, &OnHide, &OnDied}) {
-        hook->Clear();
-    }
-    OnReceiveToastMessage.Clear();
-    OnReceiveRewardAnimation.Clear();
+    HooksReset::Reset();
     TimerRegistry::Clear();
     AutoBindUITimer::Clear();
     AutoBinBtn::Clear();

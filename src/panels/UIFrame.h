@@ -40,9 +40,11 @@ struct PanelStackEntry {
 
 // The panel manager. The component, on the user-interface root of the main scene, brings the
 // canvas and the layer root, sets itself up when it wakes, runs the timer pass every frame and
-// disables the binders when destroyed. Everything else is process-wide and static: the instance
-// table (one cached instance per layered panel class), the full-screen stack, the layer
-// containers, the hooks, the message bus and the timers.
+// disables the binders when destroyed. Everything else is reached through static calls and kept
+// for the run, in its world's context: the instance table (one cached instance per layered panel
+// class), the full-screen stack, the layer containers, the message bus, the timers and the
+// binders' records. The hooks and StuckTime keep their static names and are put back when the
+// world that used the manager goes, so that the next world starts with a fresh manager.
 //
 // Three kinds of panel, by the layer declared on the class: full-screen panels (PanelLayer), one
 // current at a time with the covered ones on PanelStack; windows (any other layer), any number
@@ -69,7 +71,7 @@ public:
     void Awake() override;
     // The timer pass.
     void Update() override;
-    // Disables the binders; the process-wide state stays.
+    // Disables the binders; the run's state stays until its world goes.
     void OnDestroy() override;
 
     // How long a show or hide may take before OnStuckStart fires.
@@ -180,15 +182,15 @@ public:
     // Refuses a delay of 0 or less with "delay必须大于0".
     static DsTimePtr CreateTimer(float delay, std::function<void()> callback, bool isLoop);
 
-    // Read-only views of the process-wide state.
+    // Read-only views of the run's state.
     static const std::vector<PanelStackEntry>& PanelStack();
     static const std::vector<std::pair<PanelType, engine::Ref<engine::GameObject>>>& Instances();
     static const std::vector<DsTimePtr>& Timers();
     static engine::Ref<engine::RectTransform> LayerRoot();
 
     // Forgets every table, the stack, the hooks, the bus, the timers and the binders' records,
-    // and puts StuckTime back to 1 s: the state of a process that never used the manager, for a
-    // new world (tests run many worlds in one process).
+    // and puts StuckTime back to 1 s: the state of a run that never used the manager. A world's
+    // end does this by itself; this is for starting afresh within one world.
     static void ResetState();
 
 private:

@@ -21,12 +21,11 @@ namespace hosttest {
 
 using testsupport::TempDir;
 
-// Puts the page's hooks and the cash-out state back as a fresh run has them (a fresh world brings
-// the engine's services and the host's settings).
+// Puts the page's hooks back as a fresh run has them (a fresh world brings the engine's services,
+// the host's settings and, once its host has loaded them, fresh cash-out values).
 inline void ResetHostStatics() {
     stockroom::WebViewMessage::SetScriptRunner(nullptr);
     stockroom::WebViewMessage::SetCloseRequest(nullptr);
-    stockroom::TxInfo::Reset();
 }
 
 // Steps the world at 60 frames a second until `done`, for waits on something outside the process

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cashout/TxInfo.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Log.h"
 
@@ -89,6 +90,35 @@ TEST_F(TxInfoTest, ALaterDamageKeepsTheEarlierBackup) {
     EXPECT_EQ(PlayerPrefs::GetString(std::string(TxInfo::HistoryBackupKey) + "_2"), "second damage");
     EXPECT_FALSE(PlayerPrefs::HasKey(std::string(TxInfo::HistoryBackupKey) + "_3"));
     EXPECT_EQ(PlayerPrefs::GetString(TxInfo::HistoryKey), "[]");
+}
+
+// The values keep their static names; the world that loaded them puts them back as it goes, and a
+// world made inside it leaves them to the outer one.
+TEST(TxInfoRunTest, AWorldThatLoadedTheValuesLeavesAFreshRunsValues) {
+    {
+        engine::World world;
+        PlayerPrefs::OpenInMemory();
+        PlayerPrefs::SetString(TxInfo::ChannelKey, "amazon");
+        PlayerPrefs::SetString(TxInfo::AccountKey, "a@example.com");
+        PlayerPrefs::SetString(TxInfo::HistoryKey, std::string("[") + kGood + "]");
+        TxInfo::LoadInfo();
+        TxInfo::Amount = 7;
+        TxInfo::AmountChangeEvent.Add([](int32_t) {});
+        {
+            engine::World inner;
+            PlayerPrefs::OpenInMemory();
+            TxInfo::SaveChannel();
+        }
+        EXPECT_EQ(TxInfo::Channel, "amazon");
+        EXPECT_EQ(TxInfo::Amount, 7);
+        EXPECT_EQ(TxInfo::History.size(), 1u);
+        EXPECT_EQ(TxInfo::AmountChangeEvent.ListenerCount(), 1u);
+    }
+    EXPECT_EQ(TxInfo::Amount, 0);
+    EXPECT_EQ(TxInfo::Channel, TxInfo::DefaultChannel);
+    EXPECT_TRUE(TxInfo::Account.empty());
+    EXPECT_TRUE(TxInfo::History.empty());
+    EXPECT_EQ(TxInfo::AmountChangeEvent.ListenerCount(), 0u);
 }
 
 }  // namespace

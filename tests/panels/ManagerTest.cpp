@@ -60,7 +60,6 @@ TEST_P(SetUpTest, FailsWithTheFirstMissingPieceAndEnablesNothing) {
     const SetUpCase& c = GetParam();
     engine::World world;
     engine::CapturingLogSink log;
-    UIFrame::ResetState();
     auto* canvasObject = GameObject::Create("Canvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     if (c.camera) {
@@ -97,7 +96,6 @@ TEST_P(SetUpTest, FailsWithTheFirstMissingPieceAndEnablesNothing) {
         EXPECT_TRUE(UIFrame::OnCreate.empty() && UIFrame::OnDied.empty()) << "tear-down disables the binders";
         EXPECT_EQ(UIFrame::LayerRoot(), Ref<engine::RectTransform>(&layers->transform()));
     }
-    UIFrame::ResetState();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetUpTest,

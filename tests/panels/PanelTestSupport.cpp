@@ -187,10 +187,6 @@ PanelScene::PanelScene() : catalogue(std::filesystem::path(STOCKROOM_FIXTURES_DI
         "tests.Release", [this](stockroom::PanelType type) { releases.push_back(type.ShortName()); }));
 }
 
-PanelScene::~PanelScene() {
-    stockroom::UIFrame::ResetState();
-}
-
 void PanelScene::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
         world.Step(dt);

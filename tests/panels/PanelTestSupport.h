@@ -137,7 +137,6 @@ using TemplateFactory = std::function<engine::GameObject*()>;
 class PanelScene {
 public:
     PanelScene();
-    ~PanelScene();
 
     // A template: a switched-off object named `name` carrying T, with optional children.
     template <class T>

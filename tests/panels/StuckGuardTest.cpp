@@ -24,12 +24,10 @@ namespace {
 class StuckGuardTest : public ::testing::Test {
 protected:
     StuckGuardTest() {
-        UIFrame::ResetState();
         UIFrame::StuckTime = 0.25f;
         UIFrame::OnStuckStart.Add([this] { Note("start"); });
         UIFrame::OnStuckEnd.Add([this] { Note("end"); });
     }
-    ~StuckGuardTest() override { UIFrame::ResetState(); }
 
     void Note(const std::string& what) { events.push_back(what + " " + std::to_string(world.frameCount())); }
     void Step(int frames) {

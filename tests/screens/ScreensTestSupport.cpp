@@ -30,7 +30,6 @@ void ScreensTest::SetUp() {
     engine::AssetCatalogue::Main().SetRoot(STOCKROOM_ASSETS_DIR);
     engine::SceneFiles::Install(world);
     engine::PlayerPrefs::OpenInMemory();
-    stockroom::UIFrame::ResetState();
     auto fakeAnalytics = std::make_unique<stockroom::FakeAnalyticsSdk>();
     analytics = fakeAnalytics.get();
     stockroom::Sdks::Install(std::make_unique<stockroom::FakeAdMediationSdk>(),
@@ -44,7 +43,6 @@ void ScreensTest::TearDown() {
         engine::Object::DestroyImmediate(world.GetRoot(i - 1));
     }
     world.Step(kStep);
-    stockroom::UIFrame::ResetState();
     std::error_code ignored;
     std::filesystem::remove_all(cache, ignored);
 }

@@ -63,10 +63,6 @@ protected:
                 co_return stockroom::PanelAsset(window);
             }));
     }
-    void TearDown() override {
-        UIFrame::ResetState();
-        WorldTest::TearDown();
-    }
 
     void Tap(glm::vec2 canvasPoint) {
         input.Tap(engine::Canvas::CanvasToScreen(canvasPoint));

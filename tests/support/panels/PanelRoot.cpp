@@ -3,7 +3,6 @@
 namespace testsupport {
 
 PanelRoot::PanelRoot() {
-    stockroom::UIFrame::ResetState();
     camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
     auto* canvasObject = engine::GameObject::Create("Canvas");
     canvas = canvasObject->AddComponent<engine::Canvas>();

@@ -9,8 +9,8 @@
 namespace testsupport {
 
 // The panel manager as the main scene sets it up, without the game: a camera, a canvas drawn with
-// it, and the interface root "UIRoot" carrying UIFrame with its layer root "Layers". The manager's
-// process-wide state starts afresh and the root is switched on, so the manager has woken.
+// it, and the interface root "UIRoot" carrying UIFrame with its layer root "Layers". Made in a fresh
+// world, the manager starts afresh; the root is switched on, so the manager has woken.
 class PanelRoot {
 public:
     PanelRoot();
