@@ -32,6 +32,9 @@ constexpr int kHeight = 1920;
 // them fade the board in and deal it.
 constexpr int kOpeningFrames = 150;
 constexpr size_t kAnimatedFrames = 24;
+// The menu's first second, and how long start-up may take to show it.
+constexpr int kMenuFrames = 60;
+constexpr int kMenuLatestFrame = 1200;
 
 // One headless game under automation: a command line in, its JSON answer out.
 class Game {
@@ -178,6 +181,51 @@ void BM_BoardOpeningFrame(benchmark::State& state) {
     state.SetLabel("vs BM_PlainBlendWholeScreen");
 }
 BENCHMARK(BM_BoardOpeningFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The menu's first second as a player meets it: stepped one frame at a time from the first frame
+// the menu is there, so that what the menu starts in the background for Play shows up here if it
+// slows the menu. The time is the mean frame; the counters as for the board.
+void BM_MenuOpeningFrame(benchmark::State& state) {
+    double slowest = 0;
+    int over = 0;
+    for (auto _ : state) {
+        std::filesystem::path data = FreshDirectory();
+        std::vector<double> frames;
+        bool opened = false;
+        {
+            Game game(data);
+            for (int f = 0; f < kMenuLatestFrame && !opened; ++f) {
+                opened = game.Active("Zhu");
+                if (!opened && !game.Send(R"({"cmd":"step","frames":1})")) {
+                    break;
+                }
+            }
+            for (int f = 0; opened && f < kMenuFrames; ++f) {
+                auto start = std::chrono::steady_clock::now();
+                opened = game.Send(R"({"cmd":"step","frames":1})").has_value();
+                frames.push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+        if (!opened) {
+            state.SkipWithError("the game did not open its menu");
+            return;
+        }
+        double total = 0;
+        for (double frame : frames) {
+            total += frame;
+            slowest = std::max(slowest, frame);
+            over += frame > 1.0 / 60 ? 1 : 0;
+        }
+        state.SetIterationTime(total / static_cast<double>(frames.size()));
+    }
+    state.counters["slowest ms"] = slowest * 1e3;
+    state.counters["frames > 16.7 ms"] = static_cast<double>(over) / static_cast<double>(state.iterations());
+    state.SetLabel("vs BM_PlainBlendWholeScreen");
+}
+BENCHMARK(BM_MenuOpeningFrame)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // One layer of picture blended over the whole screen in plain C++, as a fade of everything must
 // at least do every frame.

@@ -12,6 +12,7 @@
 #include "panels/UILayerDeclaration.h"
 #include "panels/UIMessage.h"
 #include "screens/ScreenActions.h"
+#include "services/AddressableManager.h"
 #include "services/DataControl.h"
 #include "services/EventControl.h"
 
@@ -70,6 +71,10 @@ engine::Task<> Zhu::OnCreate() {
     if (!engine::PlayerPrefs::HasKey(kFirstKey)) {
         StartHint();
     }
+    // Play opens the game screen in the frame after its tap; decoding its pictures then would
+    // stall that frame.
+    Invoke("PrefetchGamePictures", kGamePicturesAfterSeconds,
+           [] { AddressableManager::PrefetchPictures("GameNr"); });
     return engine::Task<>::Completed();
 }
 

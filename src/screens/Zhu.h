@@ -24,6 +24,9 @@ class Zhu : public UIBase {
 public:
     static constexpr float kHintTypingSeconds = 6.0f;
     static constexpr float kHintCompleteSeconds = 5.8f;
+    // How long after the menu opens the game screen's pictures start decoding in the background:
+    // late enough to leave the menu's opening frames alone, early enough for a quick Play.
+    static constexpr float kGamePicturesAfterSeconds = 0.5f;
     // The typed text, and the one set at once on an early press (one space more between the
     // quotes).
     static const std::string kHintTyped;

@@ -28,6 +28,10 @@ public:
 
     // The panel asset of the panel class named `uiName`: "UIPrefabs/" + uiName + ".prefab".
     static engine::Task<std::shared_ptr<engine::PrefabAsset>> LoadPFAddressable(const std::string& uiName);
+    // Starts decoding, off the main thread, the pictures that panel asset names, so that a later
+    // LoadPFAddressable finds them decoded or waits only for the rest; it shows them exactly as
+    // without. Returns at once; a panel asset it cannot read is left for its load to report.
+    static void PrefetchPictures(const std::string& uiName);
 
 private:
     static engine::Task<> WarmUp();

@@ -217,6 +217,42 @@ TEST(AssetCatalogue, AReferenceToAPictureStillDecodingArrivesOnTheNextFrame) {
         engine::SerialError);
 }
 
+// A prefetch made ahead of the load it is for (the game screen's pictures while the menu shows)
+// never leaves a reference without its picture: one read while the decode is still under way waits
+// for it, so that frame shows what it would have with no prefetch at all, failures included. A
+// reference read later takes the decoded picture, the same object a load gives.
+TEST(AssetCatalogue, APictureFetchedAheadIsThereForAReferenceReadAtOnce) {
+    engine::CapturingLogSink log;
+    AssetCatalogue catalogue(kFixtures);
+    CatalogueContext context(catalogue);
+    GatedPicture::open = false;
+    catalogue.Prefetch<GatedPicture>("Pictures/a.tpic", AssetCatalogue::Arrival::OnRead);
+    catalogue.Prefetch<GatedPicture>("Pictures/broken.tpic", AssetCatalogue::Arrival::OnRead);
+    EXPECT_FALSE(catalogue.Arriving<GatedPicture>("Pictures/a.tpic"));
+    // Whether the gate opens before or during the read, the read comes back with the picture.
+    std::thread opener([] { GatedPicture::open = true; });
+    engine::AssetRef<GatedPicture> good;
+    engine::SerialTraits<engine::AssetRef<GatedPicture>>::Read("Pictures/a.tpic", good, context);
+    opener.join();
+    EXPECT_EQ(good.arriving, nullptr);
+    ASSERT_TRUE(good.Arrive());
+    EXPECT_EQ(good->height, 3);
+    EXPECT_EQ(good.asset, catalogue.LoadNow<GatedPicture>("Pictures/a.tpic"));
+    engine::AssetRef<GatedPicture> broken;
+    EXPECT_THROW(
+        engine::SerialTraits<engine::AssetRef<GatedPicture>>::Read("Pictures/broken.tpic", broken, context),
+        engine::SerialError);
+
+    // Made ahead, then read in a later frame: there at once as well.
+    catalogue.Prefetch<TestPicture>("Pictures/a.tpic", AssetCatalogue::Arrival::OnRead);
+    catalogue.SettleArrivals();
+    engine::AssetRef<TestPicture> later;
+    engine::SerialTraits<engine::AssetRef<TestPicture>>::Read("Pictures/a.tpic", later, context);
+    ASSERT_TRUE(later.Arrive());
+    EXPECT_EQ(later->height, 3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 // Closing the game does not wait for pictures nobody will show: the decodes under way stop, none
 // is left running, nothing is reported as damaged, and what was cancelled still loads when asked
 // for later; a prefetch started after the cancel is not touched by it.

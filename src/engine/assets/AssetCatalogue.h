@@ -103,8 +103,19 @@ public:
     static constexpr std::launch kPrefetchLaunch = std::launch::async;
 #endif
 
+    // When a prefetched asset reaches the references read while it decodes.
+    enum class Arrival {
+        // On the frame after the prefetch at the earliest (see Arriving): for a prefetch made as
+        // its scene loads, so the load does not wait for it.
+        Late,
+        // At once: a reference read waits for what is left of the decode, as a load does, so what
+        // the reference's frame shows never depends on when the prefetch was made. For a prefetch
+        // made ahead of a load still to come (the board's pictures while the menu shows).
+        OnRead,
+    };
+
     template <AssetType T>
-    void Prefetch(const std::string& address) {
+    void Prefetch(const std::string& address, Arrival arrival = Arrival::Late) {
         auto key = std::make_pair(address, std::type_index(typeid(T)));
         if (cache_.contains(key) || prefetched_.contains(key)) {
             return;
@@ -115,17 +126,19 @@ public:
         } catch (const AssetError&) {
             return;
         }
-        prefetched_.emplace(std::move(key),
-                            Prefetched{std::async(kPrefetchLaunch, [bytes = std::move(bytes), address,
-                                                                    cancel = prefetchCancel_.Token()] {
-                                std::span<const std::byte> span(bytes);
-                                if constexpr (requires { T::Decode(span, address, cancel); }) {
-                                    return std::shared_ptr<void>(T::Decode(span, address, cancel));
-                                } else {
-                                    cancel.ThrowIfCancellationRequested();
-                                    return std::shared_ptr<void>(T::Decode(span, address));
-                                }
-                            })});
+        prefetched_.emplace(
+            std::move(key),
+            Prefetched{std::async(kPrefetchLaunch,
+                                  [bytes = std::move(bytes), address, cancel = prefetchCancel_.Token()] {
+                                      std::span<const std::byte> span(bytes);
+                                      if constexpr (requires { T::Decode(span, address, cancel); }) {
+                                          return std::shared_ptr<void>(T::Decode(span, address, cancel));
+                                      } else {
+                                          cancel.ThrowIfCancellationRequested();
+                                          return std::shared_ptr<void>(T::Decode(span, address));
+                                      }
+                                  }),
+                       arrival == Arrival::Late});
     }
 
     // Stops the background decodes, for when their pictures are no longer wanted (the game is
@@ -136,7 +149,7 @@ public:
     // reported as a failure.
     void CancelPrefetches();
 
-    // Whether a Prefetch of the asset is still on its way: from the Prefetch to the end of the
+    // Whether a Late Prefetch of the asset is still on its way: from the Prefetch to the end of the
     // frame it was made in (SettleArrivals), however soon its decode finishes. So a scene's
     // pictures are missing from the frame it loads in and there from the next one on, which waits
     // for a decode not yet done: a run draws, lays out and takes taps the same at any speed.

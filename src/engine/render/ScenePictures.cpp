@@ -14,23 +14,28 @@
 namespace engine {
 
 void ScenePictures::Prefetch(const std::string& sceneName, AssetCatalogue& catalogue) {
-    // Whatever is wrong here is reported by the scene's own load.
+    PrefetchFile(SceneFiles::AddressOf(sceneName), catalogue, AssetCatalogue::Arrival::Late);
+}
+
+void ScenePictures::PrefetchFile(const std::string& address, AssetCatalogue& catalogue,
+                                 AssetCatalogue::Arrival arrival) {
+    // Whatever is wrong here is reported by the file's own load.
     std::filesystem::path path;
     try {
-        path = catalogue.PathOf(SceneFiles::AddressOf(sceneName));
+        path = catalogue.PathOf(address);
     } catch (const AssetError&) {
         return;
     }
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Any string value with a picture's extension that names a packaged file.
-    auto visit = [&catalogue](auto& self, const nlohmann::json& value) -> void {
+    auto visit = [&catalogue, arrival](auto& self, const nlohmann::json& value) -> void {
         if (value.is_string()) {
-            const auto& address = value.get_ref<const std::string&>();
-            std::string ext = std::filesystem::path(address).extension().string();
+            const auto& named = value.get_ref<const std::string&>();
+            std::string ext = std::filesystem::path(named).extension().string();
             try {
-                if (Sprite::AcceptsExtension(ext) && catalogue.Contains(address)) {
-                    catalogue.Prefetch<Sprite>(address);
+                if (Sprite::AcceptsExtension(ext) && catalogue.Contains(named)) {
+                    catalogue.Prefetch<Sprite>(named, arrival);
                 }
             } catch (const AssetError&) {
                 // Not an address at all; only what the loader reads matters.
@@ -42,15 +47,15 @@ void ScenePictures::Prefetch(const std::string& sceneName, AssetCatalogue& catal
             }
         }
     };
-    // The walk recurses, so it reads only what the bounded reader lets through; a deeper scene is
+    // The walk recurses, so it reads only what the bounded reader lets through; a deeper file is
     // refused by its own load.
-    nlohmann::json scene;
+    nlohmann::json file;
     try {
-        scene = ParseJsonBounded<nlohmann::json>(text, false);
+        file = ParseJsonBounded<nlohmann::json>(text, false);
     } catch (const JsonTooDeep&) {
         return;
     }
-    visit(visit, scene);
+    visit(visit, file);
 }
 
 }  // namespace engine
