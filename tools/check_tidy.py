@@ -30,6 +30,10 @@ FOLDERS = ("src", "tests", "bench", "tools")
 DIAGNOSTIC = re.compile(r"^\S.*:\d+:\d+: (warning|error): ")
 
 
+# Stands for the checkout's own path in cache keys and kept output.
+ROOT_MARK = b"<checkout>"
+
+
 def cache_home():
     base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
     return pathlib.Path(base) / "stockroom-tidy"
@@ -77,10 +81,13 @@ def cache_key(entry, root, identity):
                                    entry["file"]], cwd=entry["directory"], capture_output=True, check=False)
     if preprocessed.returncode != 0:
         return None
+    # Where the checkout lies is no part of the key, so that a fresh clone (as CI makes) finds what
+    # another checkout of the same sources already checked.
+    here = str(root).encode()
     digest = hashlib.sha256()
     for part in (identity, str(source), "\0".join(args), *configs_for(source, root)):
-        digest.update(part.encode() + b"\0")
-    digest.update(preprocessed.stdout)
+        digest.update(part.encode().replace(here, ROOT_MARK) + b"\0")
+    digest.update(preprocessed.stdout.replace(here, ROOT_MARK))
     return digest.hexdigest()
 
 
@@ -105,15 +112,17 @@ def check(entry, build_dir, root, identity, cache):
     hit = cache / f"{key}.json" if key else None
     if hit is not None and hit.is_file():
         try:
-            return json.loads(hit.read_text()), True
-        except (OSError, ValueError):
+            kept = json.loads(hit.read_text())
+            kept["output"] = kept["output"].replace(ROOT_MARK.decode(), str(root))
+            return kept, True
+        except (OSError, ValueError, KeyError, AttributeError):
             pass
     result = tidy(entry, build_dir)
     # A run that ended without a finding to show for it (a crash, no memory) may go another way
     # next time: it is not kept.
     found = any(DIAGNOSTIC.match(line) for line in result["output"].splitlines())
     if key and (result["status"] == 0 or found):
-        store(cache, key, result)
+        store(cache, key, {**result, "output": result["output"].replace(str(root), ROOT_MARK.decode())})
     return result, False
 
 

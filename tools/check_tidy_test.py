@@ -14,27 +14,33 @@ CLEAN = "#pragma once\ninline unsigned long Size() { return sizeof(int); }\n"
 FAULTY = "#pragma once\ninline unsigned long Size() { return sizeof(sizeof(int)); }\n"
 
 
+def make_tree(root, header):
+    (root / "src").mkdir()
+    (root / "other").mkdir()
+    (root / ".clang-tidy").write_text(CONFIG)
+    (root / "src" / "Size.h").write_text(header)
+    (root / "src" / "Main.cpp").write_text('#include "Size.h"\nint main() { return static_cast<int>(Size()); }\n')
+    # Outside the checked folders: its finding must not show.
+    (root / "other" / "Skipped.cpp").write_text("unsigned long F() { return sizeof(sizeof(int)); }\n")
+    build = root / "build"
+    build.mkdir()
+    build.joinpath("compile_commands.json").write_text(json.dumps([
+        {"directory": str(build), "file": str(root / name), "arguments": ["c++", "-std=c++20", "-c", str(root / name),
+                                                                      "-o", "x.o"]}
+        for name in ("src/Main.cpp", "other/Skipped.cpp")]))
+    return build
+
+
 def main():
     failures = []
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as elsewhere:
         root = pathlib.Path(folder)
-        (root / "src").mkdir()
-        (root / "other").mkdir()
-        (root / ".clang-tidy").write_text(CONFIG)
-        (root / "src" / "Size.h").write_text(CLEAN)
-        (root / "src" / "Main.cpp").write_text('#include "Size.h"\nint main() { return static_cast<int>(Size()); }\n')
-        # Outside the checked folders: its finding must not show.
-        (root / "other" / "Skipped.cpp").write_text("unsigned long F() { return sizeof(sizeof(int)); }\n")
-        build = root / "build"
-        build.mkdir()
-        build.joinpath("compile_commands.json").write_text(json.dumps([
-            {"directory": str(build), "file": str(root / name), "arguments": ["c++", "-std=c++20", "-c", str(root / name),
-                                                                          "-o", "x.o"]}
-            for name in ("src/Main.cpp", "other/Skipped.cpp")]))
+        cache = pathlib.Path(elsewhere) / "cache"
+        build = make_tree(root, CLEAN)
 
-        def run(case, status, cached, named):
+        def run(case, status, cached, named, root=root, build=build):
             result = subprocess.run([sys.executable, CHECKER, str(build), "--root", str(root), "--jobs", "2",
-                                     "--cache", str(root / "cache")], capture_output=True, text=True, check=False)
+                                     "--cache", str(cache)], capture_output=True, text=True, check=False)
             last = result.stdout.strip().splitlines()[-1] if result.stdout.strip() else ""
             found = [line for line in result.stdout.splitlines() if "[bugprone-sizeof-expression" in line]
             ok = (result.returncode == status and f"1 file(s) checked, {cached} from the cache" in last
@@ -47,6 +53,11 @@ def main():
         (root / "src" / "Size.h").write_text(FAULTY)
         run("its header changed", 1, 0, ["src/Size.h:2:"])
         run("the finding again", 1, 1, ["src/Size.h:2:"])
+        # The same sources checked out elsewhere, as CI's fresh clone is: found in the cache, and the
+        # finding named at the new place.
+        clone = pathlib.Path(elsewhere) / "clone"
+        clone.mkdir()
+        run("a checkout elsewhere", 1, 1, [f"{clone}/src/Size.h:2:"], root=clone, build=make_tree(clone, FAULTY))
         (root / ".clang-tidy").write_text(CONFIG.replace("sizeof-expression", "use-after-move"))
         run("the configuration changed", 0, 0, [])
     for failure in failures:
