@@ -7,9 +7,7 @@
 // of wall time, under an Xvfb (`-screen 0 1280x2000x24`) this program starts; without Xvfb the
 // figures are skipped. The time column is milliseconds of processor time per second: 20 ms is 2 %.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,14 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/BenchProcess.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -40,96 +38,6 @@ std::string Cat(std::initializer_list<std::string_view> pieces) {
     }
     return out;
 }
-
-// The Xvfb all figures share, started on first use on a display number nobody holds.
-class VirtualDisplay {
-public:
-    static VirtualDisplay& Get() {
-        static VirtualDisplay display;
-        return display;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    // Empty, with `error` set, when there is none.
-    const std::string& name() const { return name_; }
-    const std::string& error() const { return error_; }
-
-private:
-    VirtualDisplay() {
-        std::string xvfb;
-        for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
-            if (access(Cat({dir, "/Xvfb"}).c_str(), X_OK) == 0) {
-                xvfb = Cat({dir, "/Xvfb"});
-                break;
-            }
-        }
-        if (xvfb.empty()) {
-            error_ = "Xvfb is not installed: the window idle figures are skipped";
-            return;
-        }
-        for (int n = 140; n < 200; ++n) {
-            const std::string socket = Cat({"/tmp/.X11-unix/X", std::to_string(n)});
-            if (std::filesystem::exists(socket) ||
-                std::filesystem::exists(Cat({"/tmp/.X", std::to_string(n), "-lock"}))) {
-                continue;
-            }
-            const std::string display = Cat({":", std::to_string(n)});
-            std::vector<std::string> args{xvfb, display, "-screen", "0", "1280x2000x24", "-nolisten", "tcp"};
-            pid_ = Spawn(args, {});
-            for (int i = 0; i < 100 && pid_ > 0 && !std::filesystem::exists(socket); ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (pid_ > 0 && std::filesystem::exists(socket)) {
-                name_ = display;
-                return;
-            }
-        }
-        error_ = "Xvfb did not start: the window idle figures are skipped";
-    }
-
-public:
-    // Starts `args` with DISPLAY set to this display and its output thrown away; `input`, when
-    // given, becomes its standard input.
-    pid_t Spawn(const std::vector<std::string>& args, std::optional<int> input) const {
-        std::vector<char*> argv;
-        for (const auto& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        std::vector<std::string> env{Cat({"DISPLAY=", name_}), "SDL_VIDEODRIVER=x11"};
-        for (char** e = environ; *e != nullptr; ++e) {
-            std::string entry(*e);
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("SDL_", 0) != 0) {
-                env.push_back(entry);
-            }
-        }
-        std::vector<char*> envp;
-        for (auto& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (input) {
-            posix_spawn_file_actions_adddup2(&actions, *input, 0);
-        }
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-    std::string error_;
-};
 
 // Processor seconds `pid` has used, user and system.
 double CpuSeconds(pid_t pid) {
@@ -171,14 +79,12 @@ void Measure(benchmark::State& state, pid_t pid) {
 // The game in a window, driven through its automation channel by `commands` (one a line, each
 // answered by one line) to the state to measure.
 void IdleGame(benchmark::State& state, const std::string& commands) {
-    const VirtualDisplay& display = VirtualDisplay::Get();
+    const bench::VirtualDisplay& display = bench::VirtualDisplay::Get();
     if (display.name().empty()) {
         state.SkipWithError(display.error().c_str());
         return;
     }
-    auto dir = std::filesystem::temp_directory_path() / Cat({"stockroom-idle-", std::to_string(getpid())});
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = bench::FreshDirectory("stockroom-idle");
     int input[2];
     if (pipe(input) != 0) {
         state.SkipWithError("no pipe");
@@ -191,7 +97,7 @@ void IdleGame(benchmark::State& state, const std::string& commands) {
         "/bin/sh", "-c",
         Cat({"exec \"", STOCKROOM_APP_PATH, "\" --automation --screen 1080x1920 --data-dir \"", data,
              "\" > \"", answers, "\""})};
-    pid_t pid = display.Spawn(args, input[0]);
+    pid_t pid = bench::Spawn(args, input[0], -1, display.Environment());
     close(input[0]);
     if (pid <= 0) {
         close(input[1]);
@@ -236,12 +142,12 @@ const char* const kToMenu =
     "{\"cmd\":\"tap\",\"target\":\"@Next\"}\n";
 
 void BM_IdleSdlWindow(benchmark::State& state) {
-    const VirtualDisplay& display = VirtualDisplay::Get();
+    const bench::VirtualDisplay& display = bench::VirtualDisplay::Get();
     if (display.name().empty()) {
         state.SkipWithError(display.error().c_str());
         return;
     }
-    pid_t pid = display.Spawn({STOCKROOM_SDL_IDLE_WINDOW_PATH}, std::nullopt);
+    pid_t pid = bench::Spawn({STOCKROOM_SDL_IDLE_WINDOW_PATH}, -1, -1, display.Environment());
     if (pid <= 0) {
         state.SkipWithError("the baseline did not start");
         return;

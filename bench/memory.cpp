@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -29,7 +28,8 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/BenchProcess.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -44,116 +44,6 @@ constexpr const char* kPlayerPath =
     "{\"cmd\":\"quit\"}\n";
 constexpr int kPlayerPathAnswers = 6;
 
-std::filesystem::path FreshDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-memory-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a bench directory");
-    }
-    return pattern;
-}
-
-std::vector<char*> Argv(std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    return argv;
-}
-
-std::optional<std::filesystem::path> FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / program;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-// An X server on a display nobody else uses, for as long as it lives; DISPLAY names it meanwhile.
-class VirtualDisplay {
-public:
-    static std::unique_ptr<VirtualDisplay> Start(const char*& why) {
-        auto xvfb = FindOnPath("Xvfb");
-        if (!xvfb) {
-            why = "skipped: Xvfb is not installed, so there is no X server for the window runs";
-            return nullptr;
-        }
-        for (int display = 140; display < 200; ++display) {
-            const std::string number = std::to_string(display);
-            std::string socket = std::string("/tmp/.X11-unix/X").append(number);
-            std::string lock = std::string("/tmp/.X").append(number).append("-lock");
-            if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) {
-                continue;
-            }
-            std::vector<std::string> args = {
-                xvfb->string(), std::string(":").append(number), "-screen", "0", "1280x2000x24", "-nolisten",
-                "tcp"};
-            auto argv = Argv(args);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            pid_t pid = 0;
-            int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (spawned != 0) {
-                why = "skipped: Xvfb would not start";
-                return nullptr;
-            }
-            auto server = std::unique_ptr<VirtualDisplay>(new VirtualDisplay(pid, display));
-            for (int tries = 0; tries < 100; ++tries) {
-                if (std::filesystem::exists(socket)) {
-                    return server;
-                }
-                int status = 0;
-                if (waitpid(pid, &status, WNOHANG) == pid) {
-                    server->pid_ = 0;
-                    break;  // another server took the display first; try the next
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
-        why = "skipped: Xvfb found no free display";
-        return nullptr;
-    }
-
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-        if (previous_) {
-            setenv("DISPLAY", previous_->c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-private:
-    VirtualDisplay(pid_t pid, int display) : pid_(pid) {
-        if (const char* old = std::getenv("DISPLAY")) {
-            previous_ = old;
-        }
-        setenv("DISPLAY", std::string(":").append(std::to_string(display)).c_str(), 1);
-    }
-
-    pid_t pid_;
-    std::optional<std::string> previous_;
-};
-
 struct Run {
     bool ok = false;
     std::string error;
@@ -163,7 +53,8 @@ struct Run {
 // Runs a program to its end, `input` written to its standard input, and waits for `answers` lines
 // on its standard output before closing that input (none: the input is closed at once). Every
 // answer must report success. The peak is the program's own, not its children's.
-Run RunMeasured(std::vector<std::string> args, const std::string& input, int answers) {
+Run RunMeasured(std::vector<std::string> args, const std::string& input, int answers,
+                const std::optional<std::vector<std::string>>& environment = std::nullopt) {
     Run run;
     int toChild[2];
     int fromChild[2];
@@ -171,18 +62,10 @@ Run RunMeasured(std::vector<std::string> args, const std::string& input, int ans
         run.error = "no pipes";
         return run;
     }
-    auto argv = Argv(args);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t pid = bench::Spawn(args, toChild[0], fromChild[1], environment);
     close(toChild[0]);
     close(fromChild[1]);
-    if (spawned != 0) {
+    if (pid <= 0) {
         close(toChild[1]);
         close(fromChild[0]);
         run.error = "cannot start " + args[0];
@@ -277,24 +160,21 @@ std::vector<std::string> GameArgs(const Setup& setup, const std::filesystem::pat
     return args;
 }
 
-// The window runs share one X server; made with the first of them.
-VirtualDisplay* Display(const char*& why) {
-    static const char* reason = "";
-    static std::unique_ptr<VirtualDisplay> display = VirtualDisplay::Start(reason);
-    why = reason;
-    return display.get();
-}
-
 template <typename F>
 void Measure(benchmark::State& state, const Setup& setup, F&& run) {
-    const char* why = "";
-    if (setup.window && Display(why) == nullptr) {
-        state.SkipWithError(why);
-        return;
+    // The window runs share one X server, started with the first of them.
+    std::optional<std::vector<std::string>> environment;
+    if (setup.window) {
+        const bench::VirtualDisplay& display = bench::VirtualDisplay::Get();
+        if (display.name().empty()) {
+            state.SkipWithError(display.error().c_str());
+            return;
+        }
+        environment = display.Environment();
     }
     for (auto _ : state) {
-        std::filesystem::path data = FreshDirectory();
-        Run result = run(GameArgs(setup, data));
+        std::filesystem::path data = bench::FreshDirectory("stockroom-memory");
+        Run result = run(GameArgs(setup, data), environment);
         std::error_code ignored;
         std::filesystem::remove_all(data, ignored);
         state.PauseTiming();
@@ -307,16 +187,16 @@ void Measure(benchmark::State& state, const Setup& setup, F&& run) {
 }
 
 void BM_PeakRssMenuPlay720Frames(benchmark::State& state, Setup setup) {
-    Measure(state, setup, [](std::vector<std::string> args) {
+    Measure(state, setup, [](std::vector<std::string> args, const auto& environment) {
         args.push_back("--automation");
-        return RunMeasured(std::move(args), kPlayerPath, kPlayerPathAnswers);
+        return RunMeasured(std::move(args), kPlayerPath, kPlayerPathAnswers, environment);
     });
 }
 
 void BM_PeakRssAutoplay60Seconds(benchmark::State& state, Setup setup) {
-    Measure(state, setup, [](std::vector<std::string> args) {
+    Measure(state, setup, [](std::vector<std::string> args, const auto& environment) {
         args.insert(args.end(), {"--autoplay", "--seconds", "60"});
-        return RunMeasured(std::move(args), "", 0);
+        return RunMeasured(std::move(args), "", 0, environment);
     });
 }
 

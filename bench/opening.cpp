@@ -6,8 +6,6 @@
 // missed 60 Hz frame) and 8 ms. The floor
 // is the least a frame changing the whole screen must do: one plain blend of every pixel of it.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +20,7 @@
 #include <system_error>
 #include <vector>
 
-extern char** environ;
+#include "support/BenchProcess.h"
 
 namespace {
 
@@ -48,25 +46,12 @@ public:
         std::vector<std::string> args = {STOCKROOM_APP_PATH, "--headless", "--automation",
                                          "--seed",           "1",          "--screen",
                                          "1080x1920",        "--data-dir", dataDir.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, input[1]);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = bench::Spawn(args, input[0], output[1]);
         close(input[0]);
         close(output[1]);
         in_ = input[1];
         out_ = output[0];
-        if (spawned != 0) {
+        if (pid_ <= 0) {
             pid_ = 0;
             throw std::runtime_error("cannot start the game");
         }
@@ -119,14 +104,6 @@ private:
     int out_ = -1;
 };
 
-std::filesystem::path FreshDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a bench directory");
-    }
-    return pattern;
-}
-
 // The first-run menu with its hint read, then Play; false when the game did not get there.
 bool OpenBoard(Game& game) {
     if (!game.Send(R"({"cmd":"wait","seconds":10.5})")) {
@@ -146,7 +123,7 @@ void BM_BoardOpeningFrame(benchmark::State& state) {
     int over = 0;
     int overBudget = 0;
     for (auto _ : state) {
-        std::filesystem::path data = FreshDirectory();
+        std::filesystem::path data = bench::FreshDirectory("stockroom-bench");
         std::vector<double> frames;
         bool opened = false;
         {
@@ -189,7 +166,7 @@ void BM_MenuOpeningFrame(benchmark::State& state) {
     double slowest = 0;
     int over = 0;
     for (auto _ : state) {
-        std::filesystem::path data = FreshDirectory();
+        std::filesystem::path data = bench::FreshDirectory("stockroom-bench");
         std::vector<double> frames;
         bool opened = false;
         {

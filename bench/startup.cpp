@@ -22,6 +22,8 @@
 #include <system_error>
 #include <vector>
 
+#include "support/BenchProcess.h"
+
 extern char** environ;
 
 namespace {
@@ -44,14 +46,6 @@ bool RunQuietly(std::vector<std::string> args) {
     return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::filesystem::path FreshDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stockroom-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a bench directory");
-    }
-    return pattern;
-}
-
 // Runs `start` from a fresh data directory each iteration; making and removing the directory,
 // and `finish` (waiting for the game to exit), are off the clock.
 void TimeColdStarts(benchmark::State& state, const std::function<bool(const std::string& dataDir)>& start,
@@ -59,7 +53,7 @@ void TimeColdStarts(benchmark::State& state, const std::function<bool(const std:
                     const std::string& label = "vs BM_MinimalSdlFirstFrame") {
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::path data = FreshDirectory();
+        std::filesystem::path data = bench::FreshDirectory("stockroom-bench");
         state.ResumeTiming();
         bool ok = start(data.string());
         state.PauseTiming();
