@@ -23,16 +23,14 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Log.h"
 
+#include "FuzzCheck.h"
+
 using app::AutomationCommand;
 using nlohmann::json;
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using fuzz::Check;
 
 // Runs nothing: a step of a million frames costs no more than one of none.
 class RecordingHost final : public app::AutomationHost {

@@ -29,37 +29,19 @@
 #include "engine/ui/RenderPass.h"
 #include "engine/util/Log.h"
 
+#include "FuzzCheck.h"
+#include "PrefabFuzzing.h"
+
 using engine::GameObject;
 using engine::PrefabData;
 
 namespace {
 
+using fuzz::Catalogue;
+using fuzz::Check;
+using fuzz::OnlyEngineComponents;
+
 constexpr const char* kSource = "UIPrefabs/FuzzDraw.prefab";
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-engine::AssetCatalogue& Catalogue() {
-    static auto* catalogue = new engine::AssetCatalogue(STOCKROOM_ASSETS_DIR);
-    return *catalogue;
-}
-
-bool OnlyEngineComponents(const engine::PrefabNode& node) {
-    for (const auto& c : node.components) {
-        if (!c.type->qualifiedName().starts_with("engine.")) {
-            return false;
-        }
-    }
-    for (const auto& child : node.children) {
-        if (!OnlyEngineComponents(child)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 void Draw(const PrefabData& data) {
     engine::Screen::SetSize(1080, 1920);

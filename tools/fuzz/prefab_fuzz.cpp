@@ -32,6 +32,9 @@
 #include "engine/ui/RenderPass.h"
 #include "engine/util/Log.h"
 
+#include "FuzzCheck.h"
+#include "PrefabFuzzing.h"
+
 using engine::GameObject;
 using engine::Json;
 using engine::PrefabBuilder;
@@ -39,18 +42,11 @@ using engine::PrefabData;
 
 namespace {
 
+using fuzz::Catalogue;
+using fuzz::Check;
+using fuzz::OnlyEngineComponents;
+
 constexpr const char* kSource = "UIPrefabs/Fuzz.prefab";
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-engine::AssetCatalogue& Catalogue() {
-    static auto* catalogue = new engine::AssetCatalogue(STOCKROOM_ASSETS_DIR);
-    return *catalogue;
-}
 
 // Euler angles go through a quaternion on the way, so written numbers may differ in the last bits.
 bool Same(const Json& a, const Json& b) {
@@ -116,20 +112,6 @@ Json BuildAndWrite(PrefabData& data, GameObject& holder) {
         engine::Log::Error(std::string("a checked file failed to build or write: ") + e.what());
         __builtin_trap();
     }
-}
-
-bool OnlyEngineComponents(const engine::PrefabNode& node) {
-    for (const auto& c : node.components) {
-        if (!c.type->qualifiedName().starts_with("engine.")) {
-            return false;
-        }
-    }
-    for (const auto& child : node.children) {
-        if (!OnlyEngineComponents(child)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void Wake(const PrefabData& data) {

@@ -29,15 +29,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/util/Log.h"
 
+#include "FuzzCheck.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using fuzz::Check;
 
 uint32_t Crc32(std::string_view bytes) {
     uint32_t crc = 0xFFFFFFFFu;

@@ -22,15 +22,13 @@
 #include "engine/core/World.h"
 #include "engine/util/Log.h"
 
+#include "FuzzCheck.h"
+
 using engine::SkeletonData;
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
+using fuzz::Check;
 
 template <class Keys>
 void CheckTimes(const Keys& keys) {
