@@ -88,6 +88,21 @@ public:
         return reply;
     }
 
+    // Steps `count` frames one at a time, timing each from the command to its answer; false when
+    // the game stopped answering.
+    bool TimeSteps(int count, std::vector<double>& seconds) {
+        for (int f = 0; f < count; ++f) {
+            auto start = std::chrono::steady_clock::now();
+            bool stepped = Send(R"({"cmd":"step","frames":1})").has_value();
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!stepped) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool Active(const std::string& target) {
         auto reply = Send(nlohmann::json{{"cmd", "find"}, {"target", target}}.dump());
         if (!reply) {
@@ -128,13 +143,7 @@ void BM_BoardOpeningFrame(benchmark::State& state) {
         bool opened = false;
         {
             Game game(data);
-            opened = OpenBoard(game);
-            for (int f = 0; opened && f < kOpeningFrames; ++f) {
-                auto start = std::chrono::steady_clock::now();
-                opened = game.Send(R"({"cmd":"step","frames":1})").has_value();
-                frames.push_back(
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            }
+            opened = OpenBoard(game) && game.TimeSteps(kOpeningFrames, frames);
         }
         std::error_code ignored;
         std::filesystem::remove_all(data, ignored);
@@ -177,12 +186,7 @@ void BM_MenuOpeningFrame(benchmark::State& state) {
                     break;
                 }
             }
-            for (int f = 0; opened && f < kMenuFrames; ++f) {
-                auto start = std::chrono::steady_clock::now();
-                opened = game.Send(R"({"cmd":"step","frames":1})").has_value();
-                frames.push_back(
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            }
+            opened = opened && game.TimeSteps(kMenuFrames, frames);
         }
         std::error_code ignored;
         std::filesystem::remove_all(data, ignored);
